@@ -1,0 +1,3 @@
+#include "app/CSkinMgr.h"
+
+CSkinMgr g_skinMgr;

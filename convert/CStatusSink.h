@@ -1,0 +1,10 @@
+#pragma once
+#include <wx/string.h>
+
+// Where a job runner sends its engine's status line (the status panel). May be called from a
+// runner's output-reader thread: an implementation hands the text to the main thread.
+class CStatusSink {
+public:
+    virtual ~CStatusSink() = default;
+    virtual void WriteText(const wxString& text) = 0;
+};
