@@ -9,5 +9,3 @@ const char* Utils::ToTimeEx(int seconds)
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
     return buffer;
 }
-int64_t Utils::parse_date(const char*, int) { return 0; }
-int Utils::parse_image_size(int*, int*, const char*) { return -1; }
