@@ -1,0 +1,120 @@
+#pragma once
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Runs one converter-engine job: starts the engine as a child process, reads its standard output
+// and standard error line by line on a reader thread, learns its end and exit status, and can
+// stop, pause and resume it. Subclasses receive the lines and the end through four hooks.
+//
+// Threads: the main thread starts, stops, pauses, resumes and polls. Every child has a wait
+// thread (it launches the child and waits for its end) and a reader thread. `IsChildRunning`,
+// `GetExitCode` and `GetPid` may be polled from any thread without blocking; the exit code is
+// published before the running flag falls, and by then every line the child wrote has been
+// handed to the hooks.
+//
+// A runner starts at most one child. It must outlive its child and its threads; the destructor
+// stops a running child and waits for both threads to finish.
+//
+// No engine outlives the application: the child is killed by the kernel (SIGKILL) when the
+// thread that launched it ends, and that thread ends only once the child has been reaped, so
+// the child dies with the application whether it is running or paused.
+class ZunRedirect {
+public:
+    // Exit codes as `GetExitCode` reports them besides the engine's own (0 to 255).
+    static constexpr int kExitStoppedByUser = 0xffff;  // `TerminateChildProcess` stopped the job
+    static constexpr int kExitFailed = -1;             // killed by a signal, or not launched
+
+    ZunRedirect();
+    virtual ~ZunRedirect();
+
+    ZunRedirect(const ZunRedirect&) = delete;
+    ZunRedirect& operator=(const ZunRedirect&) = delete;
+
+    // Starts the engine from one command line. The executable is the text up to and including
+    // "/tezo" where that ends a path followed by white space or the end of the text (the first
+    // such path that names an existing file; so folders above the bundle may contain blanks or
+    // be named "tezo"); a command without such a path takes its first argument as the
+    // executable. The rest is split into arguments: white space separates; an argument that
+    // begins with ' or " runs to the next such quote (quotes dropped, blanks kept); a backslash
+    // makes the next character literal, also inside quotes, and is itself dropped. Use
+    // `QuoteArgument` to pass a path through this splitting unchanged.
+    // Returns true when the child was launched. On failure (empty command, executable missing
+    // or not executable) no process exists, the reason goes to `OnChildStdErrWrite` as an
+    // "|Error>>> " line, and the job has already ended: exit code `kExitFailed`, not running.
+    // `arch` is accepted for the callers' sake; the end of a child is always learnt the same
+    // way here (a wait thread), whatever it says.
+    bool StartChildProcess(const wxString& command, const wxString& arch);
+
+    // The same with a ready argument vector: argv[0] is the executable, the rest are handed to
+    // it exactly as given (no splitting, no shell).
+    bool StartChildProcess(const wxArrayString& argv, const wxString& arch);
+
+    // Stops the job at the user's request: kills the child (also when it is paused), waits
+    // briefly for the reader to take the child's last lines, then exit code
+    // `kExitStoppedByUser` and not running. Nothing when no child runs.
+    void TerminateChildProcess();
+
+    // Pause and resume: SIGSTOP and SIGCONT to the child. True when the signal was sent; false
+    // when no child was launched or it has already ended (never signals pid 0 or a reaped pid).
+    bool SuspendChildProcess();
+    bool ResumeChildProcess();
+
+    // True from a successful start (or during a start) until the end has been handled or the
+    // job was stopped.
+    bool IsChildRunning() const { return m_childRunning.load(std::memory_order_acquire); }
+    // 0 for a new runner; the engine's exit status; kExitFailed; kExitStoppedByUser.
+    int GetExitCode() const { return m_exitCode.load(std::memory_order_acquire); }
+    // The child's process id; 0 when no child was launched.
+    long GetPid() const { return m_pid.load(std::memory_order_acquire); }
+
+    // `text` in double quotes with every backslash and double quote escaped by a backslash, so
+    // that the command-line splitting of `StartChildProcess` gives back exactly `text`.
+    static wxString QuoteArgument(const wxString& text);
+
+protected:
+    // Hooks. OnChildStarted runs on the starting thread before any line is delivered; the two
+    // line hooks run on the reader thread (or, for a failed launch, on the starting thread);
+    // OnChildTerminate runs on the wait thread, not for a job stopped by the user. A hook must
+    // not wait for the main thread.
+    virtual void OnChildStarted(const wxString& command);
+    virtual void OnChildStdOutWrite(const wxString& line);
+    virtual void OnChildStdErrWrite(const wxString& line);
+    virtual void OnChildTerminate(int status);
+
+private:
+    struct Pipes;
+    bool Launch(const std::vector<wxString>& argv, const wxString& commandText);
+    void FailLaunch(const wxString& reason);
+    void WaitThread(std::vector<std::string> argv, Pipes* pipes);
+    void ReaderThread(int outFd, int errFd, int wakeFd);
+    void ReportEnd(int status);
+    bool SignalChild(int signal);
+    void ThreadFinished();
+
+    // Written by the wait thread, the reader thread and the starting/stopping thread; read by
+    // anyone. Atomic so the conversion list can poll them without the lock.
+    std::atomic<bool> m_childRunning{false};
+    std::atomic<int> m_exitCode{0};
+    std::atomic<long> m_pid{0};
+
+    // The following fields are guarded by m_lock.
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;  // any of the flags below changed
+    bool m_started = false;             // StartChildProcess has been called
+    bool m_reaped = false;              // the child's pid has been released: never signal it
+    bool m_readerDone = true;           // the reader has delivered its last line
+    bool m_ended = false;               // the end was reported or the job stopped
+    bool m_stopped = false;             // the user stopped the job
+    int m_activeThreads = 0;            // wait and reader threads still touching this runner
+    int m_wakeFd = -1;                  // tells the reader that the child has ended
+};
+
+// Serialises the end reports of all engine processes: held while a wait thread reports an end.
+extern wxMutex g_mutex;
