@@ -1,0 +1,179 @@
+#include "convert/AVFileInfo.h"
+
+#include "convert/FFmpeg.h"
+#include "convert/MediaInput.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <sys/stat.h>
+
+namespace {
+
+// A probe on the main thread must never freeze the window for long, whatever the file does.
+constexpr std::chrono::seconds kProbeTimeLimit{5};
+
+// How much of the file stream analysis may read. The container's header gives durations and most
+// codec parameters; the analysis only has to fill in what the header leaves open.
+constexpr const char* kProbeSize = "1000000";         // bytes
+constexpr const char* kAnalyzeDuration = "1000000";   // microseconds
+
+class ProbeDeadline {
+public:
+    explicit ProbeDeadline(std::chrono::steady_clock::duration limit)
+        : m_end(std::chrono::steady_clock::now() + limit)
+    {
+    }
+    AVIOInterruptCB Callback() { return AVIOInterruptCB{&ProbeDeadline::HasPassed, this}; }
+
+private:
+    static int HasPassed(void* self)
+    {
+        return std::chrono::steady_clock::now() > static_cast<ProbeDeadline*>(self)->m_end ? 1 : 0;
+    }
+    std::chrono::steady_clock::time_point m_end;
+};
+
+bool IsDvdTitle(const wxString& path) { return GetFileExt(path).IsSameAs("ifo", false); }
+
+// Only regular files: opening a FIFO or a device could block the main thread indefinitely.
+bool IsRegularFile(const wxString& path)
+{
+    struct stat status {};
+    const wxCharBuffer fileSystemName = path.fn_str();
+    return fileSystemName.data() && ::stat(fileSystemName.data(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+int ToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+
+void SetDuration(int64_t duration, _ZunFileInfo& info)
+{
+    // The record holds whole seconds in an int; a duration beyond that is no real one.
+    if (duration == AV_NOPTS_VALUE || duration < 0 || duration / AV_TIME_BASE > INT_MAX)
+        return;
+    const int total = static_cast<int>(duration / AV_TIME_BASE);
+    info.microseconds = static_cast<unsigned int>(duration % AV_TIME_BASE);
+    info.seconds = total % 60;
+    info.minutes = (total / 60) % 60;
+    info.hours = (total / 60) / 60;
+}
+
+void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
+{
+    const AVCodecParameters& parameters = *stream->codecpar;
+    switch (parameters.codec_type) {
+    case AVMEDIA_TYPE_VIDEO: {
+        _VideoStreamInfo video;
+        video.codecName = MediaInput::GetCodecText(parameters);
+        if (parameters.width != 0) {
+            video.width = parameters.width;
+            video.height = parameters.height;
+            video.frameRate = MediaInput::GetFrameRate(input, stream);
+        }
+        video.bitRate = ToInt(parameters.bit_rate);
+        info.videoStreams.Add(video);
+        break;
+    }
+    case AVMEDIA_TYPE_AUDIO: {
+        _AudioStreamInfo audio;
+        audio.codecName = MediaInput::GetCodecText(parameters);
+        audio.channels = parameters.ch_layout.nb_channels;
+        audio.sampleRate = parameters.sample_rate;
+        audio.bitRate = MediaInput::GetAudioBitRate(parameters);
+        info.audioStreams.Add(audio);
+        break;
+    }
+    case AVMEDIA_TYPE_DATA: {
+        _DataStreamInfo data;
+        data.codecName = MediaInput::GetCodecText(parameters);
+        data.bitRate = ToInt(parameters.bit_rate);
+        info.dataStreams.Add(data);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool HasVideoOrAudio(const AVFormatContext& input)
+{
+    for (unsigned int i = 0; i < input.nb_streams; ++i) {
+        const AVMediaType type = input.streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO)
+            return true;
+    }
+    return false;
+}
+
+void ClearNumbers(_ZunFileInfo& info)
+{
+    info.hours = info.minutes = info.seconds = 0;
+    info.microseconds = 0;
+    info.bitRate = 0;
+}
+
+// Where the extension's '.' of `path` is: after the last '/' and not the name's first character.
+size_t ExtensionDot(const wxString& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == wxString::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == wxString::npos || dot <= nameStart)
+        return wxString::npos;
+    return dot;
+}
+
+} // namespace
+
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
+{
+    info.path = path;
+    ClearNumbers(info);
+    if (IsDvdTitle(path) || !IsRegularFile(path))
+        return false;
+
+    ProbeDeadline deadline(kProbeTimeLimit);
+    const AVIOInterruptCB interrupt = deadline.Callback();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "probesize", kProbeSize, 0);
+    av_dict_set(&options, "analyzeduration", kAnalyzeDuration, 0);
+    ffmpeg::InputFormatContextPtr input;
+    const int opened = MediaInput::Open(path, input, &options, &interrupt);
+    av_dict_free(&options);
+    if (opened < 0)
+        return false;
+
+    // What the analysis could not fill in stays unknown; the rest is still worth showing.
+    avformat_find_stream_info(input.get(), nullptr);
+    if (!HasVideoOrAudio(*input))
+        return false;
+
+    SetDuration(input->duration, info);
+    info.bitRate = input->bit_rate == 0 ? -1 : ToInt(input->bit_rate);
+    for (unsigned int i = 0; i < input->nb_streams; ++i)
+        AddStream(input.get(), input->streams[i], info);
+    return true;
+}
+
+wxString GetFileNameNoExt(const wxString& path)
+{
+    const wxString name = GetFileName(path);
+    const size_t dot = ExtensionDot(name);
+    if (dot == wxString::npos || name.length() - dot - 1 > 4)
+        return name;
+    return name.substr(0, dot);
+}
+
+wxString GetFileExt(const wxString& path)
+{
+    const size_t dot = ExtensionDot(path);
+    return dot == wxString::npos ? wxString() : path.substr(dot + 1);
+}
+
+wxString GetFilePathNoExt(const wxString& path)
+{
+    const size_t dot = ExtensionDot(path);
+    return dot == wxString::npos ? path : path.substr(0, dot);
+}
+
+wxString GetFileName(const wxString& path) { return path.AfterLast('/'); }
