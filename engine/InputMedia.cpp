@@ -1,0 +1,160 @@
+#include "engine/InputMedia.h"
+
+#include "engine/ProgressReporter.h"
+#include "engine/CodecSettings.h"
+
+#include <cctype>
+#include <sys/stat.h>
+
+namespace tezo {
+
+namespace {
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
+{
+    const std::string& path = options.sourcePath;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        reporter.Error("the source \"" + path + "\" does not exist or cannot be reached");
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reporter.Error("the source \"" + path + "\" is not a file");
+        return false;
+    }
+    if (EndsWithIgnoringCase(path, ".ifo")) {
+        reporter.Error("the source \"" + path + "\" is a DVD title; converting DVD titles is not supported yet");
+        return false;
+    }
+    if (info.st_size == 0) {
+        reporter.Error("the source \"" + path + "\" is empty");
+        return false;
+    }
+
+    // Only plain files: the "file:" prefix keeps a ':' in a name from naming a protocol.
+    AVDictionary* openOptions = nullptr;
+    av_dict_set(&openOptions, "protocol_whitelist", "file", 0);
+    for (const auto& [key, value] : options.inputOptions)
+        av_dict_set(&openOptions, key.c_str(), value.c_str(), 0);
+    AVFormatContext* raw = nullptr;
+    const std::string url = "file:" + path;
+    int result = avformat_open_input(&raw, url.c_str(), nullptr, &openOptions);
+    av_dict_free(&openOptions);
+    if (result < 0) {
+        reporter.Error("the source \"" + path + "\" is not a media file this engine can read (" + ffmpeg::ErrorText(result) + ")");
+        return false;
+    }
+    m_format.reset(raw);
+    result = avformat_find_stream_info(m_format.get(), nullptr);
+    if (result < 0) {
+        reporter.Error("the source \"" + path + "\" could not be analysed (" + ffmpeg::ErrorText(result) + ")");
+        return false;
+    }
+
+    if (!options.noVideo) {
+        const int index = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        // A cover picture is not a video to convert.
+        if (index >= 0 && !(m_format->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            m_video.index = index;
+    }
+    if (!options.noAudio) {
+        const int index = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_AUDIO, -1, m_video.index, nullptr, 0);
+        if (index >= 0)
+            m_audio.index = index;
+    }
+    if (m_video.index < 0 && m_audio.index < 0) {
+        reporter.Error("the source \"" + path + "\" has no video or audio stream to convert");
+        return false;
+    }
+    for (unsigned i = 0; i < m_format->nb_streams; ++i)
+        if (static_cast<int>(i) != m_video.index && static_cast<int>(i) != m_audio.index)
+            m_format->streams[i]->discard = AVDISCARD_ALL;
+
+    if (m_video.index >= 0 && !OpenDecoder(m_video, options, reporter))
+        return false;
+    if (m_audio.index >= 0 && !OpenDecoder(m_audio, options, reporter))
+        return false;
+    return true;
+}
+
+bool InputMedia::OpenDecoder(InputStream& input, const EngineOptions& options, ProgressReporter& reporter)
+{
+    input.stream = m_format->streams[input.index];
+    const char* kind = input.stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
+    const AVCodec* codec = avcodec_find_decoder(input.stream->codecpar->codec_id);
+    if (!codec) {
+        reporter.Error(std::string("no decoder for the source's ") + kind + " codec " +
+            avcodec_get_name(input.stream->codecpar->codec_id));
+        return false;
+    }
+    input.decoder.reset(avcodec_alloc_context3(codec));
+    if (!input.decoder) {
+        reporter.Error("out of memory");
+        return false;
+    }
+    int result = avcodec_parameters_to_context(input.decoder.get(), input.stream->codecpar);
+    if (result < 0) {
+        reporter.Error(std::string("cannot set up the ") + kind + " decoder (" + ffmpeg::ErrorText(result) + ")");
+        return false;
+    }
+    AVCodecContext* decoder = input.decoder.get();
+    decoder->pkt_timebase = input.stream->time_base;
+    decoder->thread_count = options.threads;
+    decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (decoder->codec_type == AVMEDIA_TYPE_VIDEO)
+        decoder->framerate = av_guess_frame_rate(m_format.get(), input.stream, nullptr);
+    CodecSettings::Apply(decoder, options.decoder, "decoder", reporter);
+    result = avcodec_open2(decoder, codec, nullptr);
+    if (result < 0) {
+        reporter.Error(std::string("cannot open the ") + kind + " decoder " + codec->name + " (" + ffmpeg::ErrorText(result) + ")");
+        return false;
+    }
+    return true;
+}
+
+void InputMedia::SeekTo(double seconds, ProgressReporter& reporter)
+{
+    if (seconds <= 0)
+        return;
+    const int64_t target = StartTime() + static_cast<int64_t>(seconds * AV_TIME_BASE);
+    // Land on a key frame at or before the start; frames before it are decoded and dropped.
+    const int result = avformat_seek_file(m_format.get(), -1, INT64_MIN, target, target, 0);
+    if (result < 0)
+        reporter.Warning("the source cannot seek; it is read from its beginning up to the start");
+}
+
+int InputMedia::ReadPacket(AVPacket* packet)
+{
+    for (;;) {
+        const int result = av_read_frame(m_format.get(), packet);
+        if (result < 0)
+            return result;
+        if (packet->stream_index == m_video.index || packet->stream_index == m_audio.index)
+            return 0;
+        av_packet_unref(packet);
+    }
+}
+
+int64_t InputMedia::StartTime() const
+{
+    return m_format && m_format->start_time != AV_NOPTS_VALUE ? m_format->start_time : 0;
+}
+
+double InputMedia::Duration() const
+{
+    return m_format && m_format->duration > 0 ? m_format->duration / static_cast<double>(AV_TIME_BASE) : 0.0;
+}
+
+} // namespace tezo

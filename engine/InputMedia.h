@@ -1,0 +1,50 @@
+#pragma once
+// The source: its container, and a decoder for its best video and best audio stream.
+
+#include "convert/FFmpeg.h"
+#include "engine/EngineOptions.h"
+
+#include <string>
+
+namespace tezo {
+
+class ProgressReporter;
+
+// One decoded stream of the source. `index` is -1 when the source has no such stream or the
+// run does not want it.
+struct InputStream {
+    int index = -1;
+    AVStream* stream = nullptr;
+    ffmpeg::CodecContextPtr decoder;
+};
+
+class InputMedia {
+public:
+    // Opens the source and its decoders. Returns false, after printing an error line that says
+    // why (missing, empty, not media, no decoder...), when nothing can be converted from it.
+    bool Open(const EngineOptions& options, ProgressReporter& reporter);
+
+    // Positions reading at or before `seconds` of the source; decoding from there and dropping
+    // what lies before gives an exact start.
+    void SeekTo(double seconds, ProgressReporter& reporter);
+
+    // The next packet of a wanted stream; AVERROR_EOF at the end, another negative code on failure.
+    int ReadPacket(AVPacket* packet);
+
+    AVFormatContext* Format() const { return m_format.get(); }
+    InputStream& Video() { return m_video; }
+    InputStream& Audio() { return m_audio; }
+    // The source's first timestamp in microseconds (0 when it does not say).
+    int64_t StartTime() const;
+    // The source's duration in seconds (0 when unknown).
+    double Duration() const;
+
+private:
+    bool OpenDecoder(InputStream& input, const EngineOptions& options, ProgressReporter& reporter);
+
+    ffmpeg::InputFormatContextPtr m_format;
+    InputStream m_video;
+    InputStream m_audio;
+};
+
+} // namespace tezo

@@ -1,0 +1,35 @@
+#pragma once
+// One filter graph from a decoded stream to its encoder: trimming, deinterlacing, cropping,
+// scaling, padding, frame-rate and format conversion for video; trimming, resampling and
+// channel mixing for audio.
+
+#include "convert/FFmpeg.h"
+
+#include <string>
+
+namespace tezo {
+
+class ProgressReporter;
+
+class StreamFilter {
+public:
+    // Builds "buffer -> description -> buffersink" (or the audio pair) from a decoder's output.
+    // `timeBase` is the time base of the frames that will be pushed. Returns false, after
+    // printing an error line, when the graph cannot be built.
+    bool Build(const AVCodecContext* decoder, AVRational timeBase, const std::string& description,
+        ProgressReporter& reporter);
+
+    // Passes a decoded frame into the graph (null at the end of the stream).
+    int Push(AVFrame* frame);
+    // Takes a filtered frame; AVERROR(EAGAIN) when more input is needed, AVERROR_EOF at the end.
+    int Pull(AVFrame* frame);
+
+    AVFilterContext* Sink() const { return m_sink; }
+
+private:
+    ffmpeg::FilterGraphPtr m_graph;
+    AVFilterContext* m_source = nullptr; // owned by the graph
+    AVFilterContext* m_sink = nullptr;   // owned by the graph
+};
+
+} // namespace tezo

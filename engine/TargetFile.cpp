@@ -1,0 +1,169 @@
+#include "engine/TargetFile.h"
+
+#include "engine/ProgressReporter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tezo {
+
+namespace {
+
+constexpr int kBufferSize = 256 * 1024;
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+} // namespace
+
+TargetFile::~TargetFile()
+{
+    m_io.reset();
+    if (m_fd >= 0)
+        close(m_fd);
+    if (!m_committed && !m_temporaryName.empty())
+        unlink(m_temporaryName.c_str());
+}
+
+bool TargetFile::Create(const std::string& path, bool overwrite, ProgressReporter& reporter)
+{
+    m_target = path;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            reporter.Error("the target \"" + path + "\" is a folder");
+            return false;
+        }
+        if (!overwrite) {
+            reporter.Error("the target \"" + path + "\" exists already (-y allows replacing it)");
+            return false;
+        }
+    }
+    const std::string folder = FolderOf(path);
+    struct stat folderInfo {};
+    if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+        reporter.Error("the target's folder \"" + folder + "\" does not exist");
+        return false;
+    }
+
+    // A nameless file vanishes by itself if this process is killed; nothing half-written is left.
+    m_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
+        std::string pattern = folder + "/." + NameOf(path) + ".tezo-XXXXXX";
+        m_fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_fd >= 0) {
+            m_temporaryName = pattern;
+            fchmod(m_fd, 0666 & ~CurrentUmask());
+        }
+    }
+    if (m_fd < 0) {
+        reporter.Error("cannot write into the target's folder \"" + folder + "\" (" + std::strerror(errno) + ")");
+        return false;
+    }
+
+    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
+    if (!buffer) {
+        reporter.Error("out of memory");
+        return false;
+    }
+    m_io.reset(avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &TargetFile::Write, &TargetFile::Seek));
+    if (!m_io) {
+        av_free(buffer);
+        reporter.Error("out of memory");
+        return false;
+    }
+    return true;
+}
+
+int TargetFile::Write(void* opaque, uint8_t* data, int size)
+{
+    TargetFile* self = static_cast<TargetFile*>(opaque);
+    int left = size;
+    while (left > 0) {
+        const ssize_t written = write(self->m_fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return AVERROR(errno);
+        }
+        data += written;
+        left -= static_cast<int>(written);
+    }
+    const off_t position = lseek(self->m_fd, 0, SEEK_CUR);
+    if (position > self->m_size)
+        self->m_size = position;
+    return size;
+}
+
+int64_t TargetFile::Seek(void* opaque, int64_t offset, int whence)
+{
+    TargetFile* self = static_cast<TargetFile*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        struct stat info {};
+        return fstat(self->m_fd, &info) == 0 ? info.st_size : AVERROR(errno);
+    }
+    const off_t position = lseek(self->m_fd, offset, whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : position;
+}
+
+int64_t TargetFile::BytesWritten() const
+{
+    return m_io ? std::max<int64_t>(m_size, avio_tell(m_io.get())) : m_size;
+}
+
+bool TargetFile::Commit(ProgressReporter& reporter)
+{
+    avio_flush(m_io.get());
+    if (m_io->error < 0) {
+        reporter.Error("writing the target failed (" + ffmpeg::ErrorText(m_io->error) + ")");
+        return false;
+    }
+    if (m_temporaryName.empty()) {
+        // Give the nameless file a hidden name beside the target, then move it into place:
+        // a link cannot replace an existing file, a rename can.
+        const std::string procPath = "/proc/self/fd/" + std::to_string(m_fd);
+        for (int attempt = 0; attempt < 100 && m_temporaryName.empty(); ++attempt) {
+            const std::string name = FolderOf(m_target) + "/." + NameOf(m_target) + ".tezo-" +
+                std::to_string(getpid()) + "-" + std::to_string(attempt);
+            if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                m_temporaryName = name;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (m_temporaryName.empty()) {
+            reporter.Error("cannot name the target \"" + m_target + "\" (" + std::strerror(errno) + ")");
+            return false;
+        }
+    }
+    if (rename(m_temporaryName.c_str(), m_target.c_str()) != 0) {
+        reporter.Error("cannot name the target \"" + m_target + "\" (" + std::strerror(errno) + ")");
+        return false;
+    }
+    m_committed = true;
+    return true;
+}
+
+} // namespace tezo

@@ -1,0 +1,46 @@
+#pragma once
+// The target file, written so that an existing file of its name survives every failure: the
+// output goes to a nameless file in the target's folder (or, where the file system cannot make
+// one, to a hidden temporary name) and takes the target's name only in Commit.
+
+#include "convert/FFmpeg.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tezo {
+
+class ProgressReporter;
+
+class TargetFile {
+public:
+    TargetFile() = default;
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+    // Removes a temporary file that was not committed.
+    ~TargetFile();
+
+    // Prepares writing `path`. Fails (with an error line) when the target exists and
+    // `overwrite` is false, when it names a folder, or when its folder cannot be written.
+    bool Create(const std::string& path, bool overwrite, ProgressReporter& reporter);
+
+    // The output context writing into the temporary file; owned by this object.
+    AVIOContext* IO() const { return m_io.get(); }
+    int64_t BytesWritten() const;
+
+    // Flushes and gives the file the target's name, replacing an older file of that name.
+    bool Commit(ProgressReporter& reporter);
+
+private:
+    static int Write(void* opaque, uint8_t* data, int size);
+    static int64_t Seek(void* opaque, int64_t offset, int whence);
+
+    std::string m_target;
+    std::string m_temporaryName; // empty while the file has no name
+    int m_fd = -1;
+    int64_t m_size = 0;
+    bool m_committed = false;
+    ffmpeg::IOContextPtr m_io;
+};
+
+} // namespace tezo

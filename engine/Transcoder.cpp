@@ -1,0 +1,378 @@
+#include "engine/Transcoder.h"
+
+#include "engine/EncoderSetup.h"
+#include "engine/InputMedia.h"
+#include "engine/OutputMedia.h"
+#include "engine/ProgressReporter.h"
+#include "engine/TargetFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace tezo {
+
+namespace {
+
+double Seconds(int64_t timestamp, AVRational timeBase) { return timestamp * av_q2d(timeBase); }
+
+} // namespace
+
+Transcoder::Transcoder(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest)
+    : m_options(options)
+    , m_reporter(reporter)
+    , m_stopRequest(stopRequest)
+    , m_decoded(ffmpeg::MakeFrame())
+    , m_filtered(ffmpeg::MakeFrame())
+    , m_encoded(ffmpeg::MakePacket())
+{
+}
+
+bool Transcoder::Run()
+{
+    if (!m_decoded || !m_filtered || !m_encoded) {
+        m_reporter.Error("out of memory");
+        return false;
+    }
+    bool ok = false;
+    if (m_options.pass == 2) {
+        // Both passes in this run: the first only measures the video, the second writes.
+        m_reporter.SetTimeScale(0.0, 0.5);
+        ok = RunPass(1);
+        if (ok) {
+            m_reporter.SetTimeScale(m_expectedSeconds / 2.0, 0.5);
+            ok = RunPass(2);
+        }
+    } else {
+        ok = RunPass(0);
+    }
+    if (ok && m_options.reportCpuTime) {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        char line[128];
+        std::snprintf(line, sizeof line, "bench: utime=%.3fs stime=%.3fs maxrss=%ldkB",
+            usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6, usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6,
+            usage.ru_maxrss);
+        m_reporter.Status(line);
+    }
+    return ok;
+}
+
+bool Transcoder::RunPass(int pass)
+{
+    const bool writes = pass != 1;
+    InputMedia input;
+    if (!input.Open(m_options, m_reporter))
+        return false;
+    const AVOutputFormat* muxer = OutputMedia::ChooseMuxer(m_options, m_reporter);
+    if (!muxer)
+        return false;
+
+    TargetFile target;
+    OutputMedia output;
+    // Lanes refer to the decoders of `input` and must go first.
+    struct LaneReset {
+        Transcoder* self;
+        ~LaneReset()
+        {
+            for (Lane& lane : self->m_lanes)
+                lane = Lane {};
+            self->m_laneCount = 0;
+            self->m_output = nullptr;
+            self->m_target = nullptr;
+        }
+    } laneReset { this };
+
+    // Timestamps are taken relative to the start position, so the target begins at 0.
+    const double sourceStart = input.StartTime() / static_cast<double>(AV_TIME_BASE);
+    const double startAt = sourceStart + m_options.startSeconds;
+    const double shiftSeconds = m_options.copyTimestamps ? 0.0 : startAt;
+    double trimStart = m_options.startSeconds > 0 ? startAt - shiftSeconds : 0.0;
+    double trimEnd = m_options.durationSeconds > 0 ? startAt - shiftSeconds + m_options.durationSeconds : 0.0;
+    m_expectedSeconds = m_options.durationSeconds > 0 ? m_options.durationSeconds
+                                                      : std::max(0.0, input.Duration() - m_options.startSeconds);
+
+    bool failed = false;
+    const AVCodec* videoCodec = input.Video().index >= 0
+        ? EncoderSetup::ChooseEncoder(m_options, muxer, true, m_options.targetPath, failed, m_reporter)
+        : nullptr;
+    if (failed)
+        return false;
+    const AVCodec* audioCodec = input.Audio().index >= 0 && writes
+        ? EncoderSetup::ChooseEncoder(m_options, muxer, false, m_options.targetPath, failed, m_reporter)
+        : nullptr;
+    if (failed)
+        return false;
+    if (!videoCodec && !audioCodec) {
+        if (pass == 1)
+            return true; // nothing to measure: the second pass does all
+        m_reporter.Error(std::string("the source has no stream that the format ") + muxer->name + " can take");
+        return false;
+    }
+
+    if (writes) {
+        if (!target.Create(m_options.targetPath, m_options.overwrite, m_reporter))
+            return false;
+        if (!output.Open(m_options, muxer, target.IO(), input.Format()->metadata, m_reporter))
+            return false;
+        m_target = &target;
+        m_output = &output;
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        const AVCodec* codec = kind == 0 ? videoCodec : audioCodec;
+        if (!codec)
+            continue;
+        Lane& lane = m_lanes[m_laneCount++];
+        InputStream& stream = kind == 0 ? input.Video() : input.Audio();
+        lane.shift = av_rescale_q(static_cast<int64_t>(shiftSeconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream.stream->time_base);
+        lane.encoderCodec = codec;
+        if (!SetUpLane(lane, stream, kind == 0, muxer, pass, trimStart, trimEnd))
+            return false;
+    }
+    if (writes && !output.WriteHeader(m_options, m_reporter))
+        return false;
+
+    input.SeekTo(m_options.startSeconds, m_reporter);
+    m_realTimeStart = av_gettime_relative();
+    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+    if (!packet) {
+        m_reporter.Error("out of memory");
+        return false;
+    }
+    ReportProgress(true);
+    for (;;) {
+        if (StopRequested())
+            return false;
+        bool allDone = true;
+        for (int i = 0; i < m_laneCount; ++i)
+            allDone = allDone && m_lanes[i].done;
+        if (allDone)
+            break;
+        const int result = input.ReadPacket(packet.get());
+        if (result == AVERROR_EOF)
+            break;
+        if (result < 0) {
+            m_reporter.Error("reading the source failed (" + ffmpeg::ErrorText(result) + ")");
+            return false;
+        }
+        Lane* lane = nullptr;
+        for (int i = 0; i < m_laneCount; ++i)
+            if (m_lanes[i].input->index == packet->stream_index)
+                lane = &m_lanes[i];
+        if (lane && !lane->done) {
+            if (m_options.realTime)
+                WaitForRealTime(packet.get(), input);
+            if (!DecodePacket(*lane, packet.get()))
+                return false;
+        }
+        av_packet_unref(packet.get());
+        ReportProgress(false);
+    }
+    for (int i = 0; i < m_laneCount; ++i)
+        if (!Flush(m_lanes[i]))
+            return false;
+    if (StopRequested())
+        return false;
+
+    int64_t frames = 0;
+    for (int i = 0; i < m_laneCount; ++i)
+        frames += m_lanes[i].framesEncoded;
+    if (frames == 0) {
+        m_reporter.Error("nothing was converted: the source holds no pictures or sound in the chosen range");
+        return false;
+    }
+    if (!writes) {
+        if (!m_options.passLogFile.empty()) {
+            std::ofstream log(m_options.passLogFile + "-0.log", std::ios::binary);
+            log << m_passStats;
+        }
+        return true;
+    }
+    if (!output.WriteTrailer(m_reporter) || !target.Commit(m_reporter))
+        return false;
+    ReportProgress(true);
+    return true;
+}
+
+bool Transcoder::SetUpLane(Lane& lane, InputStream& input, bool video, const AVOutputFormat* muxer, int pass, double trimStart,
+    double trimEnd)
+{
+    lane.video = video;
+    lane.input = &input;
+    std::string description;
+    const bool described = video
+        ? EncoderSetup::VideoFilters(m_options, input.decoder.get(), lane.encoderCodec, trimStart, trimEnd, description, m_reporter)
+        : EncoderSetup::AudioFilters(m_options, input.decoder.get(), lane.encoderCodec, trimStart, trimEnd, description, m_reporter);
+    if (!described || !lane.filter.Build(input.decoder.get(), input.stream->time_base, description, m_reporter))
+        return false;
+    lane.encoder = video
+        ? EncoderSetup::OpenVideoEncoder(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, pass, m_passStats, m_reporter)
+        : EncoderSetup::OpenAudioEncoder(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_reporter);
+    if (!lane.encoder)
+        return false;
+    if (m_output) {
+        lane.output = m_output->AddStream(lane.encoder.get(), m_reporter);
+        if (!lane.output)
+            return false;
+    }
+    if (pass == 1)
+        m_passStats.clear();
+    return true;
+}
+
+bool Transcoder::DecodePacket(Lane& lane, const AVPacket* packet)
+{
+    AVCodecContext* decoder = lane.input->decoder.get();
+    int result = avcodec_send_packet(decoder, packet);
+    if (result < 0 && result != AVERROR_EOF && result != AVERROR(EAGAIN)) {
+        // A damaged packet: the ffmpeg tool goes on as well, and so do we.
+        if (!m_decodeErrorReported)
+            m_reporter.Warning("the source has damaged data (" + ffmpeg::ErrorText(result) + "); it is skipped");
+        m_decodeErrorReported = true;
+        return true;
+    }
+    for (;;) {
+        result = avcodec_receive_frame(decoder, m_decoded.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return true;
+        if (result < 0) {
+            if (!m_decodeErrorReported)
+                m_reporter.Warning("the source has damaged data (" + ffmpeg::ErrorText(result) + "); it is skipped");
+            m_decodeErrorReported = true;
+            return true;
+        }
+        AVFrame* frame = m_decoded.get();
+        frame->pts = frame->best_effort_timestamp;
+        if (frame->pts != AV_NOPTS_VALUE)
+            frame->pts -= lane.shift;
+        const bool ok = lane.done || FilterFrame(lane, frame);
+        av_frame_unref(frame);
+        if (!ok)
+            return false;
+    }
+}
+
+bool Transcoder::FilterFrame(Lane& lane, AVFrame* frame)
+{
+    int result = lane.filter.Push(frame);
+    if (result < 0 && result != AVERROR_EOF) {
+        m_reporter.Error(std::string("filtering the ") + (lane.video ? "video" : "audio") + " failed (" +
+            ffmpeg::ErrorText(result) + ")");
+        return false;
+    }
+    while (!lane.done) {
+        result = lane.filter.Pull(m_filtered.get());
+        if (result == AVERROR(EAGAIN))
+            return true;
+        if (result == AVERROR_EOF) {
+            lane.done = true;
+            return true;
+        }
+        if (result < 0) {
+            m_reporter.Error(std::string("filtering the ") + (lane.video ? "video" : "audio") + " failed (" +
+                ffmpeg::ErrorText(result) + ")");
+            return false;
+        }
+        const bool ok = EncodeFrame(lane, m_filtered.get());
+        av_frame_unref(m_filtered.get());
+        if (!ok)
+            return false;
+        if (lane.video && m_options.maxVideoFrames >= 0 && lane.framesEncoded >= m_options.maxVideoFrames)
+            lane.done = true;
+    }
+    return true;
+}
+
+bool Transcoder::EncodeFrame(Lane& lane, AVFrame* frame)
+{
+    AVCodecContext* encoder = lane.encoder.get();
+    if (frame) {
+        const AVRational filterBase = av_buffersink_get_time_base(lane.filter.Sink());
+        if (frame->pts != AV_NOPTS_VALUE)
+            frame->pts = av_rescale_q(frame->pts, filterBase, encoder->time_base);
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        ++lane.framesEncoded;
+        if (frame->pts != AV_NOPTS_VALUE) {
+            const double length = lane.video ? 0.0 : frame->nb_samples / static_cast<double>(encoder->sample_rate);
+            lane.position = std::max(lane.position, Seconds(frame->pts, encoder->time_base) + length);
+        }
+    }
+    int result = avcodec_send_frame(encoder, frame);
+    if (result < 0 && result != AVERROR_EOF) {
+        m_reporter.Error(std::string("encoding the ") + (lane.video ? "video" : "audio") + " with " +
+            lane.encoderCodec->name + " failed (" + ffmpeg::ErrorText(result) + ")");
+        return false;
+    }
+    for (;;) {
+        result = avcodec_receive_packet(encoder, m_encoded.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return true;
+        if (result < 0) {
+            m_reporter.Error(std::string("encoding the ") + (lane.video ? "video" : "audio") + " with " +
+                lane.encoderCodec->name + " failed (" + ffmpeg::ErrorText(result) + ")");
+            return false;
+        }
+        if (encoder->stats_out && (encoder->flags & AV_CODEC_FLAG_PASS1))
+            m_passStats += encoder->stats_out;
+        bool ok = true;
+        if (m_output && lane.output)
+            ok = m_output->WritePacket(m_encoded.get(), lane.output, encoder->time_base, m_reporter);
+        av_packet_unref(m_encoded.get());
+        if (!ok)
+            return false;
+    }
+}
+
+bool Transcoder::Flush(Lane& lane)
+{
+    if (!lane.done) {
+        // Frames the decoder still holds, then the end of the filters.
+        if (!DecodePacket(lane, nullptr))
+            return false;
+        if (!lane.done && !FilterFrame(lane, nullptr))
+            return false;
+    }
+    // The encoder's last packets; the filter's end may have come before the stream's.
+    if (!EncodeFrame(lane, nullptr))
+        return false;
+    if (lane.encoder->stats_out && (lane.encoder->flags & AV_CODEC_FLAG_PASS1))
+        m_passStats += lane.encoder->stats_out;
+    return true;
+}
+
+void Transcoder::WaitForRealTime(const AVPacket* packet, const InputMedia& input)
+{
+    if (packet->dts == AV_NOPTS_VALUE)
+        return;
+    AVStream* stream = input.Format()->streams[packet->stream_index];
+    const int64_t due = av_rescale_q(packet->dts, stream->time_base, AV_TIME_BASE_Q) - input.StartTime() -
+        static_cast<int64_t>(m_options.startSeconds * AV_TIME_BASE);
+    const int64_t elapsed = av_gettime_relative() - m_realTimeStart;
+    if (due > elapsed)
+        av_usleep(static_cast<unsigned>(std::min<int64_t>(due - elapsed, 1000000)));
+}
+
+bool Transcoder::StopRequested()
+{
+    if (m_stopRequest && *m_stopRequest) {
+        m_reporter.Error("the conversion was stopped");
+        return true;
+    }
+    return false;
+}
+
+void Transcoder::ReportProgress(bool force)
+{
+    double position = 0.0;
+    int64_t videoFrames = 0;
+    for (int i = 0; i < m_laneCount; ++i) {
+        position = std::max(position, m_lanes[i].position);
+        if (m_lanes[i].video)
+            videoFrames = m_lanes[i].framesEncoded;
+    }
+    m_reporter.Progress(position, videoFrames, m_target ? m_target->BytesWritten() : 0, force);
+}
+
+} // namespace tezo

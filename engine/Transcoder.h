@@ -1,0 +1,73 @@
+#pragma once
+// One conversion, step by step: open the source, open the target, build the filters, then
+// decode, filter and encode every frame, flush decoders, filters and encoders, and write the
+// trailer. The target takes its name only when everything succeeded.
+
+#include "convert/FFmpeg.h"
+#include "engine/EngineOptions.h"
+#include "engine/StreamFilter.h"
+
+#include <csignal>
+#include <string>
+
+namespace tezo {
+
+class InputMedia;
+class OutputMedia;
+class ProgressReporter;
+class TargetFile;
+struct InputStream;
+
+class Transcoder {
+public:
+    // `stopRequest` becomes non-zero when the process is asked to end (SIGTERM and the like).
+    Transcoder(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest);
+
+    // Converts; true only when the target is complete and in place.
+    bool Run();
+
+private:
+    // One stream from its decoder through its filters and encoder to the target.
+    struct Lane {
+        bool video = false;
+        InputStream* input = nullptr;
+        const AVCodec* encoderCodec = nullptr;
+        StreamFilter filter;
+        ffmpeg::CodecContextPtr encoder;
+        AVStream* output = nullptr;  // null in a first pass, which writes nothing
+        int64_t shift = 0;           // subtracted from decoded timestamps, in the input stream's time base
+        bool done = false;           // the filters ended (trim end, frame limit): ignore further input
+        int64_t framesEncoded = 0;
+        double position = 0.0;       // seconds of the target encoded so far
+    };
+
+    bool RunPass(int pass);
+    bool SetUpLane(Lane& lane, InputStream& input, bool video, const AVOutputFormat* muxer, int pass, double trimStart,
+        double trimEnd);
+    bool DecodePacket(Lane& lane, const AVPacket* packet);
+    bool FilterFrame(Lane& lane, AVFrame* frame);
+    bool EncodeFrame(Lane& lane, AVFrame* frame);
+    bool Flush(Lane& lane);
+    void WaitForRealTime(const AVPacket* packet, const InputMedia& input);
+    bool StopRequested();
+    void ReportProgress(bool force);
+
+    const EngineOptions& m_options;
+    ProgressReporter& m_reporter;
+    const volatile std::sig_atomic_t* m_stopRequest;
+
+    // Valid during a pass.
+    Lane m_lanes[2];
+    int m_laneCount = 0;
+    OutputMedia* m_output = nullptr;
+    TargetFile* m_target = nullptr;
+    ffmpeg::FramePtr m_decoded;
+    ffmpeg::FramePtr m_filtered;
+    ffmpeg::PacketPtr m_encoded;
+    std::string m_passStats;
+    double m_expectedSeconds = 0.0;
+    bool m_decodeErrorReported = false;
+    int64_t m_realTimeStart = 0;
+};
+
+} // namespace tezo
