@@ -53,7 +53,6 @@ protected:
     void OnChildStarted(const wxString& command) override;
     void OnChildStdOutWrite(const wxString& line) override;
     void OnChildStdErrWrite(const wxString& line) override;
-    void OnChildTerminate(int status) override;
 
 private:
     void PrintStdOutLocked(const wxString& line);

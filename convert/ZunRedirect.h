@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -88,32 +89,40 @@ protected:
     virtual void OnChildStdErrWrite(const wxString& line);
     virtual void OnChildTerminate(int status);
 
+    // Stops a running child and waits until the wait and reader threads have let go of this
+    // runner. A subclass calls it first in its destructor, so that no hook runs on a half-destroyed
+    // object; calling it again does nothing.
+    void StopAndWaitForThreads();
+
 private:
-    struct Pipes;
+    struct LaunchResult {
+        long pid = 0;
+        int error = 0;
+    };
+
     bool Launch(const std::vector<wxString>& argv, const wxString& commandText);
-    void FailLaunch(const wxString& reason);
-    void WaitThread(std::vector<std::string> argv, Pipes* pipes);
-    void ReaderThread(int outFd, int errFd, int wakeFd);
+    void EndWithoutChild(const wxString& reason);
+    void RunWaitThread(const std::vector<std::string>& argv, int stdoutWrite, int stderrWrite,
+                       int wakeFd, std::promise<LaunchResult>& launched);
+    void RunReaderThread(int stdoutRead, int stderrRead, int wakeFd);
     void ReportEnd(int status);
     bool SignalChild(int signal);
     void ThreadFinished();
 
-    // Written by the wait thread, the reader thread and the starting/stopping thread; read by
-    // anyone. Atomic so the conversion list can poll them without the lock.
+    // Polled by the conversion list without the lock; the exit code is stored before the
+    // running flag falls.
     std::atomic<bool> m_childRunning{false};
     std::atomic<int> m_exitCode{0};
     std::atomic<long> m_pid{0};
 
-    // The following fields are guarded by m_lock.
-    mutable std::mutex m_lock;
-    std::condition_variable m_changed;  // any of the flags below changed
-    bool m_started = false;             // StartChildProcess has been called
-    bool m_reaped = false;              // the child's pid has been released: never signal it
-    bool m_readerDone = true;           // the reader has delivered its last line
-    bool m_ended = false;               // the end was reported or the job stopped
-    bool m_stopped = false;             // the user stopped the job
-    int m_activeThreads = 0;            // wait and reader threads still touching this runner
-    int m_wakeFd = -1;                  // tells the reader that the child has ended
+    // The following fields are guarded by m_lock; m_changed is notified whenever one changes.
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_started = false;     // a start was made; a runner starts once
+    bool m_reaped = false;      // the child's pid is (about to be) released: never signal it again
+    bool m_readerDone = true;   // the reader has handed over the child's last line
+    bool m_ended = false;       // the end was reported, the job was stopped, or it never started
+    int m_activeThreads = 0;    // wait and reader threads that may still touch this runner
 };
 
 // Serialises the end reports of all engine processes: held while a wait thread reports an end.
