@@ -374,8 +374,11 @@ void PreviewPicture(Writer& w)
     Canvas c(200, 150, p.frame);
     c.Fill(RoundRect(4, 4, 124, 118, 3), p.cardBorder);
     c.Fill(RoundRect(5, 5, 122, 22, 2), VerticalGradient(5, 27, p.barTop, p.barBottom));
-    for (int i = 0; i < 3; ++i)
-        c.Fill(Circle(14 + i * 13, 14, 4.5f), i == 0 ? p.accent : p.badge);
+    for (int i = 0; i < 3; ++i) {
+        c.Fill(Circle(14 + i * 13, 14, 4.5f), i == 0 ? p.accent : p.badgeBorder);
+        if (i > 0)
+            c.Fill(Circle(14 + i * 13, 14, 3.6f), p.badge);
+    }
     c.Fill(Circle(117, 14, 4.5f), p.accent);
     c.Fill(RoundRect(5, 28, 122, 93, 0), p.field);
     for (int row = 0; row < 6; ++row) {
@@ -391,15 +394,19 @@ void PreviewPicture(Writer& w)
     c.Fill(RoundRect(135, 5, 60, 60, 2), p.card);
     c.Fill(RoundRect(135, 5, 30, 9, 0), p.barTop);
     c.Fill(RoundRect(141, 12, 18, 1.5f, 0), p.accent);
-    for (int row = 0; row < 3; ++row)
-        c.Fill(RoundRect(140, 22 + row * 13.0f, 50, 8, 2), p.field);
+    for (int row = 0; row < 3; ++row) {
+        c.Fill(RoundRect(140, 22 + row * 13.0f, 50, 8, 2), p.badgeBorder);
+        c.Fill(RoundRect(141, 23 + row * 13.0f, 48, 6, 1.5f), p.field);
+    }
     c.Fill(RoundRect(134, 70, 62, 68, 3), p.cardBorder);
     c.Fill(RoundRect(135, 71, 60, 66, 2), p.card);
     c.Fill(RoundRect(139, 75, 52, 36, 1), p.video);
     c.Fill(RoundRect(139, 116, 52, 2, 1), Mix(p.ink, p.card, 0.6f));
     c.Fill(Circle(146, 128, 5), p.accent);
-    c.Fill(Circle(159, 128, 5), p.badge);
-    c.Fill(Circle(184, 128, 5), p.badge);
+    for (float x : {159.0f, 184.0f}) {
+        c.Fill(Circle(x, 128, 5), p.badgeBorder);
+        c.Fill(Circle(x, 128, 4.1f), p.badge);
+    }
     w.Gif(c, "preview.gif");
 }
 

@@ -133,8 +133,7 @@ TEST_F(SkinInfoTest, LanguageVariantIsChosenByLangCodeAtEveryRead)
 
     ZunLanguage language;
     language.Init(base, "Japanese");
-    if (language.GetLangCode() != "jpn")
-        GTEST_SKIP() << "the language tables do not report LANGCODE from a language file";
+    ASSERT_EQ(language.GetLangCode(), "jpn");
 
     CSkinInfo info;
     info.SetLanguage(&language);
