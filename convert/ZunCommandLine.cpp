@@ -44,7 +44,10 @@ std::vector<wxString> ZunCommandLine::Split(const wxString& command)
     if (executableEnd == wxString::npos)
         return SplitArguments(command);
 
-    std::vector<wxString> argv{command.substr(0, executableEnd)};
+    size_t executableStart = 0;
+    while (executableStart < executableEnd && IsBlank(command[executableStart]))
+        ++executableStart;
+    std::vector<wxString> argv{command.substr(executableStart, executableEnd - executableStart)};
     for (wxString& argument : SplitArguments(command.substr(executableEnd)))
         argv.push_back(std::move(argument));
     return argv;

@@ -20,8 +20,9 @@
 // published before the running flag falls, and by then every line the child wrote has been
 // handed to the hooks.
 //
-// A runner starts at most one child. It must outlive its child and its threads; the destructor
-// stops a running child and waits for both threads to finish.
+// A runner starts at most one child. The destructor stops a running child and waits for both
+// threads to let go of the runner, so a runner may be released at any time except from one of
+// its own hooks.
 //
 // No engine outlives the application: the child is killed by the kernel (SIGKILL) when the
 // thread that launched it ends, and that thread ends only once the child has been reaped, so

@@ -30,6 +30,7 @@ TEST(CommandLineSplit, FollowsTheQuotingRules)
         {"/App Folder/Framewell.app/Contents/MacOS/tezo -@ -y",
          Strings({"/App Folder/Framewell.app/Contents/MacOS/tezo", "-@", "-y"})},
         {"/a/tezo", Strings({"/a/tezo"})},
+        {"  /a/tezo -y", Strings({"/a/tezo", "-y"})},
         {"/a/tezo  -b  128 ", Strings({"/a/tezo", "-b", "128"})},
         {"/a/tezo -i \"/my clips/a b.avi\" \"/out/a b.mp4\"",
          Strings({"/a/tezo", "-i", "/my clips/a b.avi", "/out/a b.mp4"})},

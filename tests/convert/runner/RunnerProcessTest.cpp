@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,8 +45,16 @@ bool WaitForEnd(const ZunRedirect& runner)
 // The process state letter from /proc/<pid>/stat ('T' stopped, 'Z' zombie), or 0 when gone.
 char ProcessState(long pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Plain read(2): the process may vanish while it is read (ESRCH), which is an answer too.
+    std::string text;
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[1024];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            text.assign(buffer, static_cast<size_t>(got));
+        close(fd);
+    }
     const size_t close = text.rfind(')');
     if (close == std::string::npos || close + 2 >= text.size())
         return 0;

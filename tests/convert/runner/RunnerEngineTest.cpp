@@ -1,0 +1,145 @@
+// The job runner with the real engine of the bundle: command lines as the conversion list writes
+// them (one text, paths quoted), on a small clip made at test time.
+#include "convert/ZunRedir.h"
+
+#include "FakeSinks.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(120))
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+char ProcessState(long pid)
+{
+    std::string text;
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[1024];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            text.assign(buffer, static_cast<size_t>(got));
+        close(fd);
+    }
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+}
+
+class RunnerEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_fixtures = fwtest::ScratchDir("runner-engine-fixtures");
+        fwtest::MakeMedia(s_fixtures, "clip.avi",
+                          "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440 "
+                          "-t 3 -c:v mpeg4 -c:a mp2");
+    }
+
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Folders with blanks, quotes, '$', a backslash, non-ASCII letters and one named "tezo".
+        m_dir = fs::path(fwtest::ScratchDir(std::string("runner-engine-") + info->name())) /
+                "tezo" / u8"my \"clips\" $HOME \\ été";
+        fs::create_directories(m_dir);
+        m_source = m_dir / "-clip 'one'.avi";
+        fs::copy_file(fs::path(s_fixtures) / "clip.avi", m_source);
+        m_redir.SetLogWnd(&m_log);
+        m_redir.SetStatusWnd(&m_status);
+    }
+
+    // " -@ -y ", the options, "-t", the source, the target: as the conversion list builds it.
+    wxString Command(const wxString& options, const fs::path& source, const fs::path& target) const
+    {
+        return wxString::FromUTF8(FW_ENGINE) + " -@ -y " + options + " -t 0.00 -i " +
+               ZunRedirect::QuoteArgument(wxString::FromUTF8(source.string())) + " " +
+               ZunRedirect::QuoteArgument(wxString::FromUTF8(target.string()));
+    }
+
+    static std::string s_fixtures;
+    fs::path m_dir;
+    fs::path m_source;
+    FakeLogSink m_log;
+    FakeStatusSink m_status;
+    ZunRedir m_redir;
+};
+
+std::string RunnerEngine::s_fixtures;
+
+TEST_F(RunnerEngine, ConvertsAndReportsProgress)
+{
+    const fs::path target = m_dir / u8"out \"1\" ü.mp4";
+    ASSERT_TRUE(m_redir.StartChildProcess(Command("-vcodec mpeg4 -b 500 -s 176x144", m_source, target), "ppc"));
+    ASSERT_TRUE(WaitUntil([this] { return !m_redir.IsChildRunning(); }));
+    EXPECT_EQ(m_redir.GetExitCode(), 0) << m_redir.GetErrorLines().size();
+    for (const wxString& line : m_redir.GetErrorLines())
+        EXPECT_FALSE(line.StartsWith("|Error>>> ")) << line;
+    EXPECT_NEAR(m_redir.GetSecondsEncoded(), 3.0, 0.2);
+    EXPECT_TRUE(fs::is_regular_file(target));
+    EXPECT_GT(fs::file_size(target), 1000u);
+}
+
+TEST_F(RunnerEngine, PauseAndResumeAConversion)
+{
+    const fs::path target = m_dir / "paused.mp4";
+    // -re paces the engine at the clip's own speed, so there is time to pause it.
+    ASSERT_TRUE(m_redir.StartChildProcess(Command("-re -vcodec mpeg4", m_source, target), "ppc"));
+    const long pid = m_redir.GetPid();
+    ASSERT_TRUE(WaitUntil([this] { return m_redir.GetSecondsEncoded() > 0.2 || !m_redir.IsChildRunning(); }));
+    ASSERT_TRUE(m_redir.SuspendChildProcess());
+    EXPECT_TRUE(WaitUntil([pid] { return ProcessState(pid) == 'T'; }));
+    ASSERT_TRUE(m_redir.ResumeChildProcess());
+    ASSERT_TRUE(WaitUntil([this] { return !m_redir.IsChildRunning(); }));
+    EXPECT_EQ(m_redir.GetExitCode(), 0);
+    EXPECT_TRUE(fs::is_regular_file(target));
+}
+
+TEST_F(RunnerEngine, StopEndsAConversionWithoutATarget)
+{
+    const fs::path target = m_dir / "stopped.mp4";
+    ASSERT_TRUE(m_redir.StartChildProcess(Command("-re -vcodec mpeg4", m_source, target), "ppc"));
+    ASSERT_TRUE(WaitUntil([this] { return m_redir.GetSecondsEncoded() > 0.2 || !m_redir.IsChildRunning(); }));
+    ASSERT_TRUE(m_redir.IsChildRunning());
+    m_redir.TerminateChildProcess();
+    EXPECT_FALSE(m_redir.IsChildRunning());
+    EXPECT_EQ(m_redir.GetExitCode(), 0xffff);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(RunnerEngine, AMissingSourceFailsWithAnErrorLine)
+{
+    ASSERT_TRUE(m_redir.StartChildProcess(Command("-vcodec mpeg4", m_dir / "missing.avi", m_dir / "x.mp4"), "ppc"));
+    ASSERT_TRUE(WaitUntil([this] { return !m_redir.IsChildRunning(); }));
+    EXPECT_NE(m_redir.GetExitCode(), 0);
+    EXPECT_NE(m_redir.GetExitCode(), 0xffff);
+    bool hasError = false;
+    for (const wxString& line : m_redir.GetErrorLines())
+        hasError = hasError || line.StartsWith("|Error>>> ");
+    EXPECT_TRUE(hasError);
+    EXPECT_GE(m_log.Calls().size(), 2u);  // the clear, then the error
+    EXPECT_FALSE(fs::exists(m_dir / "x.mp4"));
+}
+
+} // namespace
