@@ -13,10 +13,10 @@ namespace {
 // A probe on the main thread must never freeze the window for long, whatever the file does.
 constexpr std::chrono::seconds kProbeTimeLimit{5};
 
-// How much of the file stream analysis may read. The container's header gives durations and most
-// codec parameters; the analysis only has to fill in what the header leaves open.
-constexpr const char* kProbeSize = "1000000";         // bytes
-constexpr const char* kAnalyzeDuration = "1000000";   // microseconds
+// The stream analysis runs with the library's own limits on how much it reads (5 MB, 5 seconds of
+// media): measured on small files, HD video and hour-long audio, lower limits saved nothing worth
+// having (the time goes into decoding the first frames of a video stream), and they would let
+// streams that start late in a program or transport stream go unseen.
 
 class ProbeDeadline {
 public:
@@ -134,13 +134,8 @@ bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
 
     ProbeDeadline deadline(kProbeTimeLimit);
     const AVIOInterruptCB interrupt = deadline.Callback();
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "probesize", kProbeSize, 0);
-    av_dict_set(&options, "analyzeduration", kAnalyzeDuration, 0);
     ffmpeg::InputFormatContextPtr input;
-    const int opened = MediaInput::Open(path, input, &options, &interrupt);
-    av_dict_free(&options);
-    if (opened < 0)
+    if (MediaInput::Open(path, input, nullptr, &interrupt) < 0)
         return false;
 
     // What the analysis could not fill in stays unknown; the rest is still worth showing.
