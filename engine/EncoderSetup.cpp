@@ -36,12 +36,12 @@ std::string Join(const std::vector<std::string>& parts)
 
 std::string TrimFilter(const char* name, double start, double end)
 {
-    if (start <= 0 && end <= 0)
-        return {};
-    std::string trim = Format("%s=start=%.6f", name, start > 0 ? start : 0.0);
+    std::string trim;
+    if (start >= 0)
+        trim = Format("start=%.6f", start);
     if (end > 0)
-        trim += Format(":end=%.6f", end);
-    return trim;
+        trim += Format("%send=%.6f", trim.empty() ? "" : ":", end);
+    return trim.empty() ? trim : std::string(name) + "=" + trim;
 }
 
 bool IsFullRangeJpegFormat(AVPixelFormat format)
@@ -135,6 +135,8 @@ const AVCodec* EncoderSetup::ChooseEncoder(const EngineOptions& options, const A
         AVCodecID id = video ? muxer->video_codec : muxer->audio_codec;
         if (std::strcmp(muxer->name, "image2pipe") == 0)
             id = video ? av_guess_codec(muxer, nullptr, targetPath.c_str(), nullptr, AVMEDIA_TYPE_VIDEO) : AV_CODEC_ID_NONE;
+        else if (video && id == AV_CODEC_ID_PNG)
+            id = AV_CODEC_ID_NONE; // an audio format's cover picture, not a video of its own
         if (id == AV_CODEC_ID_NONE)
             return nullptr;
         encoder = avcodec_find_encoder(id);

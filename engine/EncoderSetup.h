@@ -21,7 +21,8 @@ public:
         const std::string& targetPath, bool& failed, ProgressReporter& reporter);
 
     // The filter chain (between the decoder and the encoder) for the video or audio stream.
-    // `trimStart`/`trimEnd` are in seconds of the pushed timestamps; trimEnd 0 means no end.
+    // `trimStart`/`trimEnd` are in seconds of the pushed timestamps; a negative trimStart keeps
+    // everything before the end, a trimEnd of 0 means no end.
     static bool VideoFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
         double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter);
     static bool AudioFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,

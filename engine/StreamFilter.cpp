@@ -11,6 +11,7 @@ bool StreamFilter::Build(const AVCodecContext* decoder, AVRational timeBase, con
     ProgressReporter& reporter)
 {
     const bool video = decoder->codec_type == AVMEDIA_TYPE_VIDEO;
+    m_timeBase = timeBase;
     const char* kind = video ? "video" : "audio";
     m_graph.reset(avfilter_graph_alloc());
     if (!m_graph) {
@@ -80,7 +81,20 @@ bool StreamFilter::Build(const AVCodecContext* decoder, AVRational timeBase, con
     return true;
 }
 
-int StreamFilter::Push(AVFrame* frame) { return av_buffersrc_add_frame_flags(m_source, frame, 0); }
+int StreamFilter::Push(AVFrame* frame)
+{
+    if (!frame)
+        return av_buffersrc_close(m_source, m_endPts, AV_BUFFERSRC_FLAG_PUSH);
+    if (frame->pts != AV_NOPTS_VALUE) {
+        int64_t length = frame->pkt_duration;
+        if (frame->nb_samples > 0 && frame->sample_rate > 0)
+            length = av_rescale_q(frame->nb_samples, AVRational { 1, frame->sample_rate }, m_timeBase);
+        const int64_t end = frame->pts + (length > 0 ? length : 0);
+        if (m_endPts == AV_NOPTS_VALUE || end > m_endPts)
+            m_endPts = end;
+    }
+    return av_buffersrc_add_frame_flags(m_source, frame, 0);
+}
 
 int StreamFilter::Pull(AVFrame* frame) { return av_buffersink_get_frame(m_sink, frame); }
 

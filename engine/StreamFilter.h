@@ -19,7 +19,8 @@ public:
     bool Build(const AVCodecContext* decoder, AVRational timeBase, const std::string& description,
         ProgressReporter& reporter);
 
-    // Passes a decoded frame into the graph (null at the end of the stream).
+    // Passes a decoded frame into the graph (null at the end of the stream, which then ends
+    // where the last frame ended, so that a constant-rate filter keeps the last picture).
     int Push(AVFrame* frame);
     // Takes a filtered frame; AVERROR(EAGAIN) when more input is needed, AVERROR_EOF at the end.
     int Pull(AVFrame* frame);
@@ -30,6 +31,8 @@ private:
     ffmpeg::FilterGraphPtr m_graph;
     AVFilterContext* m_source = nullptr; // owned by the graph
     AVFilterContext* m_sink = nullptr;   // owned by the graph
+    AVRational m_timeBase { 1, 1 };      // of the pushed frames
+    int64_t m_endPts = AV_NOPTS_VALUE;   // where the last pushed frame ends
 };
 
 } // namespace tezo

@@ -89,8 +89,8 @@ bool Transcoder::RunPass(int pass)
     const double sourceStart = input.StartTime() / static_cast<double>(AV_TIME_BASE);
     const double startAt = sourceStart + m_options.startSeconds;
     const double shiftSeconds = m_options.copyTimestamps ? 0.0 : startAt;
-    double trimStart = m_options.startSeconds > 0 ? startAt - shiftSeconds : 0.0;
-    double trimEnd = m_options.durationSeconds > 0 ? startAt - shiftSeconds + m_options.durationSeconds : 0.0;
+    const double trimStart = m_options.startSeconds > 0 ? startAt - shiftSeconds : -1.0;
+    const double trimEnd = m_options.durationSeconds > 0 ? startAt - shiftSeconds + m_options.durationSeconds : 0.0;
     m_expectedSeconds = m_options.durationSeconds > 0 ? m_options.durationSeconds
                                                       : std::max(0.0, input.Duration() - m_options.startSeconds);
 

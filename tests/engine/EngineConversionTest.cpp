@@ -1,0 +1,407 @@
+// The tezo program converting small generated clips: the output's streams, codecs, sizes and
+// durations; trimming; the thumbnail job; bad sources and targets; and signals.
+
+#include "engine/EngineProcess.h"
+#include "engine/MediaProbe.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using fwtest::EngineProcess;
+using fwtest::ProbedMedia;
+
+namespace {
+
+std::string g_dir;  // scratch folder of this program
+std::string g_clip; // 320x240, 25 fps, 3 s, mpeg4 + aac
+std::string g_stereoClip; // 640x480 interlaced-looking mjpeg + stereo pcm in avi
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Names in a folder other than the engine's captured output.
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "engine.stdout" && name != "engine.stderr")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class EngineConversion : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        g_dir = fwtest::ScratchDir("engine_conversion");
+        g_clip = fwtest::MakeMedia(g_dir, "clip.mp4",
+            "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 3 "
+            "-c:v mpeg4 -c:a aac");
+        g_stereoClip = fwtest::MakeMedia(g_dir, "stereo.avi",
+            "-f lavfi -i testsrc2=size=640x480:rate=30000/1001 -f lavfi -i sine=frequency=220:sample_rate=48000 "
+            "-t 2 -ac 2 -c:v mjpeg -q:v 5 -c:a pcm_s16le");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(g_clip));
+        ASSERT_TRUE(fs::exists(EngineProcess::EnginePath()));
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = g_dir + "/" + info->name();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+
+    // The application's command line: "-@ -y", options, "-i source", more options, target last.
+    int Convert(const std::string& options, const std::string& source, const std::string& target,
+        const std::string& after = "", EngineProcess* process = nullptr)
+    {
+        std::vector<std::string> arguments = { "-@", "-y" };
+        for (const std::string& word : Split(options))
+            arguments.push_back(word);
+        arguments.push_back("-i");
+        arguments.push_back(source);
+        for (const std::string& word : Split(after))
+            arguments.push_back(word);
+        arguments.push_back(target);
+        EngineProcess local;
+        EngineProcess& engine = process ? *process : local;
+        const int code = EngineProcess::Run(arguments, m_dir, &engine);
+        m_stdout = engine.Stdout();
+        m_stderr = engine.Stderr();
+        return code;
+    }
+
+    std::string Target(const std::string& name) const { return m_dir + "/" + name; }
+
+    std::string m_dir;
+    std::string m_stdout;
+    std::string m_stderr;
+};
+
+struct ConversionCase {
+    const char* name;
+    const char* options;      // the profile's part, before -i
+    const char* after;        // what follows the source: -f, -r
+    const char* target;
+    const char* videoCodec;   // "" when the target has no video
+    int width;
+    int height;
+    const char* audioCodec;   // "" when the target has no audio
+    int sampleRate;
+    int channels;
+    double duration;
+};
+
+const ConversionCase kCases[] = {
+    { "MPEG4Avi", "-vcodec mpeg4 -b 800 -s 352x288 -acodec mp2 -ab 128 -t 0.00", "", "a.avi", "mpeg4", 352, 288, "mp2", 44100, 1, 3.0 },
+    { "DefaultMp4", "-s 320x240 -t 0.00", "", "b.mp4", "h264", 320, 240, "aac", 44100, 1, 3.0 },
+    { "PspFormat", "-vcodec mpeg4 -b 768 -s 320x240 -ar 24000 -ac 2 -t 0.00", "-f psp", "c.MP4", "mpeg4", 320, 240, "aac", 24000, 2, 3.0 },
+    { "Mp3AudioOnly", "-ab 128 -ar 44100 -t 0.00", "", "d.mp3", "", 0, 0, "mp3", 44100, 1, 3.0 },
+    { "WavAudioOnly", "-acodec pcm_s16le -ar 22050 -ac 2 -t 0.00", "", "e.wav", "", 0, 0, "pcm_s16le", 22050, 2, 3.0 },
+    { "NoAudio", "-vcodec msmpeg4 -an -s 176x144 -t 0.00", "", "f.avi", "msmpeg4v3", 176, 144, "", 0, 0, 3.0 },
+    { "CropPadScale", "-vcodec mpeg4 -croptop 20 -cropbottom 20 -s 160x100 -padtop 10 -padbottom 10 -padcolor 0000ff -t 0.00", "", "g.mp4", "mpeg4", 160, 120, "aac", 44100, 1, 3.0 },
+    { "MpegFromStereoMjpeg", "-vcodec mpeg2video -b 2000 -acodec mp2 -deinterlace -t 0.00", "-r 25.00", "h.mpg", "mpeg2video", 640, 480, "mp2", 48000, 2, 2.0 },
+    { "H263NeedsItsSizes", "-vcodec h263 -s \"176x144 (qcif)\" -acodec pcm_s16le -ar 8000 -t 0.00", "", "i.avi", "h263", 176, 144, "pcm_s16le", 8000, 1, 3.0 },
+    { "Flv", "-b 300 -ar 22050 -t 0.00", "", "j.flv", "flv1", 320, 240, "mp3", 22050, 1, 3.0 },
+    { "TwoPass", "-vcodec mpeg4 -b 300 -pass 2 -t 0.00", "", "k.mp4", "mpeg4", 320, 240, "aac", 44100, 1, 3.0 },
+};
+
+class EngineConversionCases : public EngineConversion, public ::testing::WithParamInterface<ConversionCase> {};
+
+} // namespace
+
+TEST_P(EngineConversionCases, WritesTheExpectedStreams)
+{
+    const ConversionCase& c = GetParam();
+    const std::string source = std::string(c.name) == "MpegFromStereoMjpeg" ? g_stereoClip : g_clip;
+    std::string options = c.options;
+    // A quoted value arrives without its quotes, as the runner's splitting gives it.
+    std::vector<std::string> arguments = { "-@", "-y" };
+    std::string target = Target(c.target);
+    std::vector<std::string> words = Split(options);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].front() == '"') {
+            std::string joined = words[i].substr(1);
+            while (joined.back() != '"' && i + 1 < words.size())
+                joined += " " + words[++i];
+            joined.pop_back();
+            arguments.push_back(joined);
+        } else {
+            arguments.push_back(words[i]);
+        }
+    }
+    arguments.push_back("-i");
+    arguments.push_back(source);
+    for (const std::string& word : Split(c.after))
+        arguments.push_back(word);
+    arguments.push_back(target);
+    EngineProcess engine;
+    ASSERT_EQ(0, EngineProcess::Run(arguments, m_dir, &engine)) << engine.Stderr();
+    EXPECT_EQ(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
+
+    const ProbedMedia media = fwtest::ProbeMedia(target);
+    ASSERT_TRUE(media.opened);
+    const fwtest::ProbedStream* video = media.Find("video");
+    const fwtest::ProbedStream* audio = media.Find("audio");
+    if (*c.videoCodec) {
+        ASSERT_NE(nullptr, video);
+        EXPECT_EQ(c.videoCodec, video->codec);
+        EXPECT_EQ(c.width, video->width);
+        EXPECT_EQ(c.height, video->height);
+        EXPECT_GT(video->frames, 0);
+        EXPECT_NEAR(c.duration, video->duration, 0.1);
+    } else {
+        EXPECT_EQ(nullptr, video);
+    }
+    if (*c.audioCodec) {
+        ASSERT_NE(nullptr, audio);
+        EXPECT_EQ(c.audioCodec, audio->codec);
+        EXPECT_EQ(c.sampleRate, audio->sampleRate);
+        EXPECT_EQ(c.channels, audio->channels);
+        EXPECT_NEAR(c.duration, audio->duration, 0.15);
+    } else {
+        EXPECT_EQ(nullptr, audio);
+    }
+    // No temporary file is left beside the target.
+    EXPECT_EQ(std::vector<std::string> { c.target }, FolderEntries(m_dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, EngineConversionCases, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<ConversionCase>& param) { return std::string(param.param.name); });
+
+TEST_F(EngineConversion, TrimsWithinATenthOfASecond)
+{
+    struct Trim {
+        const char* options;
+        double expected;
+    };
+    const Trim trims[] = { { "-ss 1.00 -t 1.50", 1.5 }, { "-ss 0.52 -t 0.00", 2.48 }, { "-t 2.00", 2.0 },
+        { "-ss 00:00:02.2 -t 5.00", 0.8 } };
+    for (const Trim& trim : trims) {
+        SCOPED_TRACE(trim.options);
+        const std::string target = Target("trim.mp4");
+        ASSERT_EQ(0, Convert(std::string("-vcodec mpeg4 ") + trim.options, g_clip, target)) << m_stderr;
+        const ProbedMedia media = fwtest::ProbeMedia(target);
+        ASSERT_TRUE(media.opened);
+        ASSERT_NE(nullptr, media.Find("video"));
+        ASSERT_NE(nullptr, media.Find("audio"));
+        EXPECT_NEAR(trim.expected, media.Find("video")->duration, 0.1);
+        EXPECT_NEAR(trim.expected, media.Find("audio")->duration, 0.1);
+        EXPECT_NEAR(trim.expected, media.duration, 0.1);
+    }
+}
+
+TEST_F(EngineConversion, ThumbnailJobWritesOneJpegPicture)
+{
+    const std::string target = Target("clip.THM");
+    ASSERT_EQ(0, Convert("-ifo -ss 1.00", g_clip, target, "-f singlejpeg -vframes 1 -s 160x120 -an")) << m_stderr;
+    const std::string bytes = ReadText(target);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ("\xff\xd8", bytes.substr(0, 2));
+    EXPECT_EQ("\xff\xd9", bytes.substr(bytes.size() - 2));
+    const ProbedMedia media = fwtest::ProbeMedia(target);
+    ASSERT_TRUE(media.opened);
+    ASSERT_EQ(1u, media.streams.size());
+    EXPECT_EQ("mjpeg", media.streams[0].codec);
+    EXPECT_EQ(160, media.streams[0].width);
+    EXPECT_EQ(120, media.streams[0].height);
+    EXPECT_EQ(1, media.streams[0].frames);
+}
+
+TEST_F(EngineConversion, MetadataFrameRateAndAspectArrive)
+{
+    const std::string target = Target("meta.mp4");
+    // The application writes a double quote inside a value as the character 0x0B.
+    EngineProcess engine;
+    ASSERT_EQ(0, EngineProcess::Run({ "-@", "-y", "-title", "My \x0b" "Film\x0b", "-author", "Me", "-year", "2005", "-vcodec",
+                     "mpeg4", "-aspect", "16:9", "-t", "0.00", "-i", g_clip, "-r", "29.97", target },
+                     m_dir, &engine))
+        << engine.Stderr();
+    const ProbedMedia media = fwtest::ProbeMedia(target);
+    ASSERT_TRUE(media.opened);
+    EXPECT_EQ("My \"Film\"", media.Tag("title"));
+    EXPECT_EQ("Me", media.Tag("artist"));
+    EXPECT_EQ("2005", media.Tag("date"));
+    ASSERT_NE(nullptr, media.Find("video"));
+    EXPECT_NEAR(29.97, media.Find("video")->frameRate, 0.01);
+    EXPECT_NEAR(3.0 * 30000 / 1001, media.Find("video")->frames, 2);
+}
+
+TEST_F(EngineConversion, PrintsTimeLinesInTheCLocaleAndAStatusLine)
+{
+    const std::string target = Target("timed.mp4");
+    // Real-time reading makes the run last the clip's three seconds.
+    ASSERT_EQ(0, Convert("-re -vcodec mpeg4 -t 0.00", g_clip, target)) << m_stderr;
+    std::istringstream lines(m_stdout);
+    int timeLines = 0;
+    int statusLines = 0;
+    double last = -1;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("|Time>>> ", 0) == 0) {
+            const std::string number = line.substr(9);
+            EXPECT_EQ(std::string::npos, number.find(',')) << line;
+            const double seconds = std::strtod(number.c_str(), nullptr);
+            EXPECT_GE(seconds, last);
+            last = seconds;
+            ++timeLines;
+        } else if (!line.empty() && line.size() <= 500) {
+            ++statusLines;
+        }
+    }
+    EXPECT_GE(timeLines, 6); // at least twice a second over three seconds
+    EXPECT_GT(statusLines, 0);
+    EXPECT_NEAR(3.0, last, 0.1);
+}
+
+TEST_F(EngineConversion, BadSourcesAndTargetsFailCleanly)
+{
+    const std::string empty = Target("empty.avi");
+    WriteText(empty, "");
+    const std::string text = Target("notes.avi");
+    WriteText(text, "This is a text file, not a film.\n");
+    const std::string truncated = Target("truncated.mp4");
+    WriteText(truncated, ReadText(g_clip).substr(0, 20000));
+    const std::string ifo = Target("VTS_01_0.IFO");
+    WriteText(ifo, ReadText(g_clip));
+    // A folder nobody may write into: permissions do not stop root, /proc stops everyone.
+    const std::string locked = Target("locked");
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool lockedWorks = access(locked.c_str(), W_OK) != 0;
+    const std::string unwritable = lockedWorks ? locked : "/proc";
+
+    struct Bad {
+        std::string source;
+        std::string target;
+        std::string options;
+        std::string message; // a piece of the error line
+    };
+    const Bad cases[] = {
+        { Target("missing.avi"), Target("o1.mp4"), "", "does not exist" },
+        { empty, Target("o2.mp4"), "", "is empty" },
+        { text, Target("o3.mp4"), "", "not a media file" },
+        { truncated, Target("o4.mp4"), "", "not a media file" },
+        { ifo, Target("o5.mp4"), "", "DVD" },
+        { g_clip, unwritable + "/o6.mp4", "", "cannot write" },
+        { g_clip, Target("missing-folder/o7.mp4"), "", "does not exist" },
+        { g_clip, Target("o8.mp4"), "-vcodec nosuchcodec", "-vcodec" },
+        { g_clip, Target("o9.mp4"), "-nosuchoption 1", "unknown option" },
+        { g_clip, Target("o10.flv"), "-acodec mp2", "cannot hold" },
+        { g_clip, Target("o11.xyz"), "", "cannot be told" },
+        { g_clip, Target("o12.mp4"), "-ss 10.00", "nothing was converted" },
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.source + " -> " + bad.target + " " + bad.options);
+        const int code = Convert(bad.options + " -t 0.00", bad.source, bad.target);
+        EXPECT_NE(0, code);
+        EXPECT_NE(std::string::npos, m_stderr.find("|Error>>> ")) << m_stderr;
+        EXPECT_NE(std::string::npos, m_stderr.find(bad.message)) << m_stderr;
+        EXPECT_FALSE(fs::exists(bad.target));
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ((std::vector<std::string> { "VTS_01_0.IFO", "empty.avi", "locked", "notes.avi", "truncated.mp4" }),
+        FolderEntries(m_dir));
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+TEST_F(EngineConversion, ExistingTargetSurvivesFailureAndNeedsOverwrite)
+{
+    const std::string target = Target("keep.mp4");
+    WriteText(target, "older file");
+    EXPECT_NE(0, Convert("-t 0.00", Target("missing.avi"), target));
+    EXPECT_EQ("older file", ReadText(target));
+
+    // Without -y an existing target is not replaced.
+    EngineProcess engine;
+    EXPECT_NE(0, EngineProcess::Run({ "-@", "-i", g_clip, target }, m_dir, &engine));
+    EXPECT_NE(std::string::npos, engine.Stderr().find("exists")) << engine.Stderr();
+    EXPECT_EQ("older file", ReadText(target));
+
+    // With -y it is, once complete.
+    ASSERT_EQ(0, Convert("-vcodec mpeg4 -t 0.00", g_clip, target)) << m_stderr;
+    EXPECT_TRUE(fwtest::ProbeMedia(target).opened);
+    EXPECT_EQ(std::vector<std::string> { "keep.mp4" }, FolderEntries(m_dir));
+}
+
+TEST_F(EngineConversion, PathsArriveExactlyAsGiven)
+{
+    const std::string folder = Target("a folder 'with' \"quotes\" $HOME \\ back");
+    fs::create_directories(folder);
+    const std::string source = folder + "/-clip ÄÖü 'x' \"y\".mp4";
+    fs::copy_file(g_clip, source);
+    const std::string target = folder + "/-out: ü $x \\n.avi";
+    ASSERT_EQ(0, Convert("-vcodec mpeg4 -t 1.00", source, target)) << m_stderr;
+    EXPECT_TRUE(fwtest::ProbeMedia(target).opened);
+}
+
+TEST_F(EngineConversion, SurvivesStopAndContinue)
+{
+    const std::string target = Target("paused.mp4");
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(),
+        { "-@", "-y", "-re", "-vcodec", "mpeg4", "-t", "0.00", "-i", g_clip, target }, m_dir));
+    for (int round = 0; round < 3; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(0, kill(engine.Pid(), SIGSTOP));
+        for (int wait = 0; wait < 50 && engine.State() != 'T'; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ('T', engine.State());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_EQ(0, kill(engine.Pid(), SIGCONT));
+    }
+    ASSERT_EQ(0, engine.Wait()) << engine.Stderr();
+    const ProbedMedia media = fwtest::ProbeMedia(target);
+    ASSERT_TRUE(media.opened);
+    EXPECT_NEAR(3.0, media.duration, 0.1);
+}
+
+TEST_F(EngineConversion, KilledOrTerminatedRunLeavesTheOldTargetAndNoLeftovers)
+{
+    const std::string target = Target("old.mp4");
+    for (int signalNumber : { SIGKILL, SIGTERM }) {
+        SCOPED_TRACE(signalNumber);
+        WriteText(target, "older file");
+        EngineProcess engine;
+        ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(),
+            { "-@", "-y", "-re", "-vcodec", "mpeg4", "-t", "0.00", "-i", g_clip, target }, m_dir));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_EQ(0, kill(engine.Pid(), signalNumber));
+        const int code = engine.Wait();
+        EXPECT_NE(0, code);
+        if (signalNumber == SIGTERM) {
+            EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
+        }
+        EXPECT_EQ("older file", ReadText(target));
+        EXPECT_EQ(std::vector<std::string> { "old.mp4" }, FolderEntries(m_dir));
+    }
+}

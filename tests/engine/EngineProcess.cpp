@@ -1,0 +1,78 @@
+#include "engine/EngineProcess.h"
+
+#include "support/TestEnv.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fwtest {
+
+namespace {
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+} // namespace
+
+std::string EngineProcess::EnginePath() { return BundleDir() + "/Contents/MacOS/tezo"; }
+
+bool EngineProcess::Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& outputDir)
+{
+    m_stdoutPath = outputDir + "/engine.stdout";
+    m_stderrPath = outputDir + "/engine.stderr";
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    m_pid = fork();
+    if (m_pid < 0)
+        return false;
+    if (m_pid == 0) {
+        const int out = open(m_stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return true;
+}
+
+int EngineProcess::Wait()
+{
+    int status = 0;
+    if (m_pid <= 0 || waitpid(m_pid, &status, 0) != m_pid)
+        return -1000;
+    m_pid = -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : -1000;
+}
+
+char EngineProcess::State() const
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(m_pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+std::string EngineProcess::Stdout() const { return ReadFile(m_stdoutPath); }
+std::string EngineProcess::Stderr() const { return ReadFile(m_stderrPath); }
+
+int EngineProcess::Run(const std::vector<std::string>& arguments, const std::string& outputDir, EngineProcess* process)
+{
+    EngineProcess local;
+    EngineProcess& engine = process ? *process : local;
+    if (!engine.Start(EnginePath(), arguments, outputDir))
+        return -1000;
+    return engine.Wait();
+}
+
+} // namespace fwtest

@@ -1,0 +1,33 @@
+#pragma once
+// What a media file holds, read with libavformat, for checking the engine's output.
+
+#include <string>
+#include <vector>
+
+namespace fwtest {
+
+struct ProbedStream {
+    std::string kind;  // "video" or "audio"
+    std::string codec;
+    int width = 0;
+    int height = 0;
+    double frameRate = 0.0;
+    int sampleRate = 0;
+    int channels = 0;
+    double duration = 0.0; // seconds; the container's when the stream does not say
+    long long frames = 0;  // counted by reading every packet
+};
+
+struct ProbedMedia {
+    bool opened = false;
+    std::string format;
+    double duration = 0.0;
+    std::vector<ProbedStream> streams;
+    std::string Tag(const std::string& key) const;
+    std::vector<std::pair<std::string, std::string>> tags;
+    const ProbedStream* Find(const std::string& kind) const;
+};
+
+ProbedMedia ProbeMedia(const std::string& path);
+
+} // namespace fwtest
