@@ -244,6 +244,8 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
+    // No frame of its own unless a border style asks for one.
+    wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
     void OnMouse(wxMouseEvent& event);
 
 private:

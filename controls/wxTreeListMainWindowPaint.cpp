@@ -173,6 +173,11 @@ void wxTreeListMainWindow::CalculatePositions()
         MeasureImagesAndButtons();
     wxClientDC dc(this);
     dc.SetFont(m_normalFont);
+    // Every row in the window's font measures the same height; taking it once keeps a layout
+    // of thousands of rows from measuring each of their texts.
+    const int normalHeight = AddRowMargin(std::max(m_imgHeight, dc.GetTextExtent("Hg").y));
+    if (m_lineHeight < normalHeight)
+        m_lineHeight = normalHeight;
     int y = 0;
     CalculateLevel(m_rootItem, dc, 0, y, GetStartX());
     m_virtualHeight = y;
