@@ -1,0 +1,123 @@
+// Starts the real application against a copy of the build's bundle, from a working directory
+// elsewhere, and checks what start-up wrote to config.ini. Needs a display (Xvfb in CI).
+#include "FoundationTestSupport.h"
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace fwtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StartCase {
+    const char* name;
+    const char* config;        // config.ini written into the bundle before the start
+    bool throughLink;          // start through a symbolic link in the other working directory
+    const char* language;      // what start-up must write back
+};
+
+class RunningApp {
+public:
+    RunningApp(const std::string& executable, const std::string& workingDir)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (chdir(workingDir.c_str()) != 0)
+                _exit(126);
+            // A fixed system language: "C" reads as English.
+            setenv("LC_ALL", "C", 1);
+            setenv("LANG", "C", 1);
+            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~RunningApp() { Stop(); }
+
+    // -1 while it runs, else its wait status.
+    int Status()
+    {
+        if (m_pid > 0 && m_status == -1) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = status;
+        }
+        return m_status;
+    }
+
+    void Stop()
+    {
+        if (m_pid <= 0 || Status() != -1)
+            return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 50 && Status() == -1; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (Status() == -1) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+TEST(StartupProcessTest, StartsFromAnyFolderAndWritesTheLanguageInUse)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display: run under xvfb-run";
+    const std::string built = BundleDir();
+    ASSERT_TRUE(fs::exists(built + "/Contents/MacOS/Framewell")) << "no application in " << built;
+
+    const StartCase cases[] = {
+        {"fresh settings", "[Application]\nPackage=Framewell\n", false, "English"},
+        {"configured language", "[Preferences]\nlanguage=Germ\nWinX=7\n", false, "German"},
+        {"through a link, configured with a region", "[Preferences]\nlanguage=German (Austria)\n", true, "German"},
+    };
+    int index = 0;
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = ScratchDir("startup-process-" + std::to_string(index++));
+        const std::string bundle = root + "/Framewell.app";
+        fs::copy(built, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const std::string config = bundle + "/Contents/Resources/config.ini";
+        WriteTextFile(config, c.config);
+        const std::string elsewhere = root + "/elsewhere";
+        fs::create_directories(elsewhere);
+        std::string executable = bundle + "/Contents/MacOS/Framewell";
+        if (c.throughLink) {
+            fs::create_symlink(executable, elsewhere + "/launcher");
+            executable = elsewhere + "/launcher";
+        }
+
+        RunningApp app(executable, elsewhere);
+        ASSERT_TRUE(app.Started());
+        // Start-up has chosen the language once config.ini changes and names one.
+        std::string written;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline && app.Status() == -1) {
+            written = ReadTextFile(config);
+            if (written != c.config && written.find("language=") != std::string::npos)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const int status = app.Status();
+        app.Stop();
+
+        EXPECT_EQ(status, -1) << "the application ended early (wait status " << status << ")";
+        EXPECT_NE(written.find(std::string("language=") + c.language + "\n"), std::string::npos) << written;
+        if (std::string(c.config).find("WinX=7") != std::string::npos) {
+            EXPECT_NE(written.find("WinX=7"), std::string::npos) << "other settings are kept: " << written;
+        }
+        EXPECT_FALSE(fs::exists(elsewhere + "/Framewell.app")) << "nothing is written relative to the start folder";
+    }
+}
+
+} // namespace
