@@ -38,9 +38,16 @@ bool CSkinPanel::LoadSkin(const wxString& folder)
     m_skinInfo.GetSpacingInfo(m_spacing, section);
     // Read once per skin load: painting uses these values and never goes back to the file.
     m_bgMode = m_skinInfo.GetInt("BgMode", 0, section);
+    // Optional text colour of the panel (a dark skin needs light text). A colour that the
+    // panel's own code set is left alone unless the skin names one.
     const wxColour textColour(m_skinInfo.GetString("TextColour", wxEmptyString, section));
-    if (GetHandle())
-        SetForegroundColour(textColour.IsOk() ? textColour : wxNullColour);
+    if (GetHandle() && textColour.IsOk()) {
+        SetForegroundColour(textColour);
+        m_textColourFromSkin = true;
+    } else if (GetHandle() && m_textColourFromSkin) {
+        SetForegroundColour(wxNullColour);
+        m_textColourFromSkin = false;
+    }
     m_bitmapName = m_skinInfo.GetString("Background", wxEmptyString, section);
     const bool loaded = CSkinItem::LoadSkin(folder);
     if (GetHandle())

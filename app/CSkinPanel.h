@@ -70,7 +70,8 @@ protected:
 
 private:
     void OnPaint(wxPaintEvent& event);
-    void InitSkinPanel();
+
+    bool m_textColourFromSkin = false;
 };
 
 // A skinned panel variant that no window creates: no window, not resizable, never loads.

@@ -41,7 +41,7 @@ protected:
         m_skin = fwtest::ScratchDir("skinpanel");
         WriteFile(m_skin + "/skin_imac.ini",
                   "[Main]\nName=Panel Skin\n"
-                  "[StatusBar]\nLeftMargin=5\nTopMargin=6\nHSpacing=3\nBgMode=0\nBackground=status.bmp\n"
+                  "[StatusBar]\nLeftMargin=5\nTopMargin=6\nHSpacing=3\nBgMode=0\nBackground=status.bmp\nTextColour=#102030\n"
                   "[TitleBar]\nBgMode=1\n"
                   "[Broken]\nBackground=broken.bmp\n");
         WritePicture(m_skin + "/status.bmp", 50, 20, *wxGREEN);
@@ -97,6 +97,7 @@ TEST_F(SkinPanelTest, PanelBuiltBeforeAnySkinBindsOnItsFirstLoad)
     EXPECT_EQ(panel->GetBitmapName(), "status.bmp");
     ASSERT_TRUE(panel->IsBitmapLoaded());
     EXPECT_EQ(panel->GetBitmap()->GetWidth(), 50);
+    EXPECT_EQ(panel->GetForegroundColour(), wxColour(16, 32, 48));
 }
 
 TEST_F(SkinPanelTest, SectionsWithoutPicturesGetTheBlankPicture)
@@ -112,6 +113,7 @@ TEST_F(SkinPanelTest, SectionsWithoutPicturesGetTheBlankPicture)
         EXPECT_EQ(panel->GetBitmap()->GetWidth(), 100);
     }
     EXPECT_EQ(title->GetBgMode(), 1);
+    EXPECT_NE(title->GetForegroundColour(), wxColour(16, 32, 48));
     EXPECT_EQ(unnamed->GetBgMode(), 0);
     EXPECT_EQ(unnamed->GetSpacing().LeftMargin, 0);
 }
