@@ -283,6 +283,7 @@ private:
     void PaintStripes(wxDC& dc, const wxRect& update);
     void PaintLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x0,
                     const wxRect& update);
+    size_t FirstChildToPaint(wxTreeListItem* item, const wxRect& update, int& y);
     void PaintItem(wxTreeListItem* item, wxDC& dc);
     void PaintButton(wxTreeListItem* item, wxDC& dc, int middle);
     void PaintResizeGuide(wxDC& dc);

@@ -366,6 +366,10 @@ void wxTreeListMainWindow::PaintRows(wxDC& dc, const wxRect& update)
         return;
     }
     MeasureImagesAndButtons();
+    if (m_dirty) {
+        m_dirty = false;
+        CalculatePositions();
+    }
     dc.SetFont(m_normalFont);
     dc.SetPen(m_dottedPen);
     if (m_macStyle)
@@ -408,14 +412,37 @@ void wxTreeListMainWindow::PaintResizeGuide(wxDC& dc)
     dc.DrawLine(x - 1, 0, x - 1, bottom);
 }
 
+// The laid-out positions tell which children lie wholly above the update rectangle; painting
+// starts at the first one that does not, so a repaint costs the rows shown, not all rows.
+size_t wxTreeListMainWindow::FirstChildToPaint(wxTreeListItem* item, const wxRect& update, int& y)
+{
+    const auto& children = item->GetChildren();
+    if (children.size() < 2)
+        return 0;
+    // Child i ends where child i + 1 begins; the last child's end is unknown here.
+    size_t low = 0, high = children.size() - 1;
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (children[middle + 1]->GetY() <= update.y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const size_t index = low;
+    if (index > 0)
+        y = children[index]->GetY();
+    return index;
+}
+
 void wxTreeListMainWindow::PaintLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x0,
                                       const wxRect& update)
 {
     if (HasFlag(wxTR_HIDE_ROOT) && level == 0) {
-        for (wxTreeListItem* child : item->GetChildren()) {
+        const auto& children = item->GetChildren();
+        for (size_t i = FirstChildToPaint(item, update, y); i < children.size(); ++i) {
             if (y > update.GetBottom())
                 return;
-            PaintLevel(child, dc, 1, y, x0, update);
+            PaintLevel(children[i], dc, 1, y, x0, update);
         }
         return;
     }
@@ -467,7 +494,12 @@ void wxTreeListMainWindow::PaintLevel(wxTreeListItem* item, wxDC& dc, int level,
     if (!item->IsExpanded())
         return;
     int lineFrom = m_imgWidth > 0 ? middle + m_imgHeight2 : middle;
-    for (wxTreeListItem* child : item->GetChildren()) {
+    const auto& children = item->GetChildren();
+    const size_t first = FirstChildToPaint(item, update, y);
+    if (first > 0)
+        lineFrom = children[first - 1]->GetY() + GetLineHeight(children[first - 1]) / 2;
+    for (size_t i = first; i < children.size(); ++i) {
+        wxTreeListItem* child = children[i];
         if (y > update.GetBottom())
             return;
         const int childTop = y;
