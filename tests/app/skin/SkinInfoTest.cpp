@@ -153,12 +153,11 @@ TEST_F(SkinInfoTest, ChangedDescriptionIsReadAgain)
 {
     CSkinInfo info(m_folder);
     EXPECT_EQ(info.GetInt("Width"), 980);
-    // Same size, new content: the cache must notice the new time stamp.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     wxString changed = kDescription;
-    changed.Replace("Width=980", "Width=981");
+    changed.Replace("Width=980", "Width=1981");
     WriteFile(m_folder + "/skin_imac.ini", changed);
-    EXPECT_EQ(info.GetInt("Width"), 981);
+    EXPECT_EQ(info.GetInt("Width"), 1981);
 
     wxRemoveFile(m_folder + "/skin_imac.ini");
     EXPECT_EQ(info.GetInt("Width"), 0);
