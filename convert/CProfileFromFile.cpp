@@ -4,10 +4,9 @@
 #include "convert/CArgOption.h"
 #include "convert/CQStringParser.h"
 
-#include <wx/fileconf.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
+#include <wx/tokenzr.h>
 #include <algorithm>
 #include <map>
 
@@ -28,6 +27,10 @@ struct ProfileFileContents {
             return &parameter;
         return nullptr;
     }
+    Section* FindSection(const wxString& name)
+    {
+        return const_cast<Section*>(static_cast<const ProfileFileContents*>(this)->FindSection(name));
+    }
 };
 
 namespace {
@@ -36,6 +39,8 @@ namespace {
 // byte does not lose the whole profile. Empty when the file cannot be read.
 wxString ReadFileText(const wxString& path)
 {
+    // Unreadable files read as files without keys; the caller decides what the user hears.
+    wxLogNull quiet;
     wxFFile file;
     if (path.empty() || !file.Open(path, "rb"))
         return wxString();
@@ -47,42 +52,42 @@ wxString ReadFileText(const wxString& path)
     return text;
 }
 
-void CollectSection(wxFileConfig& config, const wxString& group, ProfileFileContents::Section& into)
+// Reads INI text: "[Section]" lines, "key=value" lines and comment lines beginning with ';' or
+// '#'; names and values are trimmed of blanks. Sections and keys are matched ignoring case,
+// and the first of equal keys wins. Values are taken as written: no escapes and no
+// environment variables are expanded, since values hold paths and expressions. Only [Main]
+// and [Parameter] are kept.
+void ParseIniText(const wxString& text, ProfileFileContents& contents)
 {
-    config.SetPath("/" + group);
-    wxString key;
-    long cookie = 0;
-    for (bool more = config.GetFirstEntry(key, cookie); more; more = config.GetNextEntry(key, cookie)) {
-        wxString value;
-        config.Read(key, &value);
-        into.emplace(key.Lower(), value);   // the first of equal names wins
+    ProfileFileContents::Section* section = nullptr;
+    wxStringTokenizer lines(text, "\r\n", wxTOKEN_STRTOK);
+    while (lines.HasMoreTokens()) {
+        wxString line = lines.GetNextToken();
+        line.Trim(true).Trim(false);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            const size_t close = line.rfind(']');
+            wxString name = line.Mid(1, close == wxString::npos ? wxString::npos : close - 1);
+            section = contents.FindSection(name.Trim(true).Trim(false));
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!section || equals == wxString::npos)
+            continue;
+        wxString key = line.Left(equals);
+        wxString value = line.Mid(equals + 1);
+        key.Trim(true);
+        value.Trim(false);
+        if (!key.empty())
+            section->emplace(key.Lower(), value);
     }
-    config.SetPath("/");
 }
 
 std::shared_ptr<ProfileFileContents> ReadProfileFile(const wxString& path)
 {
     auto contents = std::make_shared<ProfileFileContents>();
-    // Unreadable or malformed files read as files without keys; the caller decides what the
-    // user hears about it, so the toolkit's log stays quiet here.
-    wxLogNull quiet;
-    const wxString text = ReadFileText(path);
-    if (text.empty())
-        return contents;
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryInputStream stream(utf8.data(), utf8.length());
-    wxFileConfig config(stream, wxConvUTF8);
-    // Values are taken as written: "$HOME" in a path is not the reader's business.
-    config.SetExpandEnvVars(false);
-    wxString group;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(group, cookie); more; more = config.GetNextGroup(group, cookie)) {
-        const wxString lower = group.Lower();
-        if (lower == "main")
-            CollectSection(config, group, contents->main);
-        else if (lower == "parameter")
-            CollectSection(config, group, contents->parameter);
-    }
+    ParseIniText(ReadFileText(path), *contents);
     return contents;
 }
 

@@ -7,9 +7,10 @@
 // from the option table. Immutable; shared by a profile and all its clones.
 struct ProfileFileContents;
 
-// A profile backed by a .pf file (INI text, UTF-8; sections [Main] and [Parameter], section
-// and key names matched ignoring case). The file is read once when it is bound; clones share
-// what was read, so a clone costs no file access. Main thread only.
+// A profile backed by a .pf file: INI text in UTF-8 with the sections [Main] and [Parameter],
+// section and key names matched ignoring case, values taken as written. The file is read once
+// when it is bound; clones share what was read, so a clone costs no file access. Main thread
+// only.
 class CProfileFromFile : public CProfile {
 public:
     // Bound to no file: empty path, no options.
