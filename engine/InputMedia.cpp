@@ -82,6 +82,23 @@ bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
         if (static_cast<int>(i) != m_video.index && static_cast<int>(i) != m_audio.index)
             m_format->streams[i]->discard = AVDISCARD_ALL;
 
+    if (m_video.index >= 0)
+        m_video.stream = m_format->streams[m_video.index];
+    if (m_audio.index >= 0)
+        m_audio.stream = m_format->streams[m_audio.index];
+    return true;
+}
+
+void InputMedia::DropStream(bool video)
+{
+    InputStream& input = video ? m_video : m_audio;
+    if (input.index >= 0)
+        m_format->streams[input.index]->discard = AVDISCARD_ALL;
+    input = InputStream {};
+}
+
+bool InputMedia::OpenDecoders(const EngineOptions& options, ProgressReporter& reporter)
+{
     if (m_video.index >= 0 && !OpenDecoder(m_video, options, reporter))
         return false;
     if (m_audio.index >= 0 && !OpenDecoder(m_audio, options, reporter))

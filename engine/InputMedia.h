@@ -20,9 +20,14 @@ struct InputStream {
 
 class InputMedia {
 public:
-    // Opens the source and its decoders. Returns false, after printing an error line that says
-    // why (missing, empty, not media, no decoder...), when nothing can be converted from it.
+    // Opens the source and picks its best video and audio stream. Returns false, after printing
+    // an error line that says why (missing, empty, not media...), when nothing can be converted
+    // from it.
     bool Open(const EngineOptions& options, ProgressReporter& reporter);
+    // Leaves the video (or audio) stream unread, when the target takes none.
+    void DropStream(bool video);
+    // Opens a decoder for each stream still wanted; false after an error line.
+    bool OpenDecoders(const EngineOptions& options, ProgressReporter& reporter);
 
     // Positions reading at or before `seconds` of the source; decoding from there and dropping
     // what lies before gives an exact start.

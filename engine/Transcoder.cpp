@@ -111,6 +111,12 @@ bool Transcoder::RunPass(int pass)
         m_reporter.Error(std::string("the source has no stream that the format ") + muxer->name + " can take");
         return false;
     }
+    if (!videoCodec)
+        input.DropStream(true);
+    if (!audioCodec)
+        input.DropStream(false);
+    if (!input.OpenDecoders(m_options, m_reporter))
+        return false;
 
     if (writes) {
         if (!target.Create(m_options.targetPath, m_options.overwrite, m_reporter))
