@@ -70,6 +70,9 @@ bool wxTreeListMainWindow::Create(wxTreeListCtrl* parent, wxWindowID id, const w
                                   wxHSCROLL | wxVSCROLL | wxWANTS_CHARS, name))
         return false;
     SetValidator(validator);
+    // Only whether these run matters; their expiry goes to this window, which ignores it.
+    m_dragTimer.SetOwner(this);
+    m_findTimer.SetOwner(this);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
     wxScrolledWindow::SetFont(m_normalFont);

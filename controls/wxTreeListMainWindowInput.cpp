@@ -449,6 +449,9 @@ void wxTreeListMainWindow::HandleNavigationKey(wxKeyEvent& event)
 {
     const bool hideRoot = HasFlag(wxTR_HIDE_ROOT);
     bool currentJustSet = false;
+    // A hidden root is never the row the keyboard works on.
+    if (m_current == m_rootItem && hideRoot)
+        m_current = nullptr;
     if (!m_current) {
         m_current = FirstShownRow();
         if (!m_current) {
@@ -458,7 +461,7 @@ void wxTreeListMainWindow::HandleNavigationKey(wxKeyEvent& event)
         currentJustSet = true;
     }
     if (HasFlag(wxTR_MULTIPLE) && event.ShiftDown()) {
-        if (!m_anchor)
+        if (!m_anchor && !(m_current == m_rootItem && hideRoot))
             m_anchor = m_current;
     } else {
         m_anchor = nullptr;

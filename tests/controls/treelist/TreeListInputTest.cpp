@@ -224,6 +224,41 @@ TEST_F(FlatList, RightClickReportsTheColumn)
     EXPECT_EQ(recorder->columns, (std::vector<int>{2}));
 }
 
+class ShownFlatList : public FlatList {
+protected:
+    void SetUp() override
+    {
+        Make(0x2825, wxSize(300, 200), true);
+        AddColumns(3);
+        root = control->AddRoot("");
+        for (const char* text : {"alpha", "beta", "bravo"})
+            rows.push_back(control->AppendItem(root, text));
+        PaintRows();
+    }
+};
+
+TEST_F(ShownFlatList, DragStartsAfterThreeMotionsOnceTheDelayIsOverAndEndsOnRelease)
+{
+    Mouse(wxEVT_LEFT_DOWN, At(rows[0], 150));
+    fw::wxTreeListMainWindow* window = control->GetMainWindow();
+    SendMouse(window, wxEVT_MOTION, At(rows[0], 152), false, false, true);
+    SendMouse(window, wxEVT_MOTION, At(rows[0], 154), false, false, true);
+    SendMouse(window, wxEVT_MOTION, At(rows[0], 156), false, false, true);
+    EXPECT_TRUE(recorder->Only("begindrag").empty());   // the delay is still running
+    // Let the drag delay run out.
+    wxMilliSleep(300);
+    for (int i = 0; i < 20 && recorder->Only("begindrag").empty(); ++i) {
+        wxTheApp->Yield(true);
+        SendMouse(window, wxEVT_MOTION, At(rows[1], 150), false, false, true);
+        wxMilliSleep(20);
+    }
+    EXPECT_EQ(recorder->Only("begindrag"), (std::vector<std::string>{"beta"}));
+    EXPECT_TRUE(window->HasCapture());
+    Mouse(wxEVT_LEFT_UP, At(rows[2], 150));
+    EXPECT_EQ(recorder->Only("enddrag"), (std::vector<std::string>{"bravo"}));
+    EXPECT_FALSE(window->HasCapture());
+}
+
 // A tree with a parent row for the expander and double-click rules.
 class TreeWithParent : public TreeListTest {
 protected:

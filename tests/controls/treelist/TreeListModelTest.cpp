@@ -374,6 +374,29 @@ TEST_F(TreeListModel, SortingUsesTheVirtualComparison)
     EXPECT_EQ(order, (std::vector<std::string>{"c", "b", "a"}));
 }
 
+class TextOnDemand : public wxTreeListCtrl {
+public:
+    using wxTreeListCtrl::wxTreeListCtrl;
+    wxString OnGetItemText(wxTreeItemData* data, long column) const override
+    {
+        return wxString::Format("%s/%ld", static_cast<CountingRecord*>(data)->Name(), column);
+    }
+};
+
+TEST_F(TreeListModel, TextsOnDemandComeFromTheVirtual)
+{
+    auto* list = new TextOnDemand(frame, wxID_ANY, wxDefaultPosition, wxSize(200, 100),
+                                  wxTR_HIDE_ROOT | fw::wxTR_TEXT_ON_DEMAND);
+    list->AddColumn("A");
+    list->AddColumn("B");
+    const wxTreeItemId r = list->AddRoot("", -1, -1, new CountingRecord(log, "r"));
+    const wxTreeItemId row = list->AppendItem(r, "stored", -1, -1, new CountingRecord(log, "x"));
+    EXPECT_EQ(list->GetItemText(row, 1), "x/1");
+    EXPECT_EQ(list->GetItemText(row), "x/0");
+    list->GetMainWindow()->UpdateLayoutIfDirty();
+    EXPECT_EQ(list->GetItemRect(row, 1).width, 100);
+}
+
 TEST_F(TreeListModel, ColumnsAndInvalidIndices)
 {
     AddColumns(3);

@@ -62,6 +62,31 @@ TEST_F(Painting, StripesReachTheBottomAndSelectionFillsTheRow)
     EXPECT_EQ(Pixel(image, 5, 4 * h + h / 2), kStripe);
 }
 
+TEST_F(Painting, PartialRepaintOfAScrolledListPaintsTheRightRows)
+{
+    MakeList(0x2825, true);
+    for (int i = 0; i < 200; ++i)
+        rows.push_back(control->AppendItem(root, wxString::Format("row %d", i)));
+    Layout();
+    control->SelectItem(rows[101]);
+    fw::wxTreeListMainWindow* window = control->GetMainWindow();
+    const int h = LineHeight();
+    // Paint only the band of rows 100 to 102, as an update region after scrolling would ask.
+    wxBitmap bitmap(300, 3 * h);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetDeviceOrigin(0, -100 * h);
+        window->PaintRows(dc, wxRect(0, 100 * h, 300, 3 * h));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(Pixel(image, 290, h / 2), kStripe);   // row 100: even band
+    EXPECT_EQ(Pixel(image, 290, h + h / 2), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+    EXPECT_EQ(Pixel(image, 290, 2 * h + h / 2), kStripe);
+    wxRect rect;
+    control->GetBoundingRect(rows[101], rect);
+    EXPECT_EQ(rect.y, 101 * h);   // unscrolled: the list is at its top
+}
+
 TEST_F(Painting, EmptyListPaintsOnlyStripes)
 {
     MakeList(0x2825, true);
