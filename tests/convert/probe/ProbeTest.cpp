@@ -232,7 +232,7 @@ TEST(Probe, TenThousandProbesLoseNoDescriptorOrMemory)
     };
     probeRound(500); // the first probes load and initialise library parts for good
     const size_t descriptorsBefore = OpenDescriptors();
-    const long residentBefore = ResidentKilobytes();
+    [[maybe_unused]] const long residentBefore = ResidentKilobytes();
     probeRound(10000);
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
 #if !defined(__SANITIZE_ADDRESS__)
