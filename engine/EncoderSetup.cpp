@@ -386,7 +386,8 @@ ffmpeg::CodecContextPtr EncoderSetup::OpenVideoEncoder(const EngineOptions& opti
         context->flags |= AV_CODEC_FLAG_PASS1;
     if (pass == 2) {
         context->flags |= AV_CODEC_FLAG_PASS2;
-        context->stats_in = av_strdup(passStats.c_str());
+        // Owned by the caller (the encoder never frees it) and alive as long as the encoder.
+        context->stats_in = const_cast<char*>(passStats.c_str());
     }
     return OpenEncoder(std::move(context), encoder, "video", reporter);
 }

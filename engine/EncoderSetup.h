@@ -30,7 +30,8 @@ public:
 
     // An encoder context set up from the filter graph's output and the options, opened.
     // `pass` is 0 for a single pass, 1 or 2 for the passes of a two-pass run; `passStats`
-    // holds the first pass's statistics in the second. Null after an error line.
+    // holds the first pass's statistics in the second and must outlive the encoder. Null after
+    // an error line.
     static ffmpeg::CodecContextPtr OpenVideoEncoder(const EngineOptions& options, const AVCodec* encoder,
         AVFilterContext* sink, const AVOutputFormat* muxer, int pass, const std::string& passStats,
         ProgressReporter& reporter);
