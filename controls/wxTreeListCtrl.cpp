@@ -519,7 +519,9 @@ bool wxTreeListCtrl::GetBoundingRect(const wxTreeItemId& item, wxRect& rect, boo
 
 wxTreeItemId wxTreeListCtrl::HitTest(const wxPoint& point, int& flags, int& column)
 {
-    const wxPoint inRows = m_main_win->ScreenToClient(ClientToScreen(point));
+    // The row window is a child of this control, so its origin is its position here; unlike a
+    // trip through screen coordinates this also holds while the control is not shown.
+    const wxPoint inRows = point - m_main_win->GetPosition();
     return m_main_win->HitTest(inRows, flags, column);
 }
 

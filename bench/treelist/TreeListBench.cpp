@@ -109,9 +109,10 @@ private:
             window->PaintRows(dc, wxRect(window->CalcUnscrolledPosition(wxPoint(0, 0)), client));
         });
 
+        const wxString waiting("Waiting");
         const double sameText = Best(5, [&] { Pump(); }, [&] {
             for (const wxTreeItemId& item : items)
-                list->SetItemText(item, 4, "Waiting");
+                list->SetItemText(item, 4, waiting);
         });
 
         int round = 0;
@@ -133,6 +134,14 @@ private:
         wxRect last;
         list->GetBoundingRect(items.back(), last);
         const bool lastShown = last.y >= 0 && last.GetBottom() <= client.y;
+        items.clear();
+
+        const double deleteAll = Milliseconds([&] {
+            long cookie = 0;
+            for (wxTreeItemId child = list->GetFirstChild(root, cookie); child.IsOk();
+                 child = list->GetFirstChild(root, cookie))
+                list->Delete(child);
+        });
 
         std::printf("tree list, %d rows x 5 columns, row window %d x %d\n", rowCount, client.x,
                     client.y);
@@ -144,6 +153,7 @@ private:
         std::printf("  %-44s %8.2f ms  (goal < 20)\n", "set a column to a new text and repaint", newText);
         std::printf("  %-44s %8.2f ms  (goal < 20)%s\n", "scroll to the end", scrollEnd,
                     lastShown ? "" : "  LAST ROW NOT SHOWN");
+        std::printf("  %-44s %8.2f ms\n", "delete all rows one by one, first first", deleteAll);
         delete frame;
         return lastShown ? 0 : 1;
     }

@@ -73,7 +73,8 @@ TEST_F(FlatList, HitTestFlagsAndColumns)
     EXPECT_EQ(flags, wxTREE_HITTEST_TOLEFT | wxTREE_HITTEST_ABOVE);
 
     // The control's own hit test takes its client coordinates.
-    const wxPoint inControl = control->ScreenToClient(control->GetMainWindow()->ClientToScreen(cell));
+    const wxPoint inControl = cell + control->GetMainWindow()->GetPosition();
+    EXPECT_EQ(inControl.y, cell.y + 19);   // below the 18-pixel header and its gap
     EXPECT_EQ(control->HitTest(inControl, flags, column), rows[2]);
     EXPECT_EQ(column, 1);
 }
