@@ -2,6 +2,6 @@
 
 #include <wx/arrimpl.cpp>
 
-WX_DEFINE_OBJARRAY(VideoStreamInfoArray);
-WX_DEFINE_OBJARRAY(AudioStreamInfoArray);
-WX_DEFINE_OBJARRAY(DataStreamInfoArray);
+WX_DEFINE_OBJARRAY(VideoStreamInfoObjArray);
+WX_DEFINE_OBJARRAY(AudioStreamInfoObjArray);
+WX_DEFINE_OBJARRAY(DataStreamInfoObjArray);

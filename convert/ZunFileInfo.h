@@ -27,11 +27,33 @@ struct _DataStreamInfo {
     int bitRate = 0;
 };
 
-// Typed object arrays: adding copies the record into an element the array owns; Index finds an
-// element by its address (from the front, or from the back on request), wxNOT_FOUND when absent.
-WX_DECLARE_OBJARRAY(_VideoStreamInfo, VideoStreamInfoArray);
-WX_DECLARE_OBJARRAY(_AudioStreamInfo, AudioStreamInfoArray);
-WX_DECLARE_OBJARRAY(_DataStreamInfo, DataStreamInfoArray);
+WX_DECLARE_OBJARRAY(_VideoStreamInfo, VideoStreamInfoObjArray);
+WX_DECLARE_OBJARRAY(_AudioStreamInfo, AudioStreamInfoObjArray);
+WX_DECLARE_OBJARRAY(_DataStreamInfo, DataStreamInfoObjArray);
+
+// The toolkit's typed object arrays: adding copies the record into an element the array owns;
+// removing, emptying and destroying delete elements; copying an array copies every element.
+// Index finds an element by its address (from the front, or from the back on request),
+// wxNOT_FOUND when absent. (The toolkit's own search from the back never looks at the first
+// element; this one does.)
+template <class ObjArray, class Record>
+class StreamInfoArray : public ObjArray {
+public:
+    int Index(const Record& item, bool fromBack = false) const
+    {
+        const size_t count = this->GetCount();
+        for (size_t step = 0; step < count; ++step) {
+            const size_t index = fromBack ? count - 1 - step : step;
+            if (&this->Item(index) == &item)
+                return static_cast<int>(index);
+        }
+        return wxNOT_FOUND;
+    }
+};
+
+using VideoStreamInfoArray = StreamInfoArray<VideoStreamInfoObjArray, _VideoStreamInfo>;
+using AudioStreamInfoArray = StreamInfoArray<AudioStreamInfoObjArray, _AudioStreamInfo>;
+using DataStreamInfoArray = StreamInfoArray<DataStreamInfoObjArray, _DataStreamInfo>;
 
 struct _ZunFileInfo {
     wxString path;                    // the probed path

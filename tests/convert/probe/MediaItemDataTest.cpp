@@ -64,6 +64,45 @@ TEST(MediaItemData, ProfileCopyIsDeletedExactlyOnce)
     EXPECT_EQ(CountedProfile::live, 0);
 }
 
+TEST(ZunFileInfo, StreamArraysOwnCopiesAndFindByAddress)
+{
+    _ZunFileInfo info;
+    _AudioStreamInfo audio;
+    audio.codecName = "aac";
+    audio.channels = 2;
+    info.audioStreams.Add(audio);
+    info.audioStreams.Add(audio);
+    audio.channels = 6; // the array holds copies
+    EXPECT_EQ(info.audioStreams[0].channels, 2);
+    EXPECT_EQ(info.audioStreams.Index(audio), wxNOT_FOUND); // equal values elsewhere are not found
+    EXPECT_EQ(info.audioStreams.Index(info.audioStreams[1]), 1);
+    EXPECT_EQ(info.audioStreams.Index(info.audioStreams[0], true), 0);
+    EXPECT_EQ(info.audioStreams.Index(info.audioStreams[1], true), 1);
+    EXPECT_EQ(info.audioStreams.Index(audio, true), wxNOT_FOUND);
+    EXPECT_EQ(_ZunFileInfo().videoStreams.Index(_VideoStreamInfo(), true), wxNOT_FOUND);
+
+    _ZunFileInfo copy = info; // copying copies every element
+    copy.audioStreams[0].codecName = "ac3";
+    EXPECT_EQ(info.audioStreams[0].codecName, "aac");
+    EXPECT_EQ(copy.audioStreams.GetCount(), 2u);
+    copy.audioStreams.RemoveAt(0);
+    EXPECT_EQ(copy.audioStreams.GetCount(), 1u);
+    EXPECT_EQ(info.audioStreams.GetCount(), 2u);
+}
+
+TEST(ZunFileInfo, WholeSecondsAndDuration)
+{
+    _ZunFileInfo info;
+    EXPECT_FALSE(info.HasDuration());
+    info.microseconds = 999999; // below one second is no duration
+    EXPECT_FALSE(info.HasDuration());
+    info.hours = 1;
+    info.minutes = 2;
+    info.seconds = 3;
+    EXPECT_EQ(info.GetWholeSeconds(), 3723);
+    EXPECT_TRUE(info.HasDuration());
+}
+
 TEST(MediaItemState, Values)
 {
     EXPECT_EQ(MEDIA_FAILED, -1);

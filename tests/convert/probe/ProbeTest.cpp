@@ -190,16 +190,21 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ProbeBadFile, testing::Values(
     BadFile{"title.IFO", "DVD titles are not probed yet"},
     BadFile{"does-not-exist.mp4", "no such file"}));
 
-TEST(Probe, NamesThatLookLikeProtocolsAreFiles)
+// Names that look like protocols are files; names in UTF-8 and with blanks or quotes work; only
+// a name that ends in ".ifo" counts as a DVD title.
+TEST(Probe, UnusualNamesAreFiles)
 {
-    const std::string dir = probetest::FixtureDir() + "/protocol-names";
+    const std::string dir = probetest::FixtureDir() + "/unusual names";
     std::filesystem::create_directories(dir);
     const std::string bytes = probetest::ReadBytes(Fixture("pcm16.wav"));
-    for (const char* name : {"http:clip.wav", "concat:clip.wav"}) {
-        probetest::WriteBytes(dir + "/" + name, bytes);
+    for (const char* name : {"http:clip.wav", "concat:clip.wav", "Grüße aus Köln.wav", "it's \"quoted\".wav",
+                             "pipe:0.wav", "title.ifo.bak"}) {
+        const std::string path = dir + "/" + name;
+        probetest::WriteBytes(path, bytes);
         _ZunFileInfo info;
-        EXPECT_TRUE(GetAVFileInfo(dir + "/" + name, info)) << name;
+        EXPECT_TRUE(GetAVFileInfo(wxString::FromUTF8(path), info)) << name;
         EXPECT_EQ(info.audioStreams.GetCount(), 1u) << name;
+        EXPECT_EQ(info.path, wxString::FromUTF8(path));
     }
 }
 
