@@ -32,7 +32,10 @@ public:
             // A fixed system language: "C" reads as English.
             setenv("LC_ALL", "C", 1);
             setenv("LANG", "C", 1);
-            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            // An argv[0] of another name: the application must name itself after its executable,
+            // and toolkit windows without a title of their own (which take this name) cannot be
+            // mistaken for the main window.
+            execl(executable.c_str(), "fw-start-test", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -63,11 +66,33 @@ public:
     }
 
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
     int m_status = -1;
 };
+
+// A private copy of the bundle. The executables are hard links where the file system allows
+// (the start-up finds its bundle from the executable's own path, so a symbolic link would
+// lead back to the build's bundle); everything else is copied, so the test may change it.
+void CopyBundle(const std::string& from, const std::string& to)
+{
+    fs::create_directories(to + "/Contents");
+    for (const auto& entry : fs::directory_iterator(from + "/Contents")) {
+        if (entry.path().filename() != "MacOS")
+            fs::copy(entry.path(), to + "/Contents/" + entry.path().filename().string(),
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
+    fs::create_directories(to + "/Contents/MacOS");
+    for (const auto& entry : fs::directory_iterator(from + "/Contents/MacOS")) {
+        const fs::path target = to + "/Contents/MacOS/" + entry.path().filename().string();
+        std::error_code linkError;
+        fs::create_hard_link(entry.path(), target, linkError);
+        if (linkError)
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+    }
+}
 
 TEST(StartupProcessTest, StartsFromAnyFolderAndWritesTheLanguageInUse)
 {
@@ -86,7 +111,7 @@ TEST(StartupProcessTest, StartsFromAnyFolderAndWritesTheLanguageInUse)
         SCOPED_TRACE(c.name);
         const std::string root = ScratchDir("startup-process-" + std::to_string(index++));
         const std::string bundle = root + "/Framewell.app";
-        fs::copy(built, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        CopyBundle(built, bundle);
         const std::string config = bundle + "/Contents/Resources/config.ini";
         WriteTextFile(config, c.config);
         const std::string elsewhere = root + "/elsewhere";
@@ -108,9 +133,19 @@ TEST(StartupProcessTest, StartsFromAnyFolderAndWritesTheLanguageInUse)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        // The main window shows, titled with the display name (the application name here).
+        bool windowShown = false;
+        const std::string findWindow = "xdotool search --all --onlyvisible --pid " + std::to_string(app.Pid()) +
+                                       " --name '^Framewell$' >/dev/null 2>&1";
+        while (std::chrono::steady_clock::now() < deadline && app.Status() == -1 && !windowShown) {
+            windowShown = RunShell(findWindow) == 0;
+            if (!windowShown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
         const int status = app.Status();
         app.Stop();
 
+        EXPECT_TRUE(windowShown) << "no visible window titled \"Framewell\"";
         EXPECT_EQ(status, -1) << "the application ended early (wait status " << status << ")";
         EXPECT_NE(written.find(std::string("language=") + c.language + "\n"), std::string::npos) << written;
         if (std::string(c.config).find("WinX=7") != std::string::npos) {
