@@ -58,6 +58,9 @@ bool wxTreeListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
 {
     if (!wxControl::Create(parent, id, pos, size, style & ~kScrollBarBits, validator, name))
         return false;
+    // Also for two-step creation, where the constructor did not see the style.
+    if (style & wxTR_NO_HEADER)
+        m_headerHidden = true;
     m_main_win = new wxTreeListMainWindow(this, -1, wxPoint(0, 0), size, style & ~kBorderBits,
                                           wxDefaultValidator, "wxtreelistmainwindow");
     m_header_win = new wxTreeListHeaderWindow(this, -1, m_main_win, wxPoint(0, 0),

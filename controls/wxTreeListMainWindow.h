@@ -279,6 +279,7 @@ private:
     void CalculateLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x0);
     void MeasureImagesAndButtons();
     wxFont ItemFont(const wxTreeListItem* item) const;
+    int ItemWidth(wxDC& dc, int column, wxTreeListItem* item);
     bool HasOwnFont(const wxTreeListItem* item) const;
     void PaintStripes(wxDC& dc, const wxRect& update);
     void PaintLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x0,

@@ -723,12 +723,16 @@ wxRect wxTreeListMainWindow::GetItemRect(const wxTreeItemId& itemId, int column)
 
 int wxTreeListMainWindow::GetItemWidth(int column, const wxTreeItemId& itemId)
 {
-    wxTreeListItem* item = Item(itemId);
+    wxClientDC dc(this);
+    return ItemWidth(dc, column, Item(itemId));
+}
+
+int wxTreeListMainWindow::ItemWidth(wxDC& dc, int column, wxTreeListItem* item)
+{
     if (!item)
         return 0;
-    wxClientDC dc(this);
     dc.SetFont(ItemFont(item));
-    int width = dc.GetTextExtent(GetItemText(itemId, column)).x;
+    int width = dc.GetTextExtent(GetItemText(wxTreeItemId(item), column)).x;
     if (column != m_mainColumn)
         return width + 8;
     width += HasFlag(wxTR_LINES_AT_ROOT) ? 15 : 10;
@@ -751,15 +755,16 @@ int wxTreeListMainWindow::GetBestColumnWidth(int column, const wxTreeItemId& par
     wxTreeListItem* parent = parentId.IsOk() ? Item(parentId) : m_rootItem;
     if (!parent)
         return 0;
+    wxClientDC dc(this);
     int best = 0;
     if (!(parent == m_rootItem && HasFlag(wxTR_HIDE_ROOT)))
-        best = GetItemWidth(column, wxTreeItemId(parent));
+        best = ItemWidth(dc, column, parent);
     // Shown rows below the parent, stopping as soon as the cap is reached.
     wxTreeItemId row = parent->IsExpanded() && !parent->GetChildren().empty()
                            ? wxTreeItemId(parent->GetChildren()[0])
                            : wxTreeItemId();
     while (row.IsOk() && best < cap && Item(row)->IsInSubtreeOf(parent)) {
-        best = std::max(best, GetItemWidth(column, row));
+        best = std::max(best, ItemWidth(dc, column, Item(row)));
         row = GetNext(row, false);
     }
     return std::min(best, cap);
