@@ -18,7 +18,8 @@
 // thread (it launches the child and waits for its end) and a reader thread. `IsChildRunning`,
 // `GetExitCode` and `GetPid` may be polled from any thread without blocking; the exit code is
 // published before the running flag falls, and by then every line the child wrote has been
-// handed to the hooks.
+// handed to the hooks (after a user stop: unless the killed child takes longer than 5 seconds
+// to go, when the stop returns without its last lines).
 //
 // A runner starts at most one child. The destructor stops a running child and waits for both
 // threads to let go of the runner, so a runner may be released at any time except from one of
