@@ -4,6 +4,7 @@
 #include "engine/ProgressReporter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -111,6 +112,21 @@ AVRational ChooseFrameRate(const EngineOptions& options, const AVCodecContext* d
     return rate;
 }
 
+// Targets whose name says "sound only", even where the container could hold pictures.
+bool IsAudioOnlyName(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* audio : { "m4a", "m4b", "mp3", "mp2", "wav", "wma", "aac", "ac3", "au", "aif", "aiff", "flac", "oga" })
+        if (extension == audio)
+            return true;
+    return false;
+}
+
 bool SameLayoutIn(const AVChannelLayout* list, const AVChannelLayout& layout)
 {
     for (; list && list->nb_channels; ++list)
@@ -132,6 +148,8 @@ const AVCodec* EncoderSetup::ChooseEncoder(const EngineOptions& options, const A
     if (!asked.empty()) {
         encoder = avcodec_find_encoder_by_name(asked.c_str());
     } else {
+        if (video && IsAudioOnlyName(targetPath))
+            return nullptr;
         AVCodecID id = video ? muxer->video_codec : muxer->audio_codec;
         if (std::strcmp(muxer->name, "image2pipe") == 0)
             id = video ? av_guess_codec(muxer, nullptr, targetPath.c_str(), nullptr, AVMEDIA_TYPE_VIDEO) : AV_CODEC_ID_NONE;
