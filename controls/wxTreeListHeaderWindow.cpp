@@ -215,9 +215,12 @@ void wxTreeListHeaderWindow::PaintHeader(wxDC& dc, int width, int height)
         const int cw = info.GetWidth();
         wxRendererNative::Get().DrawHeaderButton(this, dc, GetButtonRect(column), 0);
 
-        const int image = info.GetImage();
+        // An index the list does not hold counts as no image.
+        const int image = images && info.GetImage() >= 0 && info.GetImage() < images->GetImageCount()
+                              ? info.GetImage()
+                              : -1;
         int iw = -2, ih = 0;
-        if (image != -1 && images)
+        if (image != -1)
             images->GetSize(image, iw, ih);
         int tw = 0, th = 0;
         dc.GetTextExtent(info.GetText(), &tw, &th);
@@ -245,7 +248,7 @@ void wxTreeListHeaderWindow::PaintHeader(wxDC& dc, int width, int height)
             clipWidth = cw;
             break;
         }
-        if (image != -1 && images)
+        if (image != -1)
             images->Draw(image, dc, imageX, (height - ih - 4) / 2 + 1, wxIMAGELIST_DRAW_TRANSPARENT);
         {
             wxDCClipper clip(dc, x, 1, std::max(0, clipWidth), height);

@@ -23,6 +23,13 @@ int AddRowMargin(int height)
     return height < 30 ? height + 2 : height + height / 10;
 }
 
+// Indices are the caller's; one that the list does not hold draws nothing instead of failing.
+void DrawListImage(wxImageList* list, int index, wxDC& dc, int x, int y)
+{
+    if (list && index >= 0 && index < list->GetImageCount())
+        list->Draw(index, dc, x, y, wxIMAGELIST_DRAW_TRANSPARENT);
+}
+
 wxPen LinePen(const wxWindow* window)
 {
     const bool whiteBackground = window->GetBackgroundColour() == *wxWHITE;
@@ -525,7 +532,7 @@ void wxTreeListMainWindow::PaintButton(wxTreeListItem* item, wxDC& dc, int middl
         const int left = x - m_btnWidth2 + 2;
         const int top = middle - m_btnHeight2;
         wxDCClipper clip(dc, left, top, m_btnWidth, m_btnHeight);
-        m_imageListButtons->Draw(image, dc, left, top, wxIMAGELIST_DRAW_TRANSPARENT);
+        DrawListImage(m_imageListButtons, image, dc, left, top);
     } else if (HasFlag(wxTR_TWIST_BUTTONS)) {
         dc.SetPen(*wxBLACK_PEN);
         dc.SetBrush(m_hilightBrush);
@@ -639,12 +646,11 @@ void wxTreeListMainWindow::PaintItem(wxTreeListItem* item, wxDC& dc)
         dc.SetTextForeground(column == m_mainColumn || fullRow ? labelText : rowText);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         if (image != -1 && m_imageListNormal && !item->IsTopRoot())
-            m_imageListNormal->Draw(image, dc, start, imageTop, wxIMAGELIST_DRAW_TRANSPARENT);
+            DrawListImage(m_imageListNormal, image, dc, start, imageTop);
         dc.DrawText(text, textX, textTop);
 
-        if (item->GetImageFlag() != -1 && m_imageListNormal &&
-            m_imageListNormal->GetImageCount() > 4)
-            m_imageListNormal->Draw(4, dc, 0, imageTop, wxIMAGELIST_DRAW_TRANSPARENT);
+        if (item->GetImageFlag() != -1)
+            DrawListImage(m_imageListNormal, 4, dc, 0, imageTop);
         if (separators && column < columnCount - 1) {
             dc.SetPen(LinePen(this));
             dc.DrawLine(x + cw - 2, textTop, x + cw - 2, textTop + h);

@@ -137,6 +137,26 @@ protected:
         recorder = std::make_unique<EventRecorder>(control);
     }
 
+    // Toolkit assertions fail the test instead of opening a dialog.
+    void SetUp() override { InstallAssertHandler(); }
+
+    static void InstallAssertHandler()
+    {
+        Assertions() = 0;
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                              const wxString& cond, const wxString& msg) {
+            ++Assertions();
+            ADD_FAILURE() << "toolkit assertion: " << cond << " " << msg << " in " << func
+                          << " at " << file << ":" << line;
+        });
+    }
+
+    static int& Assertions()
+    {
+        static int count = 0;
+        return count;
+    }
+
     void TearDown() override
     {
         recorder.reset();

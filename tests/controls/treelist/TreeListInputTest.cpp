@@ -22,6 +22,7 @@ class FlatList : public TreeListTest {
 protected:
     void SetUp() override
     {
+        InstallAssertHandler();
         Make(0x2825);
         AddColumns(3);
         control->AssignImageList(SolidImages({*wxLIGHT_GREY, *wxGREEN, *wxLIGHT_GREY, *wxLIGHT_GREY, *wxRED, *wxRED}));
@@ -229,6 +230,7 @@ class ShownFlatList : public FlatList {
 protected:
     void SetUp() override
     {
+        InstallAssertHandler();
         Make(0x2825, wxSize(300, 200), true);
         AddColumns(3);
         root = control->AddRoot("");
@@ -265,6 +267,7 @@ class TreeWithParent : public TreeListTest {
 protected:
     void SetUp() override
     {
+        InstallAssertHandler();
         Make(wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_MULTIPLE | wxTR_FULL_ROW_HIGHLIGHT);
         AddColumns(2);
         root = control->AddRoot("");

@@ -11,7 +11,7 @@ using fw::wxTreeListColumnInfo;
 
 class TreeListModel : public TreeListTest {
 protected:
-    void SetUp() override { Make(wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_MULTIPLE); }
+    void SetUp() override { InstallAssertHandler(); Make(wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_MULTIPLE); }
 
     // root (hidden) > a (a1, a2 (a21)), b, c
     void BuildTree()

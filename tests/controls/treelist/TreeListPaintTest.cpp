@@ -87,6 +87,26 @@ TEST_F(Painting, PartialRepaintOfAScrolledListPaintsTheRightRows)
     EXPECT_EQ(rect.y, 101 * h);   // unscrolled: the list is at its top
 }
 
+TEST_F(Painting, ImageIndicesTheListDoesNotHoldDrawNothing)
+{
+    MakeList(0x2825 | wxTR_HAS_BUTTONS, false);
+    control->AssignImageList(SolidImages(2, *wxLIGHT_GREY, -1, *wxRED));
+    control->AssignButtonsImageList(SolidImages(1, *wxBLACK, -1, *wxBLACK));
+    control->SetItemImage(rows[0], 0, 9);
+    control->SetItemImage(rows[1], 2, 17);
+    control->SetImageFlag(rows[2], 4);   // no image 4 in a list of two
+    control->SetItemHasChildren(rows[2]);
+    control->Expand(rows[2]);             // expanded button image 2 is missing too
+    control->SetColumnImage(1, 5);
+    PaintRows();
+    wxBitmap header(300, 18);
+    {
+        wxMemoryDC dc(header);
+        control->GetHeaderWindow()->PaintHeader(dc, 300, 18);
+    }
+    EXPECT_EQ(Assertions(), 0);
+}
+
 TEST_F(Painting, EmptyListPaintsOnlyStripes)
 {
     MakeList(0x2825, true);
