@@ -1,0 +1,485 @@
+// The real main frame over a temporary bundle (run under Xvfb).
+#include "MainWindowFixture.h"
+#include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
+#include "controls/AButton.h"
+#include "convert/CProfile.h"
+#include "convert/MediaItemData.h"
+#include "convert/ZunRedir.h"
+#include "support/TestEnv.h"
+#include "ui/CDndFile.h"
+#include "ui/CLogWnd.h"
+#include "ui/CMainFrame.h"
+#include "ui/CMediaListCtrl.h"
+#include "ui/CMediaListWnd.h"
+#include "ui/COutputPanel.h"
+#include "ui/CPropfileSet.h"
+#include "ui/CStatusBarWnd.h"
+#include "ui/CTitleBar.h"
+#include "ui/MainWindowIds.h"
+#include "preview/CPlayerWnd.h"
+#include <wx/display.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/filename.h>
+#include <memory>
+#include <signal.h>
+
+using namespace mwtest;
+
+namespace {
+
+// Answers every modal dialog (the close question) without showing it.
+class AnswerDialogs : public wxModalDialogHook {
+public:
+    explicit AnswerDialogs(int answer) : m_answer(answer) { Register(); }
+    ~AnswerDialogs() override { Unregister(); }
+    int asked = 0;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++asked;
+        return m_answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
+};
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bundle = std::make_unique<TempBundle>(
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override
+    {
+        if (g_pMainFrm)
+            DestroyFrame(g_pMainFrm);
+        m_bundle.reset();
+    }
+
+    CMediaListWnd* List() const { return g_pMainFrm->GetMediaListWnd(); }
+    CMediaListCtrl* Ctrl() const { return List()->GetListCtrl(); }
+    std::vector<wxTreeItemId> Rows() const { return List()->GetRows(); }
+    wxString Cell(const wxTreeItemId& row, int column) const { return Ctrl()->GetItemText(row, column); }
+    bool Enabled(void (CMediaListWnd::*rule)(wxUpdateUIEvent&), int id = ID_FILE_REMOVE) const
+    {
+        wxUpdateUIEvent event(id);
+        (List()->*rule)(event);
+        return event.GetEnabled();
+    }
+    void SetState(const wxTreeItemId& row, int state) { List()->GetMediaItemData(row)->m_nState = state; }
+
+    std::unique_ptr<TempBundle> m_bundle;
+    SkinNumbers m_numbers;
+};
+
+// The child rectangles for a client size, written out from the layout rules.
+struct Expected {
+    wxRect list, output, gauge, status, side, player;
+    wxPoint log;
+};
+
+Expected ExpectedLayout(const SkinNumbers& n, const wxSize& client, int logWidth, bool gauge)
+{
+    const int W = client.GetWidth(), H = client.GetHeight();
+    const int LW = W - n.playerWndWidth - n.middleSpaceX - 2 * n.borderSpace;
+    const int G = gauge ? n.progressHeight : 0;
+    const int B = n.borderSpace, Bo = n.bottomSpace, S = n.statusHeight, O = n.outputPanelHeight;
+    const int rightX = W - n.playerWndWidth - B;
+    Expected e;
+    e.list = wxRect(B, n.topSpace, LW, H - O - Bo - S - G - n.topSpace);
+    e.output = wxRect(B, H - O - Bo - S - G, LW, O);
+    e.gauge = wxRect(B, H - Bo - S - n.progressHeight + n.middleSpaceY, LW,
+                     n.progressHeight - n.middleSpaceY);
+    e.status = wxRect(B, H - Bo - S + n.middleSpaceY,
+                      W - B - n.playerWndWidth - logWidth - n.middleSpaceX - 23, S);
+    e.log = wxPoint(W - n.playerWndWidth - B - n.middleSpaceX - logWidth, H - Bo - S + n.middleSpaceY);
+    e.side = wxRect(rightX, n.topSpace, n.playerWndWidth,
+                    H - n.playerWndHeight - n.middleSpaceY - Bo - n.topSpace);
+    e.player = wxRect(rightX, H - n.playerWndHeight - Bo, n.playerWndWidth, n.playerWndHeight);
+    return e;
+}
+
+void ExpectLayout(CMainFrame* frame, const SkinNumbers& n)
+{
+    const int logWidth = frame->GetLogButton()->GetSize().GetWidth();
+    const Expected e = ExpectedLayout(n, frame->GetClientSize(), logWidth, frame->GetGauge()->IsShown());
+    EXPECT_EQ(frame->GetMediaListWnd()->GetRect(), e.list);
+    EXPECT_EQ(frame->GetOutputPanel()->GetRect(), e.output);
+    EXPECT_EQ(frame->GetGauge()->GetRect(), e.gauge);
+    EXPECT_EQ(frame->GetStatusWnd()->GetRect(), e.status);
+    EXPECT_EQ(frame->GetLogButton()->GetPosition(), e.log);
+    EXPECT_EQ(frame->GetPropfileSet()->GetRect(), e.side);
+    EXPECT_EQ(frame->GetPlayerWnd()->GetRect(), e.player);
+    EXPECT_FALSE(frame->GetTitleBar()->IsShown());
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, OpensAtTheSkinSizeAndLaysOutEveryWindowSize)
+{
+    CMainFrame* frame = OpenFrame();
+    EXPECT_EQ(frame->GetSize(), wxSize(m_numbers.width, m_numbers.height));
+    EXPECT_EQ(frame->GetMinSize(), wxSize(m_numbers.width, m_numbers.height));
+    ExpectLayout(frame, m_numbers);
+
+    for (const wxSize& size : {wxSize(1000, 700), wxSize(1240, 960), wxSize(901, 641)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        frame->SetSize(size);
+        Settle(60);
+        frame->PlaceChildren();
+        ExpectLayout(frame, m_numbers);
+    }
+    // Smaller than the skin's size is refused.
+    frame->SetSize(wxSize(400, 300));
+    Settle(60);
+    EXPECT_GE(frame->GetSize().GetWidth(), m_numbers.width);
+    EXPECT_GE(frame->GetSize().GetHeight(), m_numbers.height);
+}
+
+TEST_F(MainFrameTest, GaugeOpensItsBandAndTheIdleTickClosesIt)
+{
+    CMainFrame* frame = OpenFrame();
+    const wxRect outputBefore = frame->GetOutputPanel()->GetRect();
+    const wxRect listBefore = List()->GetRect();
+
+    frame->GetGauge()->Show();
+    frame->PlaceChildren();
+    EXPECT_EQ(frame->GetOutputPanel()->GetRect().y, outputBefore.y - m_numbers.progressHeight);
+    EXPECT_EQ(List()->GetRect().height, listBefore.height - m_numbers.progressHeight);
+    ExpectLayout(frame, m_numbers);
+
+    frame->GetStatusWnd()->WriteText("working");
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    List()->OnTimer(tick);
+    EXPECT_FALSE(frame->GetGauge()->IsShown());
+    EXPECT_EQ(frame->GetOutputPanel()->GetRect(), outputBefore);
+    EXPECT_EQ(frame->GetStatusWnd()->GetText(), "");
+}
+
+TEST_F(MainFrameTest, AddedClipsShowTheirColumnsAndUnusableFilesShowAsSuch)
+{
+    const wxString clip1 = m_bundle->MakeClip("clip1.mp4", 2);
+    const wxString clip2 = m_bundle->MakeClip("Holiday.MP4", 3);
+    const wxString junk = m_bundle->MakeJunk("broken.mp4");
+    OpenFrame();
+    ASSERT_NE(List()->GetProfile(), nullptr) << "the side bar gives the template profile";
+
+    wxArrayString paths;
+    paths.push_back(clip1);
+    paths.push_back(clip2);
+    paths.push_back(junk);
+    EXPECT_EQ(List()->AddFileList(paths), 3u);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+
+    const struct {
+        const char* name;
+        const char* duration;
+        const char* type;
+        const char* status;
+        int state;
+    } expected[] = {
+        {"clip1", " 00:00:02", " mp4", "-", MEDIA_IDLE},
+        {"Holiday", " 00:00:03", " mp4", "-", MEDIA_IDLE},
+        {"broken", " 00:00:00", " mp4", "Unusable", MEDIA_UNUSABLE},
+    };
+    for (size_t index = 0; index < rows.size(); ++index) {
+        SCOPED_TRACE(expected[index].name);
+        EXPECT_EQ(Cell(rows[index], 0), expected[index].name);
+        EXPECT_EQ(Cell(rows[index], 1), expected[index].duration);
+        EXPECT_EQ(Cell(rows[index], 2), expected[index].type);
+        EXPECT_EQ(Cell(rows[index], 3), "MP4");
+        EXPECT_EQ(Cell(rows[index], 4), expected[index].status);
+        MediaItemData* data = List()->GetMediaItemData(rows[index]);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->m_nState, expected[index].state);
+        ASSERT_NE(data->m_pProfile, nullptr);
+        EXPECT_NE(data->m_pProfile, List()->GetProfile()) << "each row has its own copy";
+        EXPECT_EQ(data->m_pProfile->GetOutputBaseName(), expected[index].name);
+    }
+    EXPECT_EQ(List()->GetMediaItemData(rows[1])->m_nDuration, 3);
+
+    // One at a time, and the refusals.
+    EXPECT_EQ(List()->AddFile(Ctrl()->GetRootItem(), clip1), 1);
+    EXPECT_EQ(List()->AddFile(Ctrl()->GetRootItem(), m_bundle->Root() + "/Some.app/clip.mp4"), -1);
+    EXPECT_EQ(List()->AddFile(wxTreeItemId(), clip1), -1);
+    CProfile* profile = List()->GetProfile();
+    List()->SetProfile(nullptr);
+    EXPECT_EQ(List()->AddFile(Ctrl()->GetRootItem(), clip1), -1);
+    List()->SetProfile(profile);
+    EXPECT_EQ(Rows().size(), 4u);
+}
+
+TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
+{
+    OpenFrame();
+    const wxString dir = m_bundle->Root() + "/drops/";
+    wxArrayString dropped;
+    for (const char* name : {"a.MOV", "b.avi.part", "c.avi", "README", "d.", "VTS_01_1.IFO", "e.Mp3"})
+        dropped.push_back(dir + name);
+
+    CDndFile target(List());
+    EXPECT_TRUE(target.OnDropFiles(0, 0, dropped));
+    std::vector<wxString> names;
+    for (const wxTreeItemId& row : Rows())
+        names.push_back(Cell(row, 0));
+    EXPECT_EQ(names, (std::vector<wxString>{"a", "c", "e"}));
+
+    CDndFile orphan(nullptr);
+    EXPECT_FALSE(orphan.OnDropFiles(0, 0, dropped));
+}
+
+TEST_F(MainFrameTest, RemoveAndClearFollowTheirEnableRules)
+{
+    OpenFrame();
+    wxArrayString paths;
+    for (const char* name : {"one.mp4", "two.mp4", "three.mp4"})
+        paths.push_back(m_bundle->Root() + "/" + name);
+    List()->AddFileList(paths);
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+
+    EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileRemove)) << "nothing selected";
+    EXPECT_TRUE(Enabled(&CMediaListWnd::OnUpdateFileClear));
+    EXPECT_TRUE(Enabled(&CMediaListWnd::OnUpdateFileEncode));
+    EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileStop));
+
+    Ctrl()->SelectItem(rows[1]);
+    EXPECT_TRUE(Enabled(&CMediaListWnd::OnUpdateFileRemove));
+    EXPECT_TRUE(Enabled(&CMediaListWnd::OnUpdateFileProperties));
+
+    // Queued rows alone do not count as active; a converting or paused row does.
+    SetState(rows[0], MEDIA_QUEUED);
+    EXPECT_TRUE(Enabled(&CMediaListWnd::OnUpdateFileRemove));
+    EXPECT_TRUE(Enabled(&CMediaListWnd::OnUpdateFileAdd));
+    EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileStop));
+    for (int active : {MEDIA_CONVERTING, MEDIA_PAUSED, MEDIA_RESUME_REQUESTED}) {
+        SetState(rows[0], active);
+        EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileRemove)) << active;
+        EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileClear)) << active;
+        EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileAdd)) << active;
+        EXPECT_TRUE(Enabled(&CMediaListWnd::OnUpdateFileStop)) << active;
+    }
+    SetState(rows[0], MEDIA_QUEUED);
+
+    wxCommandEvent command(wxEVT_BUTTON, ID_BTN_REMOVE);
+    List()->OnBnClickedRemove(command);
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Cell(rows[0], 0), "one");
+    EXPECT_EQ(Cell(rows[1], 0), "three");
+
+    g_pMainFrm->GetStatusWnd()->WriteText("status");
+    List()->OnBnClickedClear(command);
+    EXPECT_EQ(Rows().size(), 0u);
+    EXPECT_FALSE(List()->IsEncoding(true));
+    EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), "");
+    EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileClear));
+    EXPECT_FALSE(Enabled(&CMediaListWnd::OnUpdateFileEncode));
+}
+
+TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
+{
+    CMainFrame* frame = OpenFrame();
+    wxArrayString paths;
+    paths.push_back(m_bundle->MakeJunk("junk.mp4"));
+    List()->AddFileList(paths);
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_EQ(bar->GetMenuLabelText(0), "File");
+    EXPECT_EQ(Ctrl()->GetColumnText(1), "Duration");
+
+    int german = -1;
+    for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
+        if (g_language.GetLanguageString(index) == "German")
+            german = ID_LANGUAGE_FIRST + static_cast<int>(index);
+    }
+    ASSERT_NE(german, -1);
+    wxCommandEvent choose(wxEVT_MENU, german);
+    frame->ProcessWindowEvent(choose);
+
+    EXPECT_EQ(g_language.GetLanguage(), "German");
+    EXPECT_EQ(g_pref.GetString("language", "Preferences"), "German");
+    EXPECT_EQ(bar->GetMenuLabelText(0), "Datei");
+    EXPECT_EQ(bar->GetMenuLabelText(4), "Hilfe");
+    EXPECT_EQ(bar->GetLabel(ID_FILE_ADD), wxString::FromUTF8("Dateien hinzufügen..."));
+    EXPECT_EQ(bar->GetLabel(wxID_ABOUT), wxString::FromUTF8("Über Framewell"));
+    EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(wxID_PREFERENCES)), "Einstellungen...");
+    EXPECT_EQ(Ctrl()->GetColumnText(1), "Dauer");
+    EXPECT_EQ(Cell(Rows()[0], 4), "Unbrauchbar");
+    EXPECT_EQ(List()->GetButton(ID_BTN_ADD)->m_caption, wxString::FromUTF8("Hinzufügen"));
+    EXPECT_EQ(frame->GetSize(), wxSize(m_numbers.width, m_numbers.height));
+    ExpectLayout(frame, m_numbers);
+    EXPECT_TRUE(bar->IsChecked(german));
+
+    wxCommandEvent back(wxEVT_MENU, german == ID_LANGUAGE_FIRST ? ID_LANGUAGE_FIRST + 1 : ID_LANGUAGE_FIRST);
+    frame->ProcessWindowEvent(back);
+    EXPECT_EQ(bar->GetMenuLabelText(0), "File");
+    EXPECT_EQ(Cell(Rows()[0], 4), "Unusable");
+}
+
+TEST_F(MainFrameTest, ThePositionComesBackAsTheSameKindOfCoordinate)
+{
+    CMainFrame* frame = OpenFrame();
+    frame->Move(140, 90);
+    Settle(80);
+    const wxPoint moved = frame->GetPosition();
+    DestroyFrame(frame);
+    EXPECT_EQ(g_pref.GetInt("WinX", "Preferences"), moved.x);
+    EXPECT_EQ(g_pref.GetInt("WinY", "Preferences"), moved.y);
+
+    // Several starts in a row: no creeping.
+    for (int start = 0; start < 3; ++start) {
+        frame = OpenFrame();
+        EXPECT_EQ(frame->GetPosition(), moved);
+        DestroyFrame(frame);
+    }
+    EXPECT_EQ(g_pref.GetInt("WinX", "Preferences"), moved.x);
+    EXPECT_EQ(g_pref.GetInt("WinY", "Preferences"), moved.y);
+}
+
+TEST_F(MainFrameTest, StoredPositionsOffEveryScreenAreCentred)
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const wxSize size(900, 640);
+    const wxPoint centred(screen.x + (screen.width - 900) / 2, screen.y + (screen.height - 640) / 2);
+    const struct {
+        int x, y;
+        wxPoint expected;
+    } cases[] = {
+        {0, 0, centred},
+        {0, 40, wxPoint(0, 40)},
+        {100, 50, wxPoint(100, 50)},
+        {-880, 10, wxPoint(-880, 10)},     // partly visible stays
+        {5000, 5000, centred},
+        {-3000, 20, centred},
+        {20, -500, centred},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMainFrame::RestoredPosition(c.x, c.y, size), c.expected) << c.x << "," << c.y;
+
+    g_pref.PutInt("WinX", 6000, "Preferences");
+    g_pref.PutInt("WinY", 6000, "Preferences");
+    CMainFrame* frame = OpenFrame();
+    EXPECT_EQ(frame->GetPosition(), CMainFrame::RestoredPosition(0, 0, frame->GetSize()));
+}
+
+TEST_F(MainFrameTest, ClosingWithoutActiveRowsAsksNothing)
+{
+    CMainFrame* frame = OpenFrame();
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    List()->AddFileList(paths);
+    SetState(Rows()[0], MEDIA_PAUSED);   // paused alone does not ask
+    AnswerDialogs answers(wxID_NO);
+    frame->Close();
+    Settle(50);
+    EXPECT_EQ(answers.asked, 0);
+    EXPECT_EQ(g_pMainFrm, nullptr);
+}
+
+TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
+{
+    CMainFrame* frame = OpenFrame();
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    List()->AddFileList(paths);
+    SetState(Rows()[0], MEDIA_QUEUED);
+    {
+        AnswerDialogs answers(wxID_NO);
+        frame->Close();
+        Settle(50);
+        EXPECT_EQ(answers.asked, 1);
+        ASSERT_EQ(g_pMainFrm, frame);
+        EXPECT_TRUE(frame->IsShown());
+    }
+    AnswerDialogs answers(wxID_YES);
+    frame->Close();
+    Settle(50);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(g_pMainFrm, nullptr);
+}
+
+TEST_F(MainFrameTest, ClosingEndsRunningAndPausedEnginesAndDetachesTheWindows)
+{
+    CMainFrame* frame = OpenFrame();
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    paths.push_back(m_bundle->Root() + "/b.mp4");
+    List()->AddFileList(paths);
+    const auto rows = Rows();
+
+    std::vector<std::unique_ptr<ZunRedir>> runners;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        runners.push_back(std::make_unique<ZunRedir>());
+        wxArrayString argv;
+        argv.push_back("/bin/sleep");
+        argv.push_back("30");
+        ASSERT_TRUE(runners.back()->StartChildProcess(argv, ""));
+        runners.back()->SetLogWnd(frame->GetLogWnd());
+        runners.back()->SetStatusWnd(frame->GetStatusWnd());
+        List()->GetMediaItemData(rows[index])->m_pRedir = runners.back().get();
+    }
+    SetState(rows[0], MEDIA_CONVERTING);
+    ASSERT_TRUE(runners[1]->SuspendChildProcess());
+    SetState(rows[1], MEDIA_PAUSED);
+
+    AnswerDialogs answers(wxID_YES);
+    frame->Close();
+    Settle(50);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(g_pMainFrm, nullptr);
+    for (const auto& runner : runners) {
+        EXPECT_FALSE(runner->IsChildRunning());
+        EXPECT_EQ(runner->GetLogWnd(), nullptr);
+        EXPECT_EQ(runner->GetStatusWnd(), nullptr);
+        EXPECT_NE(::kill(static_cast<pid_t>(runner->GetPid()), 0), 0) << "the engine is gone";
+    }
+}
+
+TEST_F(MainFrameTest, QuitMenuItemClosesThroughTheSameQuestion)
+{
+    CMainFrame* frame = OpenFrame();
+    EXPECT_NE(frame->GetMenuBar()->FindItem(ID_FILE_EXIT), nullptr);
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    List()->AddFileList(paths);
+    SetState(Rows()[0], MEDIA_CONVERTING);
+    AnswerDialogs answers(wxID_NO);
+    wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);
+    frame->ProcessWindowEvent(quit);
+    Settle(50);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(g_pMainFrm, frame);
+    SetState(Rows()[0], MEDIA_IDLE);
+}
+
+// Leaves <build>/test-tmp/mainwindow-screenshot.png for a person to look at.
+TEST_F(MainFrameTest, Screenshot)
+{
+    wxArrayString paths;
+    paths.push_back(m_bundle->MakeClip("Beach Walk.mp4", 3));
+    paths.push_back(m_bundle->MakeClip("interview.mp4", 2));
+    paths.push_back(m_bundle->MakeClip("Birthday Party.mp4", 4));
+    paths.push_back(m_bundle->MakeJunk("damaged.avi"));
+    CMainFrame* frame = OpenFrame();
+    frame->Move(0, 0);
+    List()->AddFileList(paths);
+    Ctrl()->SelectItem(Rows()[1]);
+    frame->GetStatusWnd()->WriteText("Ready");
+    Settle(600);
+    const wxString shot = m_bundle->Root() + "/../mainwindow-screenshot.png";
+    if (fwtest::RunShell("command -v import >/dev/null") != 0)
+        GTEST_SKIP() << "ImageMagick's import is not installed";
+    EXPECT_EQ(fwtest::RunShell(("import -window root '" + shot + "'").ToStdString()), 0);
+    EXPECT_TRUE(wxFileExists(shot));
+    std::printf("screenshot: %s\n", wxFileName(shot).GetAbsolutePath().utf8_str().data());
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <wx/string.h>
+#include <string>
+
+class CMainFrame;
+
+namespace mwtest {
+
+// The numbers of the fixture skin's "Main" section.
+struct SkinNumbers {
+    int topSpace = 10, middleSpaceY = 6, middleSpaceX = 8, borderSpace = 12, bottomSpace = 5;
+    int statusHeight = 22, outputPanelHeight = 44, progressHeight = 24;
+    int playerWndHeight = 220, playerWndWidth = 300, width = 900, height = 640;
+};
+
+// A temporary bundle <scratch>/Framewell.app/Contents/Resources with config.ini, the built
+// language files, a fixture skin "test" (numbers above, no pictures) and one profile; the
+// working directory and the globals (settings, languages, skins) point at it.
+class TempBundle {
+public:
+    explicit TempBundle(const std::string& name, const SkinNumbers& numbers = SkinNumbers());
+    ~TempBundle();
+
+    const wxString& Root() const { return m_root; }        // the scratch folder
+    const wxString& Resources() const { return m_resources; }
+    wxString OutputDir() const { return m_root + "/out"; }
+    // A generated clip of `seconds` in the scratch folder.
+    wxString MakeClip(const wxString& name, int seconds = 2) const;
+    // A file that no media library can read.
+    wxString MakeJunk(const wxString& name) const;
+    void WriteSkin(const SkinNumbers& numbers) const;
+
+private:
+    wxString m_root;
+    wxString m_resources;
+    wxString m_previousCwd;
+};
+
+// Creates and shows the main frame and lets it settle.
+CMainFrame* OpenFrame();
+// Closes (Destroy) or deletes the frame and runs the pending deletion.
+void DestroyFrame(CMainFrame* frame);
+// Runs the toolkit's pending events and idle handling for a while.
+void Settle(int milliseconds = 100);
+
+} // namespace mwtest

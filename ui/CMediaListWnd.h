@@ -1,0 +1,170 @@
+#pragma once
+#include "app/CSkinPanel.h"
+#include "convert/ProfileList.h"
+#include <wx/event.h>
+#include <wx/thread.h>
+#include <wx/treebase.h>
+
+class AButton;
+class CInfoDlg;
+class CMediaListCtrl;
+class CProfile;
+class MediaItemData;
+class ZunRedir;
+struct _ZunFileInfo;
+class wxTimer;
+class wxTimerEvent;
+class wxTreeEvent;
+
+// Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
+wxDECLARE_EVENT(wxEVT_ENCODING_STATE_CHANGED, wxCommandEvent);
+
+// The conversion list panel: six skinned buttons (Add, Remove, Clear on the left; Encode, Stop,
+// Trim on the right) above the conversion list. Skin section "MediaList".
+//
+// The class is split by concern:
+//   CMediaListWnd.cpp           construction, skin, layout, language, columns
+//   CMediaListWndFiles.cpp      adding files (dialog, drop), Remove, Clear
+//   CMediaListWndState.cpp      queries, activity predicates, enable rules, status column,
+//                               ending every job at exit
+//   CMediaListWndSchedule.cpp   Encode, Pause, Stop and the poll timer
+//   CMediaListWndSelection.cpp  trim, profile change and selection handling
+// Main thread only, except where a member says otherwise.
+class CMediaListWnd : public CSkinPanel {
+public:
+    explicit CMediaListWnd(wxWindow* parent);
+    ~CMediaListWnd() override;
+
+    // --- Skinned panel -------------------------------------------------------------------
+    void PlaceChildren() override;
+    bool LoadSkin(const wxString& folder) override;
+    void RefreshLanguage() override;
+    void DrawBackGround(wxDC* dc) override;
+    wxString GetIniSection() override { return "MediaList"; }
+    virtual void CreateChildren();
+
+    // --- Columns -------------------------------------------------------------------------
+    void InitListCtrl(CMediaListCtrl& list);
+    // Column widths for the panel's width: (W - 540) / 5 more than each column's base width,
+    // but never below a usable minimum.
+    void AdjustWidth();
+    static int ColumnWidthFor(int panelWidth, int column);
+    void RefreshItemTargetName(wxTreeItemId item);
+    void RefreshItemBackgroundColor();
+
+    // --- Queries -------------------------------------------------------------------------
+    wxTreeItemId GetCurSel() const;
+    // The row's record; null for a null row id or a row without one.
+    MediaItemData* GetMediaItemData(const wxTreeItemId& item) const;
+    size_t GetSelectedCount() const;
+    size_t GetItemCount() const;
+    wxTreeItemId GetNextItem(const wxTreeItemId& item) const;
+    // The rows in list order.
+    std::vector<wxTreeItemId> GetRows() const;
+    CMediaListCtrl* GetListCtrl() const { return m_pListCtrl; }
+    AButton* GetButton(int id) const;
+    CProfile* GetProfile() const { return m_pCurProfile; }
+
+    // true: some row converting, resume requested or queued; false: some row converting,
+    // resume requested or paused.
+    bool IsEncoding(bool includeQueued) const;
+    // The same over the selected rows: true counts converting and resume requested; false
+    // adds paused.
+    bool IsSelectedEncoding(bool onlyRunning) const;
+
+    // --- Adding and removing -------------------------------------------------------------
+    // Appends one row under `parent` (the list's root): 1 when added, -1 when refused (null
+    // parent, no current profile, or a path inside an application bundle).
+    int AddFile(const wxTreeItemId& parent, const wxString& path);
+    // Adds many files at once (the open dialog and drops): probes them in parallel, then lists
+    // them in the given order with the list's painting frozen once. Returns how many rows
+    // were added.
+    size_t AddFileList(const wxArrayString& paths);
+    // The drop entry: adds the paths whose extension is a supported one; always true.
+    bool AddFiles(const wxArrayString& paths);
+    void OnBnClickedAdd(wxCommandEvent& event);
+    void OnFileAdd(wxCommandEvent& event);
+    void OnBnClickedRemove(wxCommandEvent& event);
+    void OnBnClickedClear(wxCommandEvent& event);
+    // The folder the open dialog starts in: the one files were last added from.
+    static wxString GetLastOpenPath();
+
+    // --- Enable rules (buttons and the forwarded menu commands) ---------------------------
+    void OnUpdateFileAdd(wxUpdateUIEvent& event);
+    void OnUpdateFileRemove(wxUpdateUIEvent& event);
+    void OnUpdateFileClear(wxUpdateUIEvent& event);
+    void OnUpdateFileEncode(wxUpdateUIEvent& event);
+    void OnUpdateFileStop(wxUpdateUIEvent& event);
+    void OnUpdateFileTrim(wxUpdateUIEvent& event);
+    void OnUpdateFileProperties(wxUpdateUIEvent& event);
+    void OnUpdateFileEncodeSelected(wxUpdateUIEvent& event);
+    void OnUpdateFilePauseSelected(wxUpdateUIEvent& event);
+    void OnUpdateFileStopSelected(wxUpdateUIEvent& event);
+
+    // --- Status column -------------------------------------------------------------------
+    void RefreshItemStatus(const wxTreeItemId& item);
+    void UpdateProgress(wxTreeItemId item, long percent);
+
+    // --- Scheduling ----------------------------------------------------------------------
+    void OnBnClickedEncode(wxCommandEvent& event);
+    void OnBnClickedStop(wxCommandEvent& event);
+    bool StopEncoding();
+    void OnTimer(wxTimerEvent& event);
+    void TerminateProcessHandler(ZunRedir* redir);
+    wxTreeItemId FindProcessIndex(ZunRedir* redir) const;
+    double GetSessionEncodingTime() const;
+    double GetSessionLeftTime() const;
+    void SetButtonStateImage(bool encoding);
+    int SetMaxProgressNum(int count);
+    void OnFileEncodeSelected(wxCommandEvent& event);
+    void OnFilePauseSelected(wxCommandEvent& event);
+    void OnFileStopSelected(wxCommandEvent& event);
+    // At exit: detaches the status panel and the log window from every runner and ends every
+    // engine that still runs or is paused, so nothing outlives the window.
+    void EndAllJobs();
+
+    // --- Trim, profile and selection -----------------------------------------------------
+    void OnBnClickedTrim(wxCommandEvent& event);
+    void OnTrimStateChanged(wxCommandEvent& event);
+    void SetProfile(CProfile* profile);
+    void GetProfileList(ProfileList& list) const;
+    void OnItemSelectedMediaList(wxTreeEvent& event);
+    void MediaListItemChangedHandler(wxTreeItemId item);
+
+    bool m_bOverwrite = false;   // output files may be written over
+
+protected:
+    CInfoDlg* m_pInfoDlg = nullptr;
+    int m_nMaxProgressNum = 0;
+    int m_nRunningNum = 0;
+    int m_nPendingProgressNum = 0;
+    wxMutex m_mutex;                 // held around a job start
+    wxTimer* m_pTimer = nullptr;
+    ZunRedir* m_pThumbRedir = nullptr;
+    CMediaListCtrl* m_pListCtrl = nullptr;
+    CProfile* m_pCurProfile = nullptr;   // the side bar's; the template of new rows
+    AButton* m_pBtnAdd = nullptr;
+    AButton* m_pBtnRemove = nullptr;
+    AButton* m_pBtnClear = nullptr;
+    AButton* m_pBtnEncode = nullptr;
+    AButton* m_pBtnTrim = nullptr;
+    AButton* m_pBtnStop = nullptr;
+    int m_nListX = 0;
+    int m_nButtonY = 1;
+    int m_nButtonSpacing = 0;
+    int m_nListY = 78;
+    int m_nLeftMargin = 0;
+    int m_nRightMargin = 0;
+
+private:
+    void ReadMargins();
+    void ApplyButtonSkin(AButton* button, const wxString& picture, const wxString& caption,
+                         int extraWidth);
+    // Lists one probed file (the row, its record and its columns).
+    int AppendProbedFile(const wxTreeItemId& parent, const wxString& path, bool probed,
+                         _ZunFileInfo& info);
+    void AfterRowsRemoved();
+    void StopPreview();
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include "app/CSkinPanel.h"
+#include "convert/CStatusSink.h"
+#include <wx/thread.h>
+
+// The status panel: one line of text, the status line of the selected conversion job, over the
+// skin's "StatusBar" picture (nine-part tiling with a 4-pixel border).
+//
+// WriteText may be called from a job runner's reader thread: the text is then handed to the
+// main thread, which shows it. Texts written by the main thread win over texts still on their
+// way from a reader thread, so an older status line never replaces a newer empty text.
+class CStatusBarWnd : public CSkinPanel, public CStatusSink {
+public:
+    explicit CStatusBarWnd(wxWindow* parent);
+    ~CStatusBarWnd() override;
+
+    // Any thread: replaces the text and repaints the panel (on the main thread).
+    void WriteText(const wxString& text) override;
+    // The text shown now (main thread).
+    const wxString& GetText() const { return m_text; }
+
+    void PlaceChildren() override;
+    bool LoadSkin(const wxString& folder) override;
+    void RefreshLanguage() override;
+    void DrawBackGround(wxDC* dc) override;
+    wxString GetIniSection() override { return "StatusBar"; }
+    virtual void CreateChildren() {}
+
+private:
+    void TakePendingText();
+
+    wxString m_text;
+    int m_border = 4;
+    int m_textX = 10;
+    int m_textY = 1;
+
+    // Hand-over from reader threads; guarded by m_pendingLock.
+    wxMutex m_pendingLock;
+    wxString m_pendingText;
+    bool m_hasPending = false;   // m_pendingText waits for the main thread
+    bool m_takePosted = false;   // a call of TakePendingText is queued
+};

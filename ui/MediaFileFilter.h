@@ -1,0 +1,10 @@
+#pragma once
+#include <wx/string.h>
+
+// The file types of the open dialog: "Supported Files", one filter per kind and "All Files".
+extern const wxString szFilter;
+
+// Whether a dropped file is one the list takes: its extension (the text after the last '.' of
+// the file name) equals one of the "Supported Files" extensions, ignoring case. A name without
+// an extension, or with an empty one, is not taken.
+bool IsSupportedMediaFile(const wxString& path);
