@@ -246,6 +246,28 @@ TEST(Probe, TenThousandProbesLoseNoDescriptorOrMemory)
 #endif
 }
 
+// The interrupt callback reaches every read of an open, so a probe that runs out of time ends.
+TEST(MediaInput, InterruptedOpenFailsAndLeavesNothingOpen)
+{
+    const AVIOInterruptCB interrupt{[](void*) { return 1; }, nullptr};
+    for (const char* name : {"pcm16.wav", "CLIP.DAT"}) {
+        ffmpeg::InputFormatContextPtr input;
+        EXPECT_LT(MediaInput::Open(Fixture(name), input, nullptr, &interrupt), 0) << name;
+        EXPECT_EQ(input, nullptr);
+    }
+    ffmpeg::InputFormatContextPtr input;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "probesize", "100000", 0);
+    av_dict_set(&options, "no_such_option", "1", 0);
+    ASSERT_EQ(MediaInput::Open(Fixture("CLIP.DAT"), input, &options), 0);
+    EXPECT_STREQ(input->iformat->name, "mpeg");
+    EXPECT_EQ(input->probesize, 100000);
+    // What the open did not use is handed back.
+    EXPECT_EQ(av_dict_count(options), 1);
+    EXPECT_NE(av_dict_get(options, "no_such_option", nullptr, 0), nullptr);
+    av_dict_free(&options);
+}
+
 TEST(MediaInput, CodecTextFallsBackToTheTag)
 {
     AVCodecParameters* parameters = avcodec_parameters_alloc();
