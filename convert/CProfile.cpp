@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 namespace {
 
@@ -40,7 +39,7 @@ OptionValueListPtr TableList(const wxString& name)
 // 0 when there is none. Independent of the locale.
 double ParseFrameRate(const wxString& value)
 {
-    const std::string text = value.ToStdString();
+    const std::string text = value.utf8_string();
     const char* begin = text.c_str();
     const char* end = begin + text.size();
     while (begin < end && (*begin == ' ' || *begin == '\t'))
