@@ -138,9 +138,24 @@ TEST_F(FlatList, RangesFromTheAnchorAndVeto)
     EXPECT_TRUE(Selected().empty());
 }
 
+TEST_F(FlatList, SelectionNotificationsComeInPairsUnlessVetoed)
+{
+    control->GetMainWindow()->SetCurrentItem(rows[0]);
+    recorder->events.clear();
+    control->SelectItem(rows[1]);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"changing:beta", "changed:beta"}));
+    recorder->events.clear();
+    recorder->vetoSelection = true;
+    control->SelectItem(rows[2]);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"changing:bravo"}));
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"beta"}));
+    control->Unselect();
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_FALSE(control->GetSelection().IsOk());
+}
+
 TEST_F(FlatList, CheckMarkFlipsOnTheIconOnlyWithoutMacStyle)
 {
-    struct Counting : wxTreeListCtrl {};
     const wxRect rect = control->GetItemRect(rows[0], 0);
     const wxPoint icon = At(rows[0], rect.x + 2 - 8);
     Mouse(wxEVT_LEFT_DOWN, icon);
