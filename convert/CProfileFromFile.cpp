@@ -49,6 +49,9 @@ wxString ReadFileText(const wxString& path)
         file.Seek(0);
         file.ReadAll(&text, wxConvISO8859_1);
     }
+    // Editors on some systems begin UTF-8 files with a byte-order mark.
+    if (!text.empty() && text[0] == wxUniChar(0xFEFF))
+        text.erase(0, 1);
     return text;
 }
 

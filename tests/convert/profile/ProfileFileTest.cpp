@@ -185,6 +185,10 @@ TEST(ProfileFile, OddFiles)
     EXPECT_EQ(latin1->GetProfileName(true), wxString::FromUTF8("Grüße"));
     EXPECT_EQ(latin1->GetVal("b"), "768");
 
+    // A byte-order mark before the first section.
+    auto bom = Load("bom.pf", "\xEF\xBB\xBF[Main]\nName=Marked\n");
+    EXPECT_EQ(bom->GetProfileName(true), "Marked");
+
     // A section given twice in different case: the first key wins, both are read.
     auto twice = Load("twice.pf", "[Main]\nName=One\n[MAIN]\nName=Two\nFormat=mp3\n[Parameter]\nb=0\n");
     EXPECT_EQ(twice->GetProfileName(true), "One");
