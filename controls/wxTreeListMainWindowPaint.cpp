@@ -349,9 +349,11 @@ void wxTreeListMainWindow::OnPaint(wxPaintEvent& WXUNUSED(event))
     wxPaintDC dc(this);
     PrepareDC(dc);
     if (m_dirty) {
+        // A paint that comes before the idle layout still shows the rows in place; the scroll
+        // bars are set after the paint, since setting them may scroll the window.
         m_dirty = false;
         CalculatePositions();
-        AdjustMyScrollbars();
+        CallAfter(&wxTreeListMainWindow::AdjustMyScrollbars);
     }
     wxRect update = GetUpdateRegion().GetBox();
     update.SetPosition(CalcUnscrolledPosition(update.GetPosition()));
