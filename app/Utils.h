@@ -5,8 +5,9 @@
 // option builder.
 class Utils {
 public:
-    // "%02d:%02d:%02d" of the whole seconds; each returns its own static buffer, which the
-    // next call of the same operation overwrites.
+    // "%02d:%02d:%02d" of the whole seconds (hours without upper limit); a negative count gets
+    // one leading minus ("-00:01:01"). Each returns its own static buffer, which the next call
+    // of the same operation overwrites.
     static const char* ToTime(int64_t microseconds);
     static const char* ToTimeEx(int seconds);
 

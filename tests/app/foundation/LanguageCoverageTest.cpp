@@ -4,7 +4,11 @@
 #include "app/ZunLanguage.h"
 #include <filesystem>
 #include <map>
+// GCC 12 reports a false "may be used uninitialized" inside <regex> when sanitizers are on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <tuple>
 #include <vector>
