@@ -25,6 +25,7 @@ enum class Value {
     Lambda,    // a quantizer, passed on as a rate-control lambda
     Text,      // a word; a descriptive tail such as "(cif)" is dropped
     FreeText,  // kept as written, tail included
+    Path,      // a file path: exactly as given
 };
 
 // What the option becomes today.
@@ -189,7 +190,7 @@ const Rule kRules[] = {
     { "@", Value::None, Action::Special },
     { "y", Value::None, Action::Special },
     { "ifo", Value::None, Action::Special },
-    { "i", Value::FreeText, Action::Special },
+    { "i", Value::Path, Action::Special },
     { "f", Value::Text, Action::Special },
     { "vframes", Value::Integer, Action::Special },
 };
@@ -353,9 +354,10 @@ bool OptionMapper::Apply(const std::string& name, const std::string& rawValue)
         m_reporter.Error("unknown option -" + name);
         return false;
     }
-    const std::string value = CleanValue(rawValue, rule->value == Value::FreeText);
+    const std::string value = rule->value == Value::Path ? rawValue : CleanValue(rawValue, rule->value == Value::FreeText);
     // "Auto" (and an empty value) leaves the choice to the engine.
-    if (rule->value != Value::None && rule->value != Value::FreeText && (value.empty() || Lower(value) == "auto"))
+    const bool plainWord = rule->value != Value::None && rule->value != Value::FreeText && rule->value != Value::Path;
+    if (plainWord && (value.empty() || Lower(value) == "auto"))
         return true;
 
     std::string converted = value;
@@ -399,6 +401,7 @@ bool OptionMapper::Apply(const std::string& name, const std::string& rawValue)
     }
     case Value::Text:
     case Value::FreeText:
+    case Value::Path:
         break;
     }
 

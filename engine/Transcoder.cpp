@@ -148,6 +148,7 @@ bool Transcoder::RunPass(int pass)
         return false;
     }
     ReportProgress(true);
+    m_reporter.StartTicking();
     for (;;) {
         if (StopRequested())
             return false;
@@ -198,6 +199,7 @@ bool Transcoder::RunPass(int pass)
     }
     if (!output.WriteTrailer(m_reporter) || !target.Commit(m_reporter))
         return false;
+    m_reporter.StopTicking();
     ReportProgress(true);
     return true;
 }
@@ -322,6 +324,7 @@ bool Transcoder::EncodeFrame(Lane& lane, AVFrame* frame)
         }
         if (encoder->stats_out && (encoder->flags & AV_CODEC_FLAG_PASS1))
             m_passStats += encoder->stats_out;
+        ReportProgress(false);
         bool ok = true;
         if (m_output && lane.output)
             ok = m_output->WritePacket(m_encoded.get(), lane.output, encoder->time_base, m_reporter);

@@ -357,7 +357,7 @@ TEST_F(EngineConversion, PathsArriveExactlyAsGiven)
 {
     const std::string folder = Target("a folder 'with' \"quotes\" $HOME \\ back");
     fs::create_directories(folder);
-    const std::string source = folder + "/-clip ÄÖü 'x' \"y\".mp4";
+    const std::string source = folder + "/ -clip ÄÖü 'x' \"y\"\x0b.mp4 ";
     fs::copy_file(g_clip, source);
     const std::string target = folder + "/-out: ü $x \\n.avi";
     ASSERT_EQ(0, Convert("-vcodec mpeg4 -t 1.00", source, target)) << m_stderr;
