@@ -62,21 +62,24 @@ CMainFrame::~CMainFrame()
         delete m_pTimer;
         m_pTimer = nullptr;
     }
-    // The list goes first: its rows refer to the other panels (status, log, preview).
-    for (wxWindow* child : std::initializer_list<wxWindow*>{m_pMediaList, m_pOutputPanel,
-                                                            m_pPlayerWnd, m_pPropfileSet,
-                                                            m_pLogWnd, m_pInfoDlg}) {
-        if (child)
-            delete child;
-    }
-    m_pMediaList = nullptr;
-    m_pOutputPanel = nullptr;
-    m_pPlayerWnd = nullptr;
-    m_pPropfileSet = nullptr;
-    m_pLogWnd = nullptr;
-    m_pInfoDlg = nullptr;
+    // The list goes first: its rows refer to the other panels (status, log, preview). Each
+    // pointer is cleared as its window goes, since later destructors may still ask the frame.
+    DeleteChild(m_pMediaList);
+    DeleteChild(m_pOutputPanel);
+    DeleteChild(m_pPlayerWnd);
+    DeleteChild(m_pPropfileSet);
+    DeleteChild(m_pLogWnd);
+    DeleteChild(m_pInfoDlg);
     if (g_pMainFrm == this)
         g_pMainFrm = nullptr;
+}
+
+template <typename Window>
+void CMainFrame::DeleteChild(Window*& window)
+{
+    Window* doomed = window;
+    window = nullptr;
+    delete doomed;
 }
 
 wxString CMainFrame::StoredSkinFolder() const

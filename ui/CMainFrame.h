@@ -60,6 +60,8 @@ private:
     void ReadLayoutNumbers();
     void ApplyWindowSize();
     void SavePosition();
+    template <typename Window>
+    void DeleteChild(Window*& window);
 
     // Menus and commands (CMainFrameCommands.cpp).
     void BuildMenus();

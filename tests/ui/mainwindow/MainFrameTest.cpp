@@ -23,6 +23,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <memory>
 #include <signal.h>
@@ -142,6 +143,35 @@ TEST_F(MainFrameTest, OpensAtTheSkinSizeAndLaysOutEveryWindowSize)
     Settle(60);
     EXPECT_GE(frame->GetSize().GetWidth(), m_numbers.width);
     EXPECT_GE(frame->GetSize().GetHeight(), m_numbers.height);
+}
+
+TEST_F(MainFrameTest, ASkinWithoutLayoutNumbersStillGivesAUsableWindow)
+{
+    wxFFile(m_bundle->Resources() + "/skin/test/skin_imac.ini", "w").Write("[Main]\nName=Empty\n");
+    CMainFrame* frame = OpenFrame();
+    const MainFrameMetrics builtIn = MainFrameMetrics::BuiltIn();
+    EXPECT_EQ(frame->GetSize(), wxSize(builtIn.width, builtIn.height));
+    for (wxWindow* child : {static_cast<wxWindow*>(List()), static_cast<wxWindow*>(frame->GetOutputPanel()),
+                            static_cast<wxWindow*>(frame->GetStatusWnd()),
+                            static_cast<wxWindow*>(frame->GetPropfileSet()),
+                            static_cast<wxWindow*>(frame->GetPlayerWnd())}) {
+        EXPECT_GT(child->GetSize().GetWidth(), 20);
+        EXPECT_GT(child->GetSize().GetHeight(), 10);
+    }
+    for (int column = 0; column < 5; ++column)
+        EXPECT_GT(Ctrl()->GetColumnWidth(column), 0);
+}
+
+TEST_F(MainFrameTest, CancellingTheOpenDialogChangesNothing)
+{
+    OpenFrame();
+    g_pref.PutString("last_openpath", m_bundle->Root(), "Preferences");
+    AnswerDialogs answers(wxID_CANCEL);
+    wxCommandEvent add(wxEVT_BUTTON, ID_BTN_ADD);
+    List()->OnBnClickedAdd(add);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(Rows().size(), 0u);
+    EXPECT_EQ(CMediaListWnd::GetLastOpenPath(), m_bundle->Root());
 }
 
 TEST_F(MainFrameTest, GaugeOpensItsBandAndTheIdleTickClosesIt)
@@ -470,6 +500,7 @@ TEST_F(MainFrameTest, Screenshot)
     paths.push_back(m_bundle->MakeClip("interview.mp4", 2));
     paths.push_back(m_bundle->MakeClip("Birthday Party.mp4", 4));
     paths.push_back(m_bundle->MakeJunk("damaged.avi"));
+    m_bundle->UseBuiltDefaultSkin();
     CMainFrame* frame = OpenFrame();
     frame->Move(0, 0);
     List()->AddFileList(paths);

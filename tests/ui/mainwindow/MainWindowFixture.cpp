@@ -78,6 +78,13 @@ void TempBundle::WriteSkin(const SkinNumbers& n) const
                                n.height));
 }
 
+void TempBundle::UseBuiltDefaultSkin() const
+{
+    CopyFolderFiles(wxString(fwtest::BundleDir()) + "/Contents/Resources/skin/default",
+                    m_resources + "/skin/default");
+    g_pref.PutString("last_skin", "", "Preferences");
+}
+
 wxString TempBundle::MakeClip(const wxString& name, int seconds) const
 {
     return fwtest::MakeMedia(m_root.ToStdString(), name.ToStdString(),

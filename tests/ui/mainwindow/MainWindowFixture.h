@@ -30,6 +30,8 @@ public:
     // A file that no media library can read.
     wxString MakeJunk(const wxString& name) const;
     void WriteSkin(const SkinNumbers& numbers) const;
+    // Copies the built bundle's default skin into this bundle and makes it the current one.
+    void UseBuiltDefaultSkin() const;
 
 private:
     wxString m_root;
