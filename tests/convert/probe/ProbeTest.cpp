@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -205,6 +206,50 @@ TEST(Probe, UnusualNamesAreFiles)
         EXPECT_TRUE(GetAVFileInfo(wxString::FromUTF8(path), info)) << name;
         EXPECT_EQ(info.audioStreams.GetCount(), 1u) << name;
         EXPECT_EQ(info.path, wxString::FromUTF8(path));
+    }
+}
+
+std::string Summary(bool probed, const _ZunFileInfo& info)
+{
+    std::string text = std::to_string(probed) + " " + std::to_string(info.GetWholeSeconds()) + "." +
+                       std::to_string(info.microseconds) + " " + std::to_string(info.bitRate);
+    for (size_t i = 0; i < info.videoStreams.GetCount(); ++i)
+        text += " " + info.videoStreams[i].codecName.ToStdString() + std::to_string(info.videoStreams[i].width);
+    for (size_t i = 0; i < info.audioStreams.GetCount(); ++i)
+        text += " " + info.audioStreams[i].codecName.ToStdString() + std::to_string(info.audioStreams[i].channels);
+    return text;
+}
+
+// The list may probe several files at once on worker threads: the probe shares no state.
+TEST(Probe, ProbesOnSeveralThreadsAgreeWithOneThread)
+{
+    const std::vector<std::string> paths = {Fixture("av.mp4"), Fixture("CLIP.DAT"), Fixture("multi-audio.mkv"),
+        Fixture("video.mkv"), Fixture("pcm16.wav"), Fixture("truncated.mp4"), Fixture("notes.txt")};
+    std::vector<std::string> expected;
+    for (const std::string& path : paths) {
+        _ZunFileInfo info;
+        const bool probed = GetAVFileInfo(path, info);
+        expected.push_back(Summary(probed, info));
+    }
+    std::vector<std::vector<std::string>> results(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t]() {
+            for (int round = 0; round < 5; ++round) {
+                for (const std::string& path : paths) {
+                    _ZunFileInfo info;
+                    const bool probed = GetAVFileInfo(path, info);
+                    results[t].push_back(Summary(probed, info));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::vector<std::string>& result : results) {
+        ASSERT_EQ(result.size(), 5 * paths.size());
+        for (size_t i = 0; i < result.size(); ++i)
+            EXPECT_EQ(result[i], expected[i % paths.size()]);
     }
 }
 
