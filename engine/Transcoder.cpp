@@ -87,6 +87,7 @@ bool Transcoder::RunPass(int pass)
 
     // Timestamps are taken relative to the start position, so the target begins at 0.
     const double sourceStart = input.StartTime() / static_cast<double>(AV_TIME_BASE);
+    m_sourceReach = 0.0;
     const double startAt = sourceStart + m_options.startSeconds;
     const double shiftSeconds = m_options.copyTimestamps ? 0.0 : startAt;
     const double trimStart = m_options.startSeconds > 0 ? startAt - shiftSeconds : -1.0;
@@ -158,8 +159,11 @@ bool Transcoder::RunPass(int pass)
         if (allDone)
             break;
         const int result = input.ReadPacket(packet.get());
-        if (result == AVERROR_EOF)
+        if (result == AVERROR_EOF) {
+            if (!SourceEndedWhole(input, sourceStart))
+                return false;
             break;
+        }
         if (result < 0) {
             m_reporter.Error("reading the source failed (" + ffmpeg::ErrorText(result) + ")");
             return false;
@@ -168,6 +172,7 @@ bool Transcoder::RunPass(int pass)
         for (int i = 0; i < m_laneCount; ++i)
             if (m_lanes[i].input->index == packet->stream_index)
                 lane = &m_lanes[i];
+        NoteSourceReach(packet.get(), input, sourceStart);
         if (lane && !lane->done) {
             if (m_options.realTime)
                 WaitForRealTime(packet.get(), input);
@@ -349,6 +354,45 @@ bool Transcoder::Flush(Lane& lane)
     if (lane.encoder->stats_out && (lane.encoder->flags & AV_CODEC_FLAG_PASS1))
         m_passStats += lane.encoder->stats_out;
     return true;
+}
+
+void Transcoder::NoteSourceReach(const AVPacket* packet, const InputMedia& input, double sourceStart)
+{
+    const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (timestamp == AV_NOPTS_VALUE)
+        return;
+    const AVRational timeBase = input.Format()->streams[packet->stream_index]->time_base;
+    m_sourceReach = std::max(m_sourceReach, Seconds(timestamp + packet->duration, timeBase) - sourceStart);
+}
+
+bool Transcoder::SourceEndedWhole(const InputMedia& input, double sourceStart)
+{
+    // A file cut short keeps its headers' length: it ends long before its streams say they do.
+    // (Lengths merely guessed from the bit rate are no evidence.)
+    const AVFormatContext* format = input.Format();
+    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return true;
+    double declaredEnd = 0.0;
+    for (int i = 0; i < m_laneCount; ++i) {
+        const AVStream* stream = m_lanes[i].input->stream;
+        const int64_t first = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            declaredEnd = std::max(declaredEnd, Seconds(first + stream->duration, stream->time_base) - sourceStart);
+        // Some demuxers measure what is there; the header's frame count still tells the length.
+        const double rate = av_q2d(stream->avg_frame_rate);
+        if (m_lanes[i].video && stream->nb_frames > 0 && rate > 0)
+            declaredEnd = std::max(declaredEnd, stream->nb_frames / rate);
+    }
+    double wantedEnd = declaredEnd;
+    if (m_options.durationSeconds > 0)
+        wantedEnd = std::min(wantedEnd, m_options.startSeconds + m_options.durationSeconds);
+    if (wantedEnd <= 0 || m_sourceReach >= wantedEnd - std::max(1.0, wantedEnd * 0.1))
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "the source ends after %.1f of its %.1f seconds: the file seems cut short",
+        m_sourceReach, declaredEnd);
+    m_reporter.Error(text);
+    return false;
 }
 
 void Transcoder::WaitForRealTime(const AVPacket* packet, const InputMedia& input)

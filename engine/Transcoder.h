@@ -48,6 +48,10 @@ private:
     bool FilterFrame(Lane& lane, AVFrame* frame);
     bool EncodeFrame(Lane& lane, AVFrame* frame);
     bool Flush(Lane& lane);
+    // Notes how far into the source reading got, and at its end checks that it was not cut
+    // short (false after an error line).
+    void NoteSourceReach(const AVPacket* packet, const InputMedia& input, double sourceStart);
+    bool SourceEndedWhole(const InputMedia& input, double sourceStart);
     void WaitForRealTime(const AVPacket* packet, const InputMedia& input);
     bool StopRequested();
     void ReportProgress(bool force);
@@ -68,6 +72,7 @@ private:
     double m_expectedSeconds = 0.0;
     bool m_decodeErrorReported = false;
     int64_t m_realTimeStart = 0;
+    double m_sourceReach = 0.0; // seconds of the source read so far, from its first timestamp
 };
 
 } // namespace tezo

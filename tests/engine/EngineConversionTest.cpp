@@ -291,6 +291,13 @@ TEST_F(EngineConversion, BadSourcesAndTargetsFailCleanly)
     WriteText(text, "This is a text file, not a film.\n");
     const std::string truncated = Target("truncated.mp4");
     WriteText(truncated, ReadText(g_clip).substr(0, 20000));
+    // Cut in the middle: the headers still promise six seconds.
+    const std::string longClip = fwtest::MakeMedia(m_dir, "long.avi",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine -t 6 -c:v mpeg4 -c:a mp2");
+    const std::string cutAvi = Target("cut.avi");
+    const std::string longBytes = ReadText(longClip);
+    WriteText(cutAvi, longBytes.substr(0, longBytes.size() / 2));
+    fs::remove(longClip);
     const std::string ifo = Target("VTS_01_0.IFO");
     WriteText(ifo, ReadText(g_clip));
     // A folder nobody may write into: permissions do not stop root, /proc stops everyone.
@@ -311,6 +318,7 @@ TEST_F(EngineConversion, BadSourcesAndTargetsFailCleanly)
         { empty, Target("o2.mp4"), "", "is empty" },
         { text, Target("o3.mp4"), "", "not a media file" },
         { truncated, Target("o4.mp4"), "", "not a media file" },
+        { cutAvi, Target("o4b.mp4"), "", "cut short" },
         { ifo, Target("o5.mp4"), "", "DVD" },
         { g_clip, unwritable + "/o6.mp4", "", "cannot write" },
         { g_clip, Target("missing-folder/o7.mp4"), "", "does not exist" },
@@ -329,7 +337,7 @@ TEST_F(EngineConversion, BadSourcesAndTargetsFailCleanly)
         EXPECT_FALSE(fs::exists(bad.target));
     }
     fs::permissions(locked, fs::perms::owner_all);
-    EXPECT_EQ((std::vector<std::string> { "VTS_01_0.IFO", "empty.avi", "locked", "notes.avi", "truncated.mp4" }),
+    EXPECT_EQ((std::vector<std::string> { "VTS_01_0.IFO", "cut.avi", "empty.avi", "locked", "notes.avi", "truncated.mp4" }),
         FolderEntries(m_dir));
     EXPECT_TRUE(fs::is_empty(locked));
 }
