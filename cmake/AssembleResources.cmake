@@ -1,8 +1,16 @@
 # Run as a script: cmake -DSOURCE_DIR=... -DRESOURCES_DIR=... -DMACOS_DIR=... -P AssembleResources.cmake
 file(MAKE_DIRECTORY ${RESOURCES_DIR} ${RESOURCES_DIR}/lang ${MACOS_DIR})
 
+# Files the application writes to keep the user's settings: copied only into a new bundle, so
+# that a rebuild does not reset them.
+foreach(entry config.ini preferences.ini)
+  if(EXISTS ${SOURCE_DIR}/${entry} AND NOT EXISTS ${RESOURCES_DIR}/${entry})
+    file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${RESOURCES_DIR})
+  endif()
+endforeach()
+
 # Plain files and folders copied as they are.
-foreach(entry config.ini Info.plist readme.htm bg_about.png shutter.aiff preferences.ini)
+foreach(entry Info.plist readme.htm bg_about.png shutter.aiff)
   if(EXISTS ${SOURCE_DIR}/${entry})
     file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${RESOURCES_DIR})
   endif()
