@@ -197,6 +197,9 @@ void CMainFrame::RefreshLanguage()
     m_pOutputPanel->RefreshLanguage();
     m_pPropfileSet->RefreshLanguage();
     m_pStatusWnd->RefreshLanguage();
+    const wxString logTitle = g_language.GetString(755);
+    if (!logTitle.empty())
+        m_pLogWnd->SetTitle(logTitle);
     m_pLogButton->Show();
 
     m_skinInfo.SetLanguage(&g_language);

@@ -74,7 +74,10 @@ void COutputPanel::CreateChildren()
                              wxDefaultPosition, wxSize(120, -1));
     m_pOpen = new wxButton(this, ID_OUTPUT_OPEN, g_language.GetDialogString(kOpenText),
                            wxDefaultPosition, wxSize(80, -1));
-    m_pCaption = new wxStaticText(this, ID_OUTPUT_CAPTION, "Destination:");
+    // The label measures the room before the path field, so it takes the language's text at
+    // once rather than after the first language change.
+    const wxString caption = g_language.GetDialogString(kCaptionLabelText);
+    m_pCaption = new wxStaticText(this, ID_OUTPUT_CAPTION, caption.empty() ? wxString("Destination:") : caption);
     m_pCaption->Hide();
     m_pStatusText = new wxTextCtrl(this, ID_OUTPUT_STATUS, "Ready");
     m_pStatusText->Hide();

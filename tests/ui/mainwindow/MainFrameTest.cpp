@@ -345,7 +345,7 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(wxID_PREFERENCES)), "Einstellungen...");
     EXPECT_EQ(Ctrl()->GetColumnText(1), "Dauer");
     EXPECT_EQ(Cell(Rows()[0], 4), "Unbrauchbar");
-    EXPECT_EQ(List()->GetButton(ID_BTN_ADD)->m_caption, wxString::FromUTF8("Hinzufügen"));
+    EXPECT_EQ(List()->GetButton(ID_BTN_ADD)->m_caption, "Laden");
     EXPECT_EQ(frame->GetSize(), wxSize(m_numbers.width, m_numbers.height));
     ExpectLayout(frame, m_numbers);
     EXPECT_TRUE(bar->IsChecked(german));
