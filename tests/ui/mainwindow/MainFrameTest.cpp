@@ -356,6 +356,33 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     EXPECT_EQ(Cell(Rows()[0], 4), "Unusable");
 }
 
+TEST_F(MainFrameTest, TheEncodeItemReadsPauseWhileConversionsAreUnderWay)
+{
+    CMainFrame* frame = OpenFrame();
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    List()->AddFileList(paths);
+    const wxTreeItemId row = Rows()[0];
+    auto encodeLabel = [frame] {
+        wxUpdateUIEvent update(ID_FILE_ENCODE);
+        frame->ProcessWindowEvent(update);
+        return frame->GetMenuBar()->GetLabel(ID_FILE_ENCODE);
+    };
+    const struct {
+        int state;
+        const char* label;
+    } cases[] = {
+        {MEDIA_IDLE, "Start Encoding"},       {MEDIA_CONVERTING, "Pause Encoding"},
+        {MEDIA_QUEUED, "Pause Encoding"},     {MEDIA_RESUME_REQUESTED, "Pause Encoding"},
+        {MEDIA_PAUSED, "Start Encoding"},     {MEDIA_FINISHED, "Start Encoding"},
+    };
+    for (const auto& c : cases) {
+        SetState(row, c.state);
+        EXPECT_EQ(encodeLabel(), c.label) << c.state;
+    }
+    SetState(row, MEDIA_IDLE);
+}
+
 TEST_F(MainFrameTest, ThePositionComesBackAsTheSameKindOfCoordinate)
 {
     CMainFrame* frame = OpenFrame();
