@@ -81,6 +81,9 @@ CMediaListWnd::CMediaListWnd(wxWindow* parent) : CSkinPanel(parent, wxID_ANY)
 
 CMediaListWnd::~CMediaListWnd()
 {
+    // However the window goes, no engine outlives it and no runner keeps writing into the
+    // status panel or the log window (a no-op after the close handling did it).
+    EndAllJobs();
     if (m_pTimer) {
         m_pTimer->Stop();
         delete m_pTimer;
