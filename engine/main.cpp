@@ -4,6 +4,7 @@
 #include "convert/FFmpeg.h"
 #include "engine/CommandLine.h"
 #include "engine/EngineOptions.h"
+#include "engine/LibraryLog.h"
 #include "engine/ProgressReporter.h"
 #include "engine/Transcoder.h"
 
@@ -49,7 +50,9 @@ int main(int argc, char** argv)
 {
     DetachStandardInput();
     InstallSignalHandlers();
-    av_log_set_level(AV_LOG_ERROR);
+    // The application keeps the first 200 error-output lines of a job; the libraries get 40.
+    constexpr int kLibraryLines = 40;
+    tezo::LibraryLog::Install(AV_LOG_ERROR, kLibraryLines);
 
     tezo::ProgressReporter reporter;
     tezo::EngineOptions options;
@@ -57,7 +60,7 @@ int main(int argc, char** argv)
     if (!tezo::CommandLine::Parse(arguments, options, reporter))
         return 1;
     if (options.logLevel >= 0)
-        av_log_set_level(options.logLevel);
+        tezo::LibraryLog::Install(options.logLevel, kLibraryLines);
 
     tezo::Transcoder transcoder(options, reporter, &g_stopRequest);
     if (!transcoder.Run())

@@ -1,0 +1,70 @@
+#include "engine/LibraryLog.h"
+
+#include "convert/FFmpeg.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace tezo {
+
+namespace {
+
+// The library calls its log callback without a context of ours, from any codec thread: the
+// filter's state lives here, guarded by its own lock.
+struct LogFilter {
+    std::mutex lock;
+    int printed = 0;
+    int maxLines = 0;
+    bool noticeGiven = false;
+    std::string pending; // a message may arrive in pieces; printed once a line ends
+};
+
+LogFilter& Filter()
+{
+    static LogFilter filter;
+    return filter;
+}
+
+void OnLibraryMessage(void* object, int level, const char* format, va_list arguments)
+{
+    if (level > av_log_get_level())
+        return;
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+
+    LogFilter& filter = Filter();
+    std::lock_guard<std::mutex> hold(filter.lock);
+    if (filter.pending.empty() && object) {
+        const AVClass* type = *static_cast<AVClass* const*>(object);
+        if (type && type->item_name)
+            filter.pending = std::string("[") + type->item_name(object) + "] ";
+    }
+    filter.pending += text;
+    if (filter.pending.empty() || filter.pending.back() != '\n')
+        return;
+    if (filter.printed < filter.maxLines) {
+        std::fputs(filter.pending.c_str(), stderr);
+        ++filter.printed;
+    } else if (!filter.noticeGiven) {
+        std::fputs("(further messages of the media libraries are left out)\n", stderr);
+        filter.noticeGiven = true;
+    }
+    std::fflush(stderr);
+    filter.pending.clear();
+}
+
+} // namespace
+
+void LibraryLog::Install(int level, int maxLines)
+{
+    {
+        std::lock_guard<std::mutex> hold(Filter().lock);
+        Filter().maxLines = maxLines;
+    }
+    av_log_set_level(level);
+    av_log_set_callback(&OnLibraryMessage);
+}
+
+} // namespace tezo
