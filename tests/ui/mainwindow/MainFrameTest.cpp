@@ -8,6 +8,7 @@
 #include "convert/ZunRedir.h"
 #include "support/TestEnv.h"
 #include "ui/CDndFile.h"
+#include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -22,6 +23,7 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -381,6 +383,25 @@ TEST_F(MainFrameTest, TheEncodeItemReadsPauseWhileConversionsAreUnderWay)
         EXPECT_EQ(encodeLabel(), c.label) << c.state;
     }
     SetState(row, MEDIA_IDLE);
+}
+
+TEST_F(MainFrameTest, TheLogButtonAndTheInformationItemShowTheirWindows)
+{
+    CMainFrame* frame = OpenFrame();
+    EXPECT_FALSE(frame->GetLogWnd()->IsShown());
+    frame->GetLogWnd()->AddLog("engine said something\n");
+    wxCommandEvent click(wxEVT_BUTTON, ID_LOG_BUTTON);
+    frame->ProcessWindowEvent(click);
+    EXPECT_TRUE(frame->GetLogWnd()->IsShown());
+    EXPECT_EQ(frame->GetLogWnd()->GetTitle(), "Log Window");
+    auto* text = dynamic_cast<wxTextCtrl*>(frame->GetLogWnd()->FindWindow(ID_LOG_TEXT));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetValue(), "  engine said something\n");
+
+    EXPECT_FALSE(frame->GetInfoDlg()->IsShown());
+    wxCommandEvent info(wxEVT_MENU, ID_SHOW_INFORMATION);
+    frame->ProcessWindowEvent(info);
+    EXPECT_TRUE(frame->GetInfoDlg()->IsShown());
 }
 
 TEST_F(MainFrameTest, ThePositionComesBackAsTheSameKindOfCoordinate)
