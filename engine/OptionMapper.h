@@ -11,9 +11,6 @@ namespace tezo {
 
 class ProgressReporter;
 
-// The text without leading and trailing white space.
-std::string CleanSpaces(const std::string& text);
-
 class OptionMapper {
 public:
     OptionMapper(EngineOptions& options, ProgressReporter& reporter);
@@ -33,8 +30,32 @@ public:
     static std::string CleanValue(const std::string& raw, bool keepTail);
 
 private:
+    // The options that need more than one setting, in groups of related options. Each takes
+    // the option's name and cleaned value; false after an error line.
+    using Handler = bool (OptionMapper::*)(const std::string& name, const std::string& value);
+    static Handler SpecialHandler(const std::string& name);
     bool ApplySpecial(const std::string& name, const std::string& value);
-    bool ApplyTarget(const std::string& value);
+    bool ApplyEngineSwitch(const std::string& name, const std::string& value);
+    bool ApplyFileOrFormat(const std::string& name, const std::string& value);
+    bool ApplyTime(const std::string& name, const std::string& value);
+    bool ApplyLogLevel(const std::string& name, const std::string& value);
+    bool ApplyProcessing(const std::string& name, const std::string& value);
+    bool ApplyTarget(const std::string& name, const std::string& value);
+    bool ApplyTag(const std::string& name, const std::string& value);
+    bool ApplyCodecChoice(const std::string& name, const std::string& value);
+    bool ApplyStandard(const std::string& name, const std::string& value);
+    bool ApplySize(const std::string& name, const std::string& value);
+    bool ApplyRate(const std::string& name, const std::string& value);
+    bool ApplyAspect(const std::string& name, const std::string& value);
+    bool ApplyPixelFormat(const std::string& name, const std::string& value);
+    bool ApplyTopField(const std::string& name, const std::string& value);
+    bool ApplyEdge(const std::string& name, const std::string& value);
+    bool ApplyPadColor(const std::string& name, const std::string& value);
+    bool ApplyAudioFormat(const std::string& name, const std::string& value);
+    bool ApplyRateControl(const std::string& name, const std::string& value);
+    bool ApplyMotionMethod(const std::string& name, const std::string& value);
+    bool ApplyCodecDetail(const std::string& name, const std::string& value);
+
     bool Fail(const std::string& name, const std::string& value, const std::string& why);
 
     EngineOptions& m_options;
