@@ -4,6 +4,7 @@
 #include "convert/ZunCommandLine.h"
 #include "convert/ZunRedir.h"
 #include "ui/CEngineCommandLine.h"
+#include "ui/CJobRunner.h"
 #include "ui/COutputNaming.h"
 
 #include <wx/filename.h>
@@ -192,7 +193,6 @@ CConversionScheduler::TickResult CConversionScheduler::Tick(const Rows& rows)
             continue;
         const int before = item->m_nState;
         const bool isPending = m_pending.item == item;
-        pendingSeen = pendingSeen || isPending;
         switch (before) {
         case MEDIA_QUEUED:
             if (!m_host.SourceExists(*item))
@@ -217,6 +217,7 @@ CConversionScheduler::TickResult CConversionScheduler::Tick(const Rows& rows)
         default:
             break;
         }
+        pendingSeen = pendingSeen || m_pending.item == item;
         const int after = item->m_nState;
         if (after != before || after == MEDIA_CONVERTING || after == MEDIA_RESUME_REQUESTED)
             result.changed.push_back(index);
@@ -310,11 +311,11 @@ std::vector<wxString> CConversionScheduler::ActiveTargets(const Rows& rows,
 
 void CConversionScheduler::FailMissingSource(MediaItemData& item)
 {
-    ZunRedir* runner = m_host.NewRunner();
+    CJobRunner* runner = m_host.NewRunner();
     item.m_pRedir = runner;
     item.m_nState = MEDIA_FAILED;
-    runner->PrintStdErr("|Error>>> the source file \"" + item.m_strSrcPath +
-                        "\" cannot be found; it was moved or deleted");
+    runner->AddErrorLine("the source file \"" + item.m_strSrcPath +
+                         "\" cannot be found; it was moved or deleted");
 }
 
 void CConversionScheduler::BeginStart(const Rows& rows, MediaItemData& item)

@@ -5,6 +5,7 @@
 #include <chrono>
 
 class MediaItemData;
+class CJobRunner;
 class ZunRedir;
 
 // What the conversion scheduler asks of the world around it: engines, files, the clock and the
@@ -18,7 +19,7 @@ public:
 
     // A new runner for one job. The host owns it and keeps it alive at least as long as the rows
     // that refer to it (a row keeps the runner of its last run).
-    virtual ZunRedir* NewRunner() = 0;
+    virtual CJobRunner* NewRunner() = 0;
     // Starts the engine: `arguments` follow the executable. False when it could not be launched
     // (the runner then reports its job as ended with an error line).
     virtual bool Launch(ZunRedir* runner, const wxArrayString& arguments) = 0;
