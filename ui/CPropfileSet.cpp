@@ -14,7 +14,6 @@
 namespace {
 constexpr int kSideBarId = 1062;
 constexpr int kProfileChoiceId = 1018;
-constexpr unsigned int kProfileLabel = 703;
 constexpr int kMargin = 20;
 } // namespace
 
@@ -42,8 +41,8 @@ CPropfileSet::~CPropfileSet()
 
 void CPropfileSet::CreateChildren()
 {
-    wxString label = g_language.GetString(kProfileLabel);
-    m_pLabel = new wxStaticText(this, wxID_ANY, label.empty() ? wxString("Profile:") : label);
+    // The full side bar brings its own numbered labels; this one is a fixed caption.
+    m_pLabel = new wxStaticText(this, wxID_ANY, "Profile:");
     m_pChoice = new wxChoice(this, kProfileChoiceId);
     InitProfile();
 }
@@ -115,9 +114,6 @@ bool CPropfileSet::LoadSkin(const wxString& folder)
 
 void CPropfileSet::RefreshLanguage()
 {
-    const wxString label = g_language.GetString(kProfileLabel);
-    if (!label.empty())
-        m_pLabel->SetLabel(label);
     Refresh();
 }
 
