@@ -238,6 +238,77 @@ bool EncoderSetup::VideoFilters(const EngineOptions& options, const AVCodecConte
     return true;
 }
 
+namespace {
+
+AVSampleFormat ChooseSampleFormat(const AVCodecContext* decoder, const AVCodec* encoder)
+{
+    if (!encoder->sample_fmts)
+        return decoder->sample_fmt;
+    for (const AVSampleFormat* format = encoder->sample_fmts; *format != AV_SAMPLE_FMT_NONE; ++format)
+        if (*format == decoder->sample_fmt)
+            return *format;
+    return encoder->sample_fmts[0];
+}
+
+// The rate asked for, else the source's; a rate the encoder cannot use is an error when asked
+// for, and otherwise becomes the nearest it can. 0 after an error line.
+int ChooseSampleRate(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
+    ProgressReporter& reporter)
+{
+    const int rate = options.sampleRate > 0 ? options.sampleRate : decoder->sample_rate;
+    if (!encoder->supported_samplerates)
+        return rate;
+    int nearest = 0;
+    for (const int* candidate = encoder->supported_samplerates; *candidate; ++candidate) {
+        if (*candidate == rate)
+            return rate;
+        if (!nearest || std::abs(*candidate - rate) < std::abs(nearest - rate))
+            nearest = *candidate;
+    }
+    if (options.sampleRate > 0) {
+        reporter.Error(Format("option -ar \"%d\": the encoder %s cannot use this sample rate", rate, encoder->name));
+        return 0;
+    }
+    return nearest;
+}
+
+// The channel layout asked for (by count), else the source's, as far as the encoder can write
+// it: a layout of the same count, else stereo, else its first. Empty after an error line.
+std::string ChooseChannelLayout(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
+    ProgressReporter& reporter)
+{
+    const int channels = options.channels > 0 ? options.channels : decoder->ch_layout.nb_channels;
+    AVChannelLayout layout {};
+    if (decoder->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC && decoder->ch_layout.nb_channels == channels)
+        av_channel_layout_copy(&layout, &decoder->ch_layout);
+    else
+        av_channel_layout_default(&layout, channels);
+    if (encoder->ch_layouts && !SameLayoutIn(encoder->ch_layouts, layout)) {
+        const AVChannelLayout* choice = nullptr;
+        for (const AVChannelLayout* candidate = encoder->ch_layouts; candidate->nb_channels && !choice; ++candidate)
+            if (candidate->nb_channels == channels)
+                choice = candidate;
+        const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        if (!choice && options.channels > 0) {
+            av_channel_layout_uninit(&layout);
+            reporter.Error(Format("option -ac \"%d\": the encoder %s cannot write this many channels", channels, encoder->name));
+            return {};
+        }
+        if (!choice && SameLayoutIn(encoder->ch_layouts, stereo))
+            choice = &stereo;
+        if (!choice)
+            choice = encoder->ch_layouts;
+        av_channel_layout_uninit(&layout);
+        av_channel_layout_copy(&layout, choice);
+    }
+    char name[128] = {};
+    av_channel_layout_describe(&layout, name, sizeof name);
+    av_channel_layout_uninit(&layout);
+    return name;
+}
+
+} // namespace
+
 bool EncoderSetup::AudioFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
     double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter)
 {
@@ -247,64 +318,12 @@ bool EncoderSetup::AudioFilters(const EngineOptions& options, const AVCodecConte
         parts.push_back(trim);
     if (options.audioSyncSamples > 0)
         parts.push_back(Format("aresample=async=%d", options.audioSyncSamples));
-
-    AVSampleFormat sampleFormat = decoder->sample_fmt;
-    if (encoder->sample_fmts) {
-        bool found = false;
-        for (const AVSampleFormat* f = encoder->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
-            found = found || *f == sampleFormat;
-        if (!found)
-            sampleFormat = encoder->sample_fmts[0];
-    }
-
-    int rate = options.sampleRate > 0 ? options.sampleRate : decoder->sample_rate;
-    if (encoder->supported_samplerates) {
-        int nearest = 0;
-        bool found = false;
-        for (const int* r = encoder->supported_samplerates; *r; ++r) {
-            found = found || *r == rate;
-            if (!nearest || std::abs(*r - rate) < std::abs(nearest - rate))
-                nearest = *r;
-        }
-        if (!found) {
-            if (options.sampleRate > 0) {
-                reporter.Error(Format("option -ar \"%d\": the encoder %s cannot use this sample rate", rate, encoder->name));
-                return false;
-            }
-            rate = nearest;
-        }
-    }
-
-    const int channels = options.channels > 0 ? options.channels : decoder->ch_layout.nb_channels;
-    AVChannelLayout layout {};
-    if (decoder->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC && decoder->ch_layout.nb_channels == channels)
-        av_channel_layout_copy(&layout, &decoder->ch_layout);
-    else
-        av_channel_layout_default(&layout, channels);
-    if (encoder->ch_layouts && !SameLayoutIn(encoder->ch_layouts, layout)) {
-        const AVChannelLayout* choice = nullptr;
-        for (const AVChannelLayout* l = encoder->ch_layouts; l->nb_channels && !choice; ++l)
-            if (l->nb_channels == channels)
-                choice = l;
-        if (!choice && options.channels > 0) {
-            av_channel_layout_uninit(&layout);
-            reporter.Error(Format("option -ac \"%d\": the encoder %s cannot write this many channels", channels, encoder->name));
-            return false;
-        }
-        const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        if (!choice && SameLayoutIn(encoder->ch_layouts, stereo))
-            choice = &stereo;
-        if (!choice)
-            choice = encoder->ch_layouts;
-        av_channel_layout_uninit(&layout);
-        av_channel_layout_copy(&layout, choice);
-    }
-    char layoutName[128] = {};
-    av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
-    av_channel_layout_uninit(&layout);
-
-    parts.push_back(Format("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s", av_get_sample_fmt_name(sampleFormat),
-        rate, layoutName));
+    const int rate = ChooseSampleRate(options, decoder, encoder, reporter);
+    const std::string layout = rate > 0 ? ChooseChannelLayout(options, decoder, encoder, reporter) : std::string();
+    if (layout.empty())
+        return false;
+    parts.push_back(Format("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s",
+        av_get_sample_fmt_name(ChooseSampleFormat(decoder, encoder)), rate, layout.c_str()));
     description = Join(parts);
     return true;
 }

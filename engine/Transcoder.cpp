@@ -72,7 +72,7 @@ bool Transcoder::RunPass(int pass)
 
     TargetFile target;
     OutputMedia output;
-    // Lanes refer to the decoders of `input` and must go first.
+    // Lanes refer to the decoders of `input` and to `output`, and must go first.
     struct LaneReset {
         Transcoder* self;
         ~LaneReset()
@@ -85,36 +85,23 @@ bool Transcoder::RunPass(int pass)
         }
     } laneReset { this };
 
-    // Timestamps are taken relative to the start position, so the target begins at 0.
-    const double sourceStart = input.StartTime() / static_cast<double>(AV_TIME_BASE);
+    const PassTiming timing = TimingOf(input);
     m_sourceReach = 0.0;
-    const double startAt = sourceStart + m_options.startSeconds;
-    const double shiftSeconds = m_options.copyTimestamps ? 0.0 : startAt;
-    const double trimStart = m_options.startSeconds > 0 ? startAt - shiftSeconds : -1.0;
-    const double trimEnd = m_options.durationSeconds > 0 ? startAt - shiftSeconds + m_options.durationSeconds : 0.0;
     m_expectedSeconds = m_options.durationSeconds > 0 ? m_options.durationSeconds
                                                       : std::max(0.0, input.Duration() - m_options.startSeconds);
 
-    bool failed = false;
-    const AVCodec* videoCodec = input.Video().index >= 0
-        ? EncoderSetup::ChooseEncoder(m_options, muxer, true, m_options.targetPath, failed, m_reporter)
-        : nullptr;
-    if (failed)
+    const AVCodec* codecs[2] = {};
+    if (!ChooseEncoders(input, muxer, writes, codecs))
         return false;
-    const AVCodec* audioCodec = input.Audio().index >= 0 && writes
-        ? EncoderSetup::ChooseEncoder(m_options, muxer, false, m_options.targetPath, failed, m_reporter)
-        : nullptr;
-    if (failed)
-        return false;
-    if (!videoCodec && !audioCodec) {
+    if (!codecs[0] && !codecs[1]) {
         if (pass == 1)
-            return true; // nothing to measure: the second pass does all
+            return true; // no video to measure: the second pass does all
         m_reporter.Error(std::string("the source has no stream that the format ") + muxer->name + " can take");
         return false;
     }
-    if (!videoCodec)
+    if (!codecs[0])
         input.DropStream(true);
-    if (!audioCodec)
+    if (!codecs[1])
         input.DropStream(false);
     if (!input.OpenDecoders(m_options, m_reporter))
         return false;
@@ -128,73 +115,22 @@ bool Transcoder::RunPass(int pass)
         m_output = &output;
     }
     for (int kind = 0; kind < 2; ++kind) {
-        const AVCodec* codec = kind == 0 ? videoCodec : audioCodec;
-        if (!codec)
+        if (!codecs[kind])
             continue;
         Lane& lane = m_lanes[m_laneCount++];
         InputStream& stream = kind == 0 ? input.Video() : input.Audio();
-        lane.shift = av_rescale_q(static_cast<int64_t>(shiftSeconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream.stream->time_base);
-        lane.encoderCodec = codec;
-        if (!SetUpLane(lane, stream, kind == 0, muxer, pass, trimStart, trimEnd))
+        lane.shift = av_rescale_q(static_cast<int64_t>(timing.shiftSeconds * AV_TIME_BASE), AV_TIME_BASE_Q,
+            stream.stream->time_base);
+        lane.encoderCodec = codecs[kind];
+        if (!SetUpLane(lane, stream, kind == 0, muxer, pass, timing.trimStart, timing.trimEnd))
             return false;
     }
     if (writes && !output.WriteHeader(m_options, m_reporter))
         return false;
 
     input.SeekTo(m_options.startSeconds, m_reporter);
-    m_realTimeStart = av_gettime_relative();
-    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
-    if (!packet) {
-        m_reporter.Error("out of memory");
+    if (!ConvertPackets(input, timing.sourceStart) || !FlushLanes())
         return false;
-    }
-    ReportProgress(true);
-    m_reporter.StartTicking();
-    for (;;) {
-        if (StopRequested())
-            return false;
-        bool allDone = true;
-        for (int i = 0; i < m_laneCount; ++i)
-            allDone = allDone && m_lanes[i].done;
-        if (allDone)
-            break;
-        const int result = input.ReadPacket(packet.get());
-        if (result == AVERROR_EOF) {
-            if (!SourceEndedWhole(input, sourceStart))
-                return false;
-            break;
-        }
-        if (result < 0) {
-            m_reporter.Error("reading the source failed (" + ffmpeg::ErrorText(result) + ")");
-            return false;
-        }
-        Lane* lane = nullptr;
-        for (int i = 0; i < m_laneCount; ++i)
-            if (m_lanes[i].input->index == packet->stream_index)
-                lane = &m_lanes[i];
-        NoteSourceReach(packet.get(), input, sourceStart);
-        if (lane && !lane->done) {
-            if (m_options.realTime)
-                WaitForRealTime(packet.get(), input);
-            if (!DecodePacket(*lane, packet.get()))
-                return false;
-        }
-        av_packet_unref(packet.get());
-        ReportProgress(false);
-    }
-    for (int i = 0; i < m_laneCount; ++i)
-        if (!Flush(m_lanes[i]))
-            return false;
-    if (StopRequested())
-        return false;
-
-    int64_t frames = 0;
-    for (int i = 0; i < m_laneCount; ++i)
-        frames += m_lanes[i].framesEncoded;
-    if (frames == 0) {
-        m_reporter.Error("nothing was converted: the source holds no pictures or sound in the chosen range");
-        return false;
-    }
     if (!writes) {
         if (!m_options.passLogFile.empty()) {
             std::ofstream log(m_options.passLogFile + "-0.log", std::ios::binary);
@@ -206,6 +142,87 @@ bool Transcoder::RunPass(int pass)
         return false;
     m_reporter.StopTicking();
     ReportProgress(true);
+    return true;
+}
+
+Transcoder::PassTiming Transcoder::TimingOf(const InputMedia& input) const
+{
+    // Timestamps are taken relative to the start position, so the target begins at 0.
+    PassTiming timing;
+    timing.sourceStart = input.StartTime() / static_cast<double>(AV_TIME_BASE);
+    const double startAt = timing.sourceStart + m_options.startSeconds;
+    timing.shiftSeconds = m_options.copyTimestamps ? 0.0 : startAt;
+    timing.trimStart = m_options.startSeconds > 0 ? startAt - timing.shiftSeconds : -1.0;
+    timing.trimEnd = m_options.durationSeconds > 0 ? startAt - timing.shiftSeconds + m_options.durationSeconds : 0.0;
+    return timing;
+}
+
+bool Transcoder::ChooseEncoders(InputMedia& input, const AVOutputFormat* muxer, bool writes, const AVCodec* codecs[2])
+{
+    bool failed = false;
+    if (input.Video().index >= 0)
+        codecs[0] = EncoderSetup::ChooseEncoder(m_options, muxer, true, m_options.targetPath, failed, m_reporter);
+    // A first pass measures the video only.
+    if (!failed && input.Audio().index >= 0 && writes)
+        codecs[1] = EncoderSetup::ChooseEncoder(m_options, muxer, false, m_options.targetPath, failed, m_reporter);
+    return !failed;
+}
+
+bool Transcoder::ConvertPackets(InputMedia& input, double sourceStart)
+{
+    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+    if (!packet) {
+        m_reporter.Error("out of memory");
+        return false;
+    }
+    m_realTimeStart = av_gettime_relative();
+    ReportProgress(true);
+    m_reporter.StartTicking();
+    for (;;) {
+        if (StopRequested())
+            return false;
+        bool allDone = true;
+        for (int i = 0; i < m_laneCount; ++i)
+            allDone = allDone && m_lanes[i].done;
+        if (allDone)
+            return true;
+        const int result = input.ReadPacket(packet.get());
+        if (result == AVERROR_EOF)
+            return SourceEndedWhole(input, sourceStart);
+        if (result < 0) {
+            m_reporter.Error("reading the source failed (" + ffmpeg::ErrorText(result) + ")");
+            return false;
+        }
+        NoteSourceReach(packet.get(), input, sourceStart);
+        Lane* lane = nullptr;
+        for (int i = 0; i < m_laneCount; ++i)
+            if (m_lanes[i].input->index == packet->stream_index)
+                lane = &m_lanes[i];
+        if (lane && !lane->done) {
+            if (m_options.realTime)
+                WaitForRealTime(packet.get(), input);
+            if (!DecodePacket(*lane, packet.get()))
+                return false;
+        }
+        av_packet_unref(packet.get());
+        ReportProgress(false);
+    }
+}
+
+bool Transcoder::FlushLanes()
+{
+    int64_t frames = 0;
+    for (int i = 0; i < m_laneCount; ++i) {
+        if (!Flush(m_lanes[i]))
+            return false;
+        frames += m_lanes[i].framesEncoded;
+    }
+    if (StopRequested())
+        return false;
+    if (frames == 0) {
+        m_reporter.Error("nothing was converted: the source holds no pictures or sound in the chosen range");
+        return false;
+    }
     return true;
 }
 

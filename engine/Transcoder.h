@@ -41,7 +41,23 @@ private:
         double position = 0.0;       // seconds of the target encoded so far
     };
 
+    // Where the pass's timestamps start and where its trim filters cut, in seconds.
+    struct PassTiming {
+        double sourceStart = 0.0;  // the source's first timestamp
+        double shiftSeconds = 0.0; // subtracted from every decoded timestamp
+        double trimStart = -1.0;   // on shifted timestamps; negative: nothing cut at the start
+        double trimEnd = 0.0;      // 0: no end
+    };
+
     bool RunPass(int pass);
+    PassTiming TimingOf(const InputMedia& input) const;
+    // The video and audio encoders (null where the target takes no such stream); false after
+    // an error line.
+    bool ChooseEncoders(InputMedia& input, const AVOutputFormat* muxer, bool writes, const AVCodec* codecs[2]);
+    // Reads, decodes, filters and encodes until the source or every lane ends.
+    bool ConvertPackets(InputMedia& input, double sourceStart);
+    // Drains decoders, filters and encoders; false when that fails or nothing was encoded.
+    bool FlushLanes();
     bool SetUpLane(Lane& lane, InputStream& input, bool video, const AVOutputFormat* muxer, int pass, double trimStart,
         double trimEnd);
     bool DecodePacket(Lane& lane, const AVPacket* packet);
