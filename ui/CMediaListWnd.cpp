@@ -7,6 +7,8 @@
 #include "convert/CProfile.h"
 #include "convert/MediaItemData.h"
 #include "ui/CMediaListCtrl.h"
+#include "ui/CConversionScheduler.h"  // scheduling members (complete types for their deletion)
+#include "ui/CMediaListJobHost.h"
 #include "ui/MainWindowIds.h"
 #include <wx/dcmemory.h>
 #include <wx/timer.h>
@@ -57,6 +59,7 @@ wxBEGIN_EVENT_TABLE(CMediaListWnd, CSkinPanel)
     EVT_SIZE(CMediaListWnd::OnSize)
     EVT_ERASE_BACKGROUND(CMediaListWnd::OnErase)
     EVT_TIMER(ID_LIST_TIMER, CMediaListWnd::OnTimer)
+    EVT_COMMAND(wxID_ANY, wxEVT_TRIM_STATE_CHANGED, CMediaListWnd::OnTrimStateChanged)
 wxEND_EVENT_TABLE()
 
 CMediaListWnd::CMediaListWnd(wxWindow* parent) : CSkinPanel(parent, wxID_ANY)

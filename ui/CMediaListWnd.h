@@ -4,8 +4,12 @@
 #include <wx/event.h>
 #include <wx/thread.h>
 #include <wx/treebase.h>
+#include <memory>
+#include <vector>
 
 class AButton;
+class CConversionScheduler;
+class CMediaListJobHost;
 class CInfoDlg;
 class CMediaListCtrl;
 class CProfile;
@@ -18,6 +22,8 @@ class wxTreeEvent;
 
 // Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
 wxDECLARE_EVENT(wxEVT_ENCODING_STATE_CHANGED, wxCommandEvent);
+// Posted (queued) by the option grid to the panel when a row's start or duration was edited.
+wxDECLARE_EVENT(wxEVT_TRIM_STATE_CHANGED, wxCommandEvent);
 
 // The conversion list panel: six skinned buttons (Add, Remove, Clear on the left; Encode, Stop,
 // Trim on the right) above the conversion list. Skin section "MediaList".
@@ -155,6 +161,27 @@ protected:
     int m_nListY = 78;
     int m_nLeftMargin = 0;
     int m_nRightMargin = 0;
+
+    // --- Scheduling, selection and file information (CMediaListWndSchedule.cpp,
+    //     CMediaListWndSelection.cpp) ----------------------------------------------------------
+public:
+    // The records of all rows (list order) and of the selected rows (selection order).
+    std::vector<MediaItemData*> GetRowRecords(std::vector<wxTreeItemId>* rows = nullptr) const;
+    std::vector<MediaItemData*> GetSelectedRecords() const;
+    CConversionScheduler& GetScheduler();
+    void RefreshListItemLog(wxTreeItemId item);
+    void RefreshListItemStatus(wxTreeItemId item);
+    void ShowFileInfo(const wxTreeItemId& item);
+    void DumpFormat(const _ZunFileInfo& info);
+
+private:
+    friend class CMediaListJobHost;
+    void RefreshAllItemStatus();
+    void AfterSchedulerCall();
+    void ShowOverallProgress(bool active, long percent);
+    std::unique_ptr<CMediaListJobHost> m_pJobHost;
+    std::unique_ptr<CConversionScheduler> m_pScheduler;
+    // --- end of scheduling block -----------------------------------------------------------
 
 private:
     void ReadMargins();
