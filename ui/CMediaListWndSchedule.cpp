@@ -1,14 +1,93 @@
-// The conversion list panel: Encode, Pause, Stop and the poll timer.
-//
-// Placeholder for the scheduler, which lands separately: until then Encode and Stop do
-// nothing, and the timer only tidies up (hides the gauge, empties the status panel) and stops.
+// The conversion list panel: Encode, Pause, Stop, the poll timer and the Encode button's form.
+// The decisions are the scheduler's (CConversionScheduler); this file hands it the rows and
+// shows what it did.
 #include "ui/CMediaListWnd.h"
+#include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
+#include "controls/AButton.h"
+#include "convert/MediaItemData.h"
+#include "convert/ZunRedir.h"
+#include "ui/CConversionScheduler.h"
 #include "ui/CMainFrame.h"
+#include "ui/CMediaListCtrl.h"
+#include "ui/CMediaListJobHost.h"
+#include "ui/CPropfileSet.h"
 #include "ui/CStatusBarWnd.h"
+#include "ui/MainWindowIds.h"
 #include <wx/gauge.h>
 #include <wx/timer.h>
 
-void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&) {}
+namespace {
+
+constexpr unsigned int kPauseCaption = 1009;
+constexpr int kCaptionAlign = AButton::CAPTION_HCENTRE | AButton::CAPTION_BOTTOM | AButton::CAPTION_VCENTRE;
+
+} // namespace
+
+CConversionScheduler& CMediaListWnd::GetScheduler()
+{
+    if (!m_pScheduler) {
+        m_pJobHost = std::make_unique<CMediaListJobHost>(*this);
+        const int jobs = CConversionScheduler::ParseJobCount(
+            g_pref.GetString("ProgressNum", "Preferences", "2"));
+        m_pScheduler = std::make_unique<CConversionScheduler>(*m_pJobHost, jobs);
+        AfterSchedulerCall();
+    }
+    return *m_pScheduler;
+}
+
+std::vector<MediaItemData*> CMediaListWnd::GetRowRecords(std::vector<wxTreeItemId>* rows) const
+{
+    std::vector<MediaItemData*> records;
+    if (!m_pListCtrl)
+        return records;
+    const wxTreeItemId root = m_pListCtrl->GetRootItem();
+    if (!root.IsOk())
+        return records;
+    records.reserve(m_pListCtrl->GetChildrenCount(root, false));
+    if (rows)
+        rows->reserve(records.capacity());
+    long cookie = 0;
+    for (wxTreeItemId row = m_pListCtrl->GetFirstChild(root, cookie); row.IsOk();
+         row = m_pListCtrl->GetNextChild(root, cookie)) {
+        records.push_back(GetMediaItemData(row));
+        if (rows)
+            rows->push_back(row);
+    }
+    return records;
+}
+
+std::vector<MediaItemData*> CMediaListWnd::GetSelectedRecords() const
+{
+    std::vector<MediaItemData*> records;
+    wxArrayTreeItemIds selected;
+    m_pListCtrl->GetSelections(selected);
+    for (wxTreeItemId row : selected)
+        records.push_back(GetMediaItemData(row));
+    return records;
+}
+
+void CMediaListWnd::AfterSchedulerCall()
+{
+    m_nMaxProgressNum = m_pScheduler->GetMaxJobs();
+    m_nRunningNum = m_pScheduler->GetRunningJobs();
+    m_nPendingProgressNum = m_pScheduler->GetPendingMaxJobs();
+    if (m_pScheduler->GetThumbnailRunner())
+        m_pThumbRedir = m_pScheduler->GetThumbnailRunner();
+}
+
+void CMediaListWnd::RefreshAllItemStatus()
+{
+    for (const wxTreeItemId& row : GetRows())
+        RefreshItemStatus(row);
+}
+
+void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&)
+{
+    GetScheduler().Encode(GetRowRecords());
+    AfterSchedulerCall();
+    RefreshAllItemStatus();
+}
 
 void CMediaListWnd::OnBnClickedStop(wxCommandEvent&)
 {
@@ -17,53 +96,122 @@ void CMediaListWnd::OnBnClickedStop(wxCommandEvent&)
 
 bool CMediaListWnd::StopEncoding()
 {
-    return true;
+    const bool stopped = GetScheduler().Stop(GetRowRecords());
+    AfterSchedulerCall();
+    RefreshAllItemStatus();
+    return stopped;
+}
+
+void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&)
+{
+    GetScheduler().EncodeSelected(GetRowRecords(), GetSelectedRecords());
+    AfterSchedulerCall();
+    RefreshAllItemStatus();
+}
+
+void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&)
+{
+    GetScheduler().PauseSelected(GetRowRecords(), GetSelectedRecords());
+    AfterSchedulerCall();
+    RefreshAllItemStatus();
+}
+
+void CMediaListWnd::OnFileStopSelected(wxCommandEvent&)
+{
+    GetScheduler().StopSelected(GetRowRecords(), GetSelectedRecords());
+    AfterSchedulerCall();
+    RefreshAllItemStatus();
 }
 
 void CMediaListWnd::OnTimer(wxTimerEvent&)
 {
-    if (IsEncoding(true))
-        return;
-    CMainFrame* frame = GetMainFrm();
-    if (frame && frame->GetGauge() && frame->GetGauge()->IsShown()) {
-        frame->GetGauge()->Hide();
-        frame->GetGauge()->SetValue(0);
-        frame->PlaceChildren();
-    }
-    if (frame && frame->GetStatusWnd())
-        frame->GetStatusWnd()->WriteText(wxEmptyString);
-    m_pTimer->Stop();
+    std::vector<wxTreeItemId> rows;
+    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
+    const CConversionScheduler::TickResult result = GetScheduler().Tick(records);
+    AfterSchedulerCall();
+    // Only rows whose state changed or whose percentage may have moved get a new text; the
+    // list repaints the lines whose text differs.
+    for (size_t index : result.changed)
+        RefreshItemStatus(rows[index]);
+    ShowOverallProgress(result.active, result.overallPercent);
 }
 
-void CMediaListWnd::TerminateProcessHandler(ZunRedir*) {}
-
-wxTreeItemId CMediaListWnd::FindProcessIndex(ZunRedir*) const
+void CMediaListWnd::ShowOverallProgress(bool active, long percent)
 {
+    CMainFrame* frame = GetMainFrm();
+    wxGauge* gauge = frame ? frame->GetGauge() : nullptr;
+    if (!active) {
+        if (gauge && gauge->IsShown()) {
+            gauge->Hide();
+            gauge->SetValue(0);
+            frame->PlaceChildren();
+        }
+        if (frame && frame->GetStatusWnd())
+            frame->GetStatusWnd()->WriteText(wxEmptyString);
+        return;
+    }
+    if (!gauge)
+        return;
+    if (gauge->GetValue() != percent)
+        gauge->SetValue(static_cast<int>(percent));
+    if (!gauge->IsShown()) {
+        gauge->Show();
+        frame->PlaceChildren();
+    }
+}
+
+void CMediaListWnd::TerminateProcessHandler(ZunRedir* redir)
+{
+    GetScheduler().EndJob(GetRowRecords(), redir);
+    AfterSchedulerCall();
+    RefreshItemStatus(FindProcessIndex(redir));
+}
+
+wxTreeItemId CMediaListWnd::FindProcessIndex(ZunRedir* redir) const
+{
+    if (!redir)
+        return wxTreeItemId();
+    for (const wxTreeItemId& row : GetRows()) {
+        const MediaItemData* data = GetMediaItemData(row);
+        if (data && data->m_pRedir == redir)
+            return row;
+    }
     return wxTreeItemId();
 }
 
 double CMediaListWnd::GetSessionEncodingTime() const
 {
-    return 0.0;
+    if (!m_pScheduler)
+        return 0.0;
+    return m_pScheduler->GetSessionEncodingTime(GetRowRecords());
 }
 
 double CMediaListWnd::GetSessionLeftTime() const
 {
-    return 0.0;
+    return CConversionScheduler::GetSessionLeftTime(GetRowRecords());
 }
 
-void CMediaListWnd::SetButtonStateImage(bool) {}
+void CMediaListWnd::SetButtonStateImage(bool encoding)
+{
+    CMainFrame* frame = GetMainFrm();
+    if (frame && frame->GetPropfileSet()) {
+        wxCommandEvent notice(wxEVT_ENCODING_STATE_CHANGED, 0);
+        notice.SetInt(encoding ? 1 : 0);
+        frame->GetPropfileSet()->GetEventHandler()->AddPendingEvent(notice);
+    }
+    if (!m_pBtnEncode)
+        return;
+    const int extra = m_skinInfo.GetInt("BtnExtraWidth", 0, GetIniSection());
+    m_pBtnEncode->LoadButtonSkin(encoding ? "pause" : "encode", false, wxSize(extra, 0));
+    m_pBtnEncode->m_caption = g_language.GetDialogString(encoding ? kPauseCaption : static_cast<unsigned int>(ID_BTN_ENCODE));
+    m_pBtnEncode->m_captionAlign = kCaptionAlign;
+    m_pBtnEncode->Refresh();
+    Refresh();
+}
 
 int CMediaListWnd::SetMaxProgressNum(int count)
 {
-    m_nPendingProgressNum = count;
-    if (count > m_nMaxProgressNum)
-        m_nMaxProgressNum = count;
-    return m_nMaxProgressNum;
+    const int now = GetScheduler().SetMaxProgressNum(count);
+    AfterSchedulerCall();
+    return now;
 }
-
-void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&) {}
-
-void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&) {}
-
-void CMediaListWnd::OnFileStopSelected(wxCommandEvent&) {}

@@ -1,27 +1,93 @@
-// The conversion list panel: trim, profile change and the selection handling.
-//
-// Placeholder for the row-level handling, which lands separately: for now the current profile
-// only becomes the template of new rows, a selection change only stops a preview of another
-// row, and Trim stays disabled until the trim dialog exists.
+// The conversion list panel: trim markers, profile change, the selection handling (log window,
+// status panel, side bar) and the file-information text.
 #include "ui/CMediaListWnd.h"
+#include "app/ZunLanguage.h"
+#include "convert/CProfile.h"
 #include "convert/MediaItemData.h"
-#include "preview/CPlayerWnd.h"
+#include "convert/ZunRedir.h"
+#include "ui/CInfoDlg.h"
+#include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
+#include "ui/CPropfileSet.h"
+#include "ui/CStatusBarWnd.h"
 #include <wx/treebase.h>
+
+wxDEFINE_EVENT(wxEVT_TRIM_STATE_CHANGED, wxCommandEvent);
+
+namespace {
+
+constexpr int kTrimMarker = 4;
+constexpr int kNoMarker = -1;
+const wxString kIndent = "        ";
+
+// Rows whose runner has something of their own to show: not idle, queued or unusable.
+bool ShowsItsRunner(const MediaItemData& data)
+{
+    return data.m_pRedir && data.m_nState != MEDIA_IDLE && data.m_nState != MEDIA_QUEUED &&
+           data.m_nState != MEDIA_UNUSABLE;
+}
+
+// The leading decimal number of a text, 0 when it does not begin with one.
+long LeadingNumber(const wxString& text)
+{
+    long value = 0;
+    for (wxUniChar c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        if (value > 100000000)
+            break;
+    }
+    return value;
+}
+
+} // namespace
 
 void CMediaListWnd::OnUpdateFileTrim(wxUpdateUIEvent& event)
 {
+    // Trimming needs the trim dialog, which is not part of the application yet.
     event.Enable(false);
 }
 
 void CMediaListWnd::OnBnClickedTrim(wxCommandEvent&) {}
 
-void CMediaListWnd::OnTrimStateChanged(wxCommandEvent&) {}
+void CMediaListWnd::OnTrimStateChanged(wxCommandEvent&)
+{
+    wxArrayTreeItemIds selected;
+    m_pListCtrl->GetSelections(selected);
+    for (wxTreeItemId row : selected) {
+        MediaItemData* data = GetMediaItemData(row);
+        if (!data || !data->m_pProfile)
+            continue;
+        const long duration = LeadingNumber(data->m_pProfile->GetVal("t"));
+        const bool trimmed = data->m_pProfile->GetVal("ss") != "00:00:00" ||
+                             (duration > 0 && duration < data->m_nDuration);
+        m_pListCtrl->SetImageFlag(row, trimmed ? kTrimMarker : kNoMarker);
+    }
+    m_pListCtrl->Refresh();
+}
 
 void CMediaListWnd::SetProfile(CProfile* profile)
 {
     m_pCurProfile = profile;
+    if (!profile || !m_pListCtrl)
+        return;
+    wxArrayTreeItemIds selected;
+    m_pListCtrl->GetSelections(selected);
+    const wxString name = profile->GetProfileName(false);
+    for (wxTreeItemId row : selected) {
+        MediaItemData* data = GetMediaItemData(row);
+        if (!data || !data->m_pProfile)
+            break;
+        if (data->m_pProfile->GetProfileName(false) == name)
+            continue;   // same profile: the row keeps its copy, edits and trim
+        CProfile* copy = profile->Clone();
+        copy->SetOutputBaseName(data->m_pProfile->GetOutputBaseName());
+        data->SetProfile(copy);
+        RefreshItemTargetName(row);
+        m_pListCtrl->SetImageFlag(row, kNoMarker);
+    }
 }
 
 void CMediaListWnd::GetProfileList(ProfileList& list) const
@@ -40,7 +106,132 @@ void CMediaListWnd::OnItemSelectedMediaList(wxTreeEvent& event)
     MediaListItemChangedHandler(event.GetItem());
 }
 
-void CMediaListWnd::MediaListItemChangedHandler(wxTreeItemId)
+void CMediaListWnd::MediaListItemChangedHandler(wxTreeItemId item)
 {
+    // The preview plays no row of its own yet, so any selection change stops it.
     StopPreview();
+    RefreshListItemLog(item);
+    RefreshListItemStatus(item);
+    CMainFrame* frame = GetMainFrm();
+    if (frame && frame->GetPropfileSet()) {
+        ProfileList profiles;
+        GetProfileList(profiles);
+        frame->GetPropfileSet()->RefreshProfileList(&profiles);
+    }
+}
+
+void CMediaListWnd::RefreshListItemLog(wxTreeItemId item)
+{
+    CMainFrame* frame = GetMainFrm();
+    m_pInfoDlg = frame ? frame->GetInfoDlg() : nullptr;
+    if (m_pInfoDlg)
+        ShowFileInfo(item);
+    CLogWnd* log = frame ? frame->GetLogWnd() : nullptr;
+    MediaItemData* data = GetMediaItemData(item);
+    if (data && log) {
+        for (MediaItemData* other : GetRowRecords()) {
+            if (other && other->m_pRedir)
+                other->m_pRedir->SetLogWnd(nullptr);
+        }
+        if (ShowsItsRunner(*data))
+            data->m_pRedir->SetLogWnd(log);
+        else
+            log->Clear();
+        if (data->m_pRedir) {
+            log->Clear();
+            data->m_pRedir->PrintLog();
+        }
+    }
+    if (log)
+        log->ShowLog();
+}
+
+void CMediaListWnd::RefreshListItemStatus(wxTreeItemId item)
+{
+    CMainFrame* frame = GetMainFrm();
+    CStatusBarWnd* status = frame ? frame->GetStatusWnd() : nullptr;
+    MediaItemData* data = GetMediaItemData(item);
+    if (!data || !status)
+        return;
+    for (MediaItemData* other : GetRowRecords()) {
+        if (other && other->m_pRedir)
+            other->m_pRedir->SetStatusWnd(nullptr);
+    }
+    if (ShowsItsRunner(*data)) {
+        data->m_pRedir->SetStatusWnd(status);
+        // The row's last status line shows at once, not only with the engine's next line.
+        status->WriteText(data->m_pRedir->GetLastStatusLine());
+    } else {
+        status->WriteText(wxEmptyString);
+    }
+}
+
+void CMediaListWnd::ShowFileInfo(const wxTreeItemId& item)
+{
+    if (!m_pInfoDlg)
+        return;
+    m_pInfoDlg->ClearText();
+    if (const MediaItemData* data = GetMediaItemData(item))
+        DumpFormat(data->m_fileInfo);
+}
+
+void CMediaListWnd::DumpFormat(const _ZunFileInfo& info)
+{
+    if (!m_pInfoDlg)
+        return;
+    CInfoDlg& out = *m_pInfoDlg;
+    auto text = [](unsigned int number) { return g_language.GetString(number); };
+    auto kbps = [](int bitRate) { return wxString::Format("        %dkbps\n", bitRate / 1000); };
+    auto header = [&](unsigned int number, size_t count, size_t index) {
+        out.AppendText(count == 1 ? text(number) + "\n" : text(number) + wxString::Format(" %d\n", int(index)));
+    };
+    const wxString& path = info.path;
+    const int slash = path.Find('/', true);
+    out.AppendText("\n");
+    out.AppendText(text(735));
+    out.AppendText(slash == wxNOT_FOUND ? wxString() : path.Left(slash));
+    out.AppendText("\n");
+    out.AppendText(text(736));
+    out.AppendText(slash == wxNOT_FOUND ? path : path.Mid(slash + 1));
+    out.AppendText("\n\n");
+    out.AppendText(text(111) + "\n");
+    out.AppendText(kIndent + text(116) +
+                   wxString::Format("        %02d:%02d:%02d\n", info.hours, info.minutes, info.seconds));
+    out.AppendText(kIndent + text(117) + kbps(info.bitRate));
+
+    const size_t videos = info.videoStreams.size();
+    for (size_t i = 0; i < videos; ++i) {
+        const _VideoStreamInfo& video = info.videoStreams[i];
+        header(112, videos, i);
+        out.AppendText(kIndent + text(115) + "         " + video.codecName + "\n");
+        if (video.width != 0)
+            out.AppendText(kIndent + text(118) + wxString::Format("        %dx%d\n", video.width, video.height));
+        if (video.bitRate != 0)
+            out.AppendText(kIndent + text(117) + kbps(video.bitRate));
+        out.AppendText(kIndent + text(119) + wxString::FromCDouble(video.frameRate, 2).Prepend(kIndent) + "fps\n");
+    }
+    const size_t audios = info.audioStreams.size();
+    for (size_t j = 0; j < audios; ++j) {
+        const _AudioStreamInfo& audio = info.audioStreams[j];
+        header(113, audios, j);
+        out.AppendText(kIndent + text(115) + kIndent + audio.codecName + "\n");
+        out.AppendText(kIndent + text(117) + kbps(audio.bitRate));
+        out.AppendText(kIndent + text(120) + wxString::Format("        %dHz\n", audio.sampleRate));
+        wxString channels;
+        switch (audio.channels) {
+        case 1: channels = text(142); break;
+        case 2: channels = text(143); break;
+        case 6: channels = text(144); break;
+        default: channels = wxString::Format("%d ", audio.channels) + text(145); break;
+        }
+        out.AppendText(kIndent + text(141) + kIndent + channels + "\n");
+    }
+    const size_t datas = info.dataStreams.size();
+    for (size_t k = 0; k < datas; ++k) {
+        const _DataStreamInfo& data = info.dataStreams[k];
+        header(114, datas, k);
+        out.AppendText(kIndent + text(115) + "         " + data.codecName + "\n");
+        out.AppendText(kIndent + text(117) + kbps(data.bitRate));
+    }
+    out.ShowText();
 }
