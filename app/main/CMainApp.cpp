@@ -42,8 +42,18 @@ bool CMainApp::OnInit()
     return true;
 }
 
+// A toolkit assertion is a programming error we want to hear about, but a user must never be
+// stopped by the toolkit's modal assertion dialog: report it on standard error and go on.
+static void ReportAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                            const wxString& msg)
+{
+    fprintf(stderr, "%s:%d: assertion \"%s\" failed in %s(): %s\n", file.utf8_str().data(), line,
+            cond.utf8_str().data(), func.utf8_str().data(), msg.utf8_str().data());
+}
+
 int main(int argc, char** argv)
 {
+    wxSetAssertHandler(ReportAssertion);
     // Before anything builds a bundle path: they all start from the working directory.
     EnterBundleFolder();
     return wxEntry(argc, argv);
