@@ -47,6 +47,7 @@ const Profile kProfiles[] = {
 struct RunResult {
     bool ok = false;
     double seconds = 0.0;
+    double cpuSeconds = 0.0; // user and system time of the child
     long peakKiloBytes = 0;
 };
 
@@ -77,6 +78,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.peakKiloBytes = usage.ru_maxrss;
+    result.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+        usage.ru_stime.tv_usec / 1e6;
     return result;
 }
 
@@ -120,7 +123,10 @@ int main(int argc, char** argv)
 
     std::printf("engine: %s\nsource: %s (1280x720, 30 fps, 30 s, H.264 + AAC stereo)\nruns per tool and profile: %d\n\n",
         engine.c_str(), source.c_str(), runs);
-    std::printf("%-22s %11s %11s %7s %13s %13s\n", "profile", "engine [s]", "ffmpeg [s]", "ratio", "engine peak", "ffmpeg peak");
+    // The ratio of the median wall-clock times is the goal; the ratio of the median CPU times
+    // shows whether a difference is the engine's or the machine's.
+    std::printf("%-22s %11s %11s %7s %10s %13s %13s\n", "profile", "engine [s]", "ffmpeg [s]", "ratio", "cpu ratio",
+        "engine peak", "ffmpeg peak");
     bool allOk = true;
     bool allMet = true;
     for (const Profile& profile : kProfiles) {
@@ -135,6 +141,8 @@ int main(int argc, char** argv)
 
         std::vector<double> engineTimes;
         std::vector<double> toolTimes;
+        std::vector<double> engineCpu;
+        std::vector<double> toolCpu;
         long peak = 0;
         long toolPeak = 0;
         bool ok = true;
@@ -145,6 +153,7 @@ int main(int argc, char** argv)
                 const RunResult result = engineTurn ? RunProgram(engine, engineArguments) : RunProgram("ffmpeg", toolArguments);
                 ok = ok && result.ok;
                 (engineTurn ? engineTimes : toolTimes).push_back(result.seconds);
+                (engineTurn ? engineCpu : toolCpu).push_back(result.cpuSeconds);
                 long& peakOfTurn = engineTurn ? peak : toolPeak;
                 peakOfTurn = std::max(peakOfTurn, result.peakKiloBytes);
             }
@@ -158,8 +167,8 @@ int main(int argc, char** argv)
         const double toolMedian = Median(toolTimes);
         const double ratio = engineMedian / toolMedian;
         allMet = allMet && ratio <= 1.05;
-        std::printf("%-22s %11.3f %11.3f %7.3f %10.1f MB %10.1f MB\n", profile.name, engineMedian, toolMedian, ratio,
-            peak / 1024.0, toolPeak / 1024.0);
+        std::printf("%-22s %11.3f %11.3f %7.3f %10.3f %10.1f MB %10.1f MB\n", profile.name, engineMedian, toolMedian, ratio,
+            Median(engineCpu) / Median(toolCpu), peak / 1024.0, toolPeak / 1024.0);
     }
     std::printf("\ngoal: every ratio at most 1.05: %s\n", allOk && allMet ? "met" : "NOT met");
     return allOk ? 0 : 1;

@@ -134,6 +134,8 @@ const ConversionCase kCases[] = {
     { "H263NeedsItsSizes", "-vcodec h263 -s \"176x144 (qcif)\" -acodec pcm_s16le -ar 8000 -t 0.00", "", "i.avi", "h263", 176, 144, "pcm_s16le", 8000, 1, 3.0 },
     { "Flv", "-b 300 -ar 22050 -t 0.00", "", "j.flv", "flv1", 320, 240, "mp3", 22050, 1, 3.0 },
     { "TwoPass", "-vcodec mpeg4 -b 300 -pass 2 -t 0.00", "", "k.mp4", "mpeg4", 320, 240, "aac", 44100, 1, 3.0 },
+    { "DvdTargetPreset", "-target pal-dvd -t 0.00", "", "l.mpg", "mpeg2video", 720, 576, "ac3", 48000, 1, 3.0 },
+    { "OldCodecNames", "-vcodec xvid -acodec mp3 -ab 96 -t 0.00", "", "m.avi", "mpeg4", 320, 240, "mp3", 44100, 1, 3.0 },
 };
 
 class EngineConversionCases : public EngineConversion, public ::testing::WithParamInterface<ConversionCase> {};
