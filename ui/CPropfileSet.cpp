@@ -2,25 +2,62 @@
 #include "app/CAppPref.h"
 #include "app/CSkinMgr.h"
 #include "app/ZunLanguage.h"
+#include "controls/AButton.h"
 #include "convert/CProfileFromFile.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
-#include <wx/choice.h>
+#include "ui/COutputNaming.h"
+#include "ui/wxFlyWord.h"
+#include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/dir.h>
-#include <wx/stattext.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+#include <wx/textfile.h>
 #include <algorithm>
 
 namespace {
+
 constexpr int kSideBarId = 1062;
+constexpr int kGeneralButtonId = 1064;
+constexpr int kAdvancedButtonId = 1065;
 constexpr int kProfileChoiceId = 1018;
-constexpr int kMargin = 20;
+constexpr int kAudioQualityId = 1056;
+constexpr int kVideoQualityId = 1054;
+constexpr int kBaseNameId = 1020;
+const wxSize kPageButtonSize(112, 30);
+constexpr int kPageCaptionAlign = AButton::CAPTION_HCENTRE | AButton::CAPTION_VCENTRE;
+
+constexpr unsigned int kLabelTexts[] = {703, 704, 705, 706};
+constexpr unsigned int kGeneralCaption = 711;
+constexpr unsigned int kAdvancedCaption = 760;
+constexpr unsigned int kCustomText = 780;
+constexpr unsigned int kVideoLabel = 708, kAudioLabel = 709;
+constexpr unsigned int kVideoNote = 732, kAudioNote = 733;
+const wxString kCustomProfileEntry = "Custom...";
+
+wxFont LabelFont()
+{
+    wxFont font = *wxNORMAL_FONT;
+    font.SetWeight(wxFONTWEIGHT_LIGHT);
+    font.SetPointSize(11);
+    return font;
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CPropfileSet, CSkinPanel)
     EVT_SIZE(CPropfileSet::OnSize)
     EVT_ERASE_BACKGROUND(CPropfileSet::OnErase)
-    EVT_CHOICE(kProfileChoiceId, CPropfileSet::OnProfileChosen)
+    EVT_MOVE(CPropfileSet::OnMove)
+    EVT_COMBOBOX(kAudioQualityId, CPropfileSet::OnAudioQualityChange)
+    EVT_COMBOBOX(kVideoQualityId, CPropfileSet::OnVideoQualityChange)
+    EVT_BUTTON(kGeneralButtonId, CPropfileSet::OnGeneral)
+    EVT_BUTTON(kAdvancedButtonId, CPropfileSet::OnAdvance)
+    EVT_COMBOBOX(kProfileChoiceId, CPropfileSet::OnCbnSelchangeProfile)
+    EVT_TEXT(kBaseNameId, CPropfileSet::OnChangePath)
+    EVT_COMMAND(wxID_ANY, wxEVT_ENCODING_STATE_CHANGED, CPropfileSet::OnEncodingStateChanged)
 wxEND_EVENT_TABLE()
 
 CPropfileSet::CPropfileSet(wxWindow* parent) : CSkinPanel(parent, kSideBarId)
@@ -32,24 +69,76 @@ CPropfileSet::CPropfileSet(wxWindow* parent) : CSkinPanel(parent, kSideBarId)
 
 CPropfileSet::~CPropfileSet()
 {
+    // The list keeps the chosen profile as its template: it must not outlive the profiles.
     CMainFrame* frame = GetMainFrm();
     if (frame && frame->GetMediaListWnd())
         frame->GetMediaListWnd()->SetProfile(nullptr);
+    m_workList.clear();
     for (CProfile* profile : m_profiles)
         delete profile;
 }
 
 void CPropfileSet::CreateChildren()
 {
-    // The full side bar brings its own numbered labels; this one is a fixed caption.
-    m_pLabel = new wxStaticText(this, wxID_ANY, "Profile:");
-    m_pChoice = new wxChoice(this, kProfileChoiceId);
+    m_pBtnGeneral = new AButton(this, kGeneralButtonId, wxPoint(0, 0), kPageButtonSize, false);
+    m_pBtnAdvanced = new AButton(this, kAdvancedButtonId, wxPoint(0, 0), kPageButtonSize, false);
+    m_pBtnGeneral->m_caption = g_language.GetString(kGeneralCaption);
+    m_pBtnAdvanced->m_caption = g_language.GetString(kAdvancedCaption);
+    m_pBtnGeneral->m_captionAlign = m_pBtnAdvanced->m_captionAlign = kPageCaptionAlign;
+
+    auto makeCombo = [this](int id) {
+        return new wxComboBox(this, id, wxEmptyString, wxPoint(0, 0), wxDefaultSize, 0, nullptr,
+                              wxCB_READONLY, wxDefaultValidator, "comboBox");
+    };
+    m_pProfileChoice = makeCombo(kProfileChoiceId);
+    m_pAudioQuality = makeCombo(kAudioQualityId);
+    m_pVideoQuality = makeCombo(kVideoQualityId);
+    m_pBaseName = new wxTextCtrl(this, kBaseNameId, wxEmptyString, wxPoint(0, 0), wxDefaultSize, 0,
+                                 wxDefaultValidator, "text");
+    for (size_t i = 0; i < m_labels.size(); ++i) {
+        m_labels[i] = new wxFlyWord(this, wxID_ANY, g_language.GetString(kLabelTexts[i]));
+        m_labels[i]->SetFont(LabelFont());
+    }
+    m_generalControls = {m_pProfileChoice, m_pVideoQuality, m_pAudioQuality, m_pBaseName,
+                         m_labels[0], m_labels[1], m_labels[2], m_labels[3], nullptr, nullptr};
+
+    // The option panel comes with the option grid; until then the advanced page is empty.
+    m_pOptionPanel = new wxWindow(this, wxID_ANY);
+    m_pOptionPanel->Hide();
+    m_advancedControls[0] = m_pOptionPanel;
+
     InitProfile();
 }
 
-void CPropfileSet::InitProfile()
+wxString CPropfileSet::EntryText(const CProfile& profile)
 {
-    m_pChoice->Clear();
+    return profile.GetProfileName(false) + "  (*." + profile.GetDefExt() + ")";
+}
+
+wxString CPropfileSet::CustomEntryText()
+{
+    const wxString custom = g_language.GetString(kCustomText);
+    return custom.empty() ? wxString("Custom (...)") : custom + " (...)";
+}
+
+void CPropfileSet::ReadAllowedNames()
+{
+    const wxString path = g_pref.GetAppBuddleDir() + "/preferences.ini";
+    if (!wxFileName::FileExists(path))
+        return;
+    wxTextFile file;
+    if (!file.Open(path, wxConvUTF8))
+        return;
+    m_allowedNames.clear();
+    for (size_t line = 0; line < file.GetLineCount(); ++line)
+        m_allowedNames.Add(file[line]);
+}
+
+void CPropfileSet::FillProfile()
+{
+    m_pProfileChoice->Clear();
+    m_workList.clear();
+    m_pCurProfile = nullptr;
     for (CProfile* profile : m_profiles)
         delete profile;
     m_profiles.clear();
@@ -58,62 +147,302 @@ void CPropfileSet::InitProfile()
     const wxString folder = g_pref.GetAppProfileDir();
     if (wxDir::Exists(folder))
         wxDir::GetAllFiles(folder, &files, "*.pf", wxDIR_FILES);
+    // The folder's listing order is arbitrary; names give the same order on every start.
     files.Sort();
     for (const wxString& file : files) {
         auto* profile = new CProfileFromFile;
-        if (!profile->SetProfileFile(file)) {
+        const wxString name = wxFileName(file).GetFullName();
+        if (!profile->SetProfileFile(file) ||
+            (!m_allowedNames.empty() && m_allowedNames.Index(name, true) == wxNOT_FOUND)) {
             delete profile;
             continue;
         }
         m_profiles.push_back(profile);
-        m_pChoice->Append(profile->GetProfileName(false) + "  (*." + profile->GetDefExt() + ")");
+        m_pProfileChoice->Append(EntryText(*profile));
     }
-    const wxString last = g_pref.GetString("last_profile", "Preferences", wxEmptyString);
-    int chosen = m_profiles.empty() ? -1 : 0;
+}
+
+int CPropfileSet::FindProfile(const wxString& name, bool exact) const
+{
+    const wxString wanted = name.Lower();
     for (size_t index = 0; index < m_profiles.size(); ++index) {
-        if (m_profiles[index]->GetProfileName(true) == last)
-            chosen = static_cast<int>(index);
+        const wxString own = m_profiles[index]->GetProfileName(true);
+        if (exact ? own == name : own.Lower().Contains(wanted))
+            return static_cast<int>(index);
     }
-    ApplyProfile(chosen);
+    return -1;
 }
 
-void CPropfileSet::ApplyProfile(int index)
+void CPropfileSet::InitProfile()
 {
-    m_pCurProfile = index >= 0 && index < static_cast<int>(m_profiles.size()) ? m_profiles[index] : nullptr;
-    if (index >= 0)
-        m_pChoice->SetSelection(index);
+    m_pProfileChoice->Clear();
+    ReadAllowedNames();
+    FillProfile();
+    if (!m_profiles.empty()) {
+        wxString last = g_pref.GetString("last_profile", "Preferences", wxEmptyString);
+        if (last.empty())
+            last = "iPod";
+        m_profileIndex = std::max(0, FindProfile(last));
+    }
+    m_pProfileChoice->Append(kCustomProfileEntry);
+    if (m_profiles.empty()) {
+        // Nothing to apply: new rows cannot be added until a profile exists.
+        CMainFrame* frame = GetMainFrm();
+        if (frame && frame->GetMediaListWnd())
+            frame->GetMediaListWnd()->SetProfile(nullptr);
+        RefreshProfileList(nullptr);
+        return;
+    }
+    ChooseProfile(m_profileIndex);
+}
+
+void CPropfileSet::ChooseProfile(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_profiles.size()))
+        return;
+    m_profileIndex = index;
+    m_pProfileChoice->SetSelection(index);
+    m_pCurProfile = m_profiles[index];
     CMainFrame* frame = GetMainFrm();
-    if (frame && frame->GetMediaListWnd())
-        frame->GetMediaListWnd()->SetProfile(m_pCurProfile);
+    CMediaListWnd* list = frame ? frame->GetMediaListWnd() : nullptr;
+    ProfileList selected;
+    if (list) {
+        list->SetProfile(m_pCurProfile);
+        list->GetProfileList(selected);
+    }
+    RefreshProfileList(&selected);
+    g_pref.PutString("last_profile", m_pCurProfile->GetProfileName(true), "Preferences");
 }
 
-void CPropfileSet::OnProfileChosen(wxCommandEvent& event)
+void CPropfileSet::OnCbnSelchangeProfile(wxCommandEvent&)
 {
-    ApplyProfile(event.GetSelection());
-    if (m_pCurProfile)
-        g_pref.PutString("last_profile", m_pCurProfile->GetProfileName(true), "Preferences");
+    const int selection = m_pProfileChoice->GetSelection();
+    if (selection < 0)
+        return;
+    if (m_pProfileChoice->GetString(selection).Contains("Custom") ||
+        selection >= static_cast<int>(m_profiles.size())) {
+        // The preferences dialog, where the offered profile files are chosen, is not part of
+        // the application yet: the previous choice stays.
+        m_pProfileChoice->SetSelection(m_profileIndex);
+        return;
+    }
+    ChooseProfile(selection);
 }
 
-void CPropfileSet::RefreshProfileList(ProfileList*) {}
+void CPropfileSet::RefreshProfileList(ProfileList* list)
+{
+    bool haveList = list && !list->empty();
+    bool several = false;
+    if (list && list->empty()) {
+        const int selection = m_pProfileChoice->GetSelection();
+        if (selection >= 0 && selection < static_cast<int>(m_profiles.size()))
+            m_pCurProfile = m_profiles[selection];
+    } else if (haveList) {
+        several = list->size() > 1;
+    }
+
+    if (haveList)
+        m_workList = *list;
+    else if (m_pCurProfile)
+        m_workList = ProfileList{m_pCurProfile};
+    else
+        m_workList.clear();
+    if (m_workList.empty())
+        return;
+    CProfile* first = m_workList.front();
+
+    if (!several) {
+        const wxString own = first->GetProfileName(true);
+        for (size_t index = 0; index < m_profiles.size(); ++index) {
+            if (m_profiles[index]->GetProfileName(true) == own) {
+                m_pProfileChoice->SetSelection(static_cast<int>(index));
+                break;
+            }
+        }
+    }
+    FillQuality(m_pVideoQuality, "b", m_videoIndex, haveList && !m_locked);
+    FillQuality(m_pAudioQuality, "ab", m_audioIndex, haveList && !m_locked);
+
+    m_pBaseName->ChangeValue(first->GetOutputBaseName());
+    m_pBaseName->Enable(haveList && !several && !m_locked);
+    Refresh();
+}
+
+void CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex,
+                               bool enable)
+{
+    combo->Clear();
+    wxArrayString values;
+    CProfile::ListGetArrayVal(&m_workList, option, values);
+    combo->Enable(enable && !values.empty());
+    CProfile* first = m_workList.front();
+    wxString shown = first->GetVal(option);
+    if (shown.empty())
+        shown = first->GetDefVal(option);
+    for (const wxString& value : values)
+        combo->Append(value);
+    combo->Append(CustomEntryText());
+    int index = values.Index(shown, true);
+    if (index == wxNOT_FOUND) {
+        combo->Insert(shown, 0);
+        index = 0;
+    }
+    combo->SetSelection(index);
+    rememberedIndex = index;
+}
+
+void CPropfileSet::QualityChosen(wxComboBox* combo, const wxString& option, int& rememberedIndex,
+                                 unsigned int label, unsigned int note)
+{
+    wxString chosen = combo->GetStringSelection();
+    const int last = static_cast<int>(combo->GetCount()) - 1;
+    if (combo->GetSelection() == last) {
+        wxTextEntryDialog dialog(this, g_language.GetString(note), g_language.GetString(label),
+                                 wxEmptyString);
+        wxString typed;
+        if (dialog.ShowModal() == wxID_OK)
+            typed = dialog.GetValue().Strip(wxString::both);
+        if (typed.empty()) {   // an empty value counts as Cancel
+            combo->SetSelection(rememberedIndex);
+            return;
+        }
+        chosen = typed;
+        if (combo->FindString(chosen, true) == wxNOT_FOUND) {
+            combo->Insert(chosen, 0);
+            combo->SetSelection(0);
+        }
+    }
+    rememberedIndex = combo->GetSelection();
+    CProfile::ListSetVal(&m_workList, option, chosen);
+    Refresh();
+}
+
+void CPropfileSet::OnVideoQualityChange(wxCommandEvent&)
+{
+    QualityChosen(m_pVideoQuality, "b", m_videoIndex, kVideoLabel, kVideoNote);
+}
+
+void CPropfileSet::OnAudioQualityChange(wxCommandEvent&)
+{
+    QualityChosen(m_pAudioQuality, "ab", m_audioIndex, kAudioLabel, kAudioNote);
+}
+
+void CPropfileSet::OnChangePath(wxCommandEvent&)
+{
+    if (m_workList.empty())
+        return;
+    CProfile* first = m_workList.front();
+    // The output stays a visible file inside the output folder whatever is typed; while the
+    // field is empty or holds only dots the previous name stays.
+    first->SetOutputBaseName(COutputNaming::SafeBaseName(m_pBaseName->GetValue(),
+                                                         first->GetOutputBaseName()));
+}
+
+void CPropfileSet::ShowPage(bool advanced)
+{
+    m_page = advanced;
+    ProfileList copy = m_workList;
+    RefreshProfileList(&copy);
+    for (wxWindow* control : m_generalControls) {
+        if (control)
+            control->Show(!advanced);
+    }
+    for (wxWindow* control : m_advancedControls) {
+        if (control)
+            control->Show(advanced);
+    }
+    m_pBtnGeneral->Load2Button("general", !advanced);
+    m_pBtnAdvanced->Load2Button("advance", advanced);
+    PlaceChildren();
+    Refresh();
+}
+
+void CPropfileSet::OnGeneral(wxCommandEvent&)
+{
+    ShowPage(false);
+}
+
+void CPropfileSet::OnAdvance(wxCommandEvent&)
+{
+    ShowPage(true);
+}
+
+void CPropfileSet::OnEncodingStateChanged(wxCommandEvent& event)
+{
+    m_locked = event.GetInt() != 0;
+    for (wxWindow* control : m_generalControls) {
+        if (control)
+            control->Enable(!m_locked);
+    }
+}
+
+void CPropfileSet::OnMove(wxMoveEvent& event)
+{
+    if (m_pProfileChoice)
+        PlaceChildren();
+    event.Skip();
+}
 
 void CPropfileSet::PlaceChildren()
 {
     CSkinPanel::PlaceChildren();
-    if (!m_pChoice)
+    if (!m_pBtnAdvanced || !m_pBaseName)
         return;
     const wxSize client = GetClientSize();
-    m_pLabel->Move(kMargin, kMargin + 30);
-    m_pChoice->SetSize(kMargin, kMargin + 50, std::max(1, client.GetWidth() - 2 * kMargin), -1);
+    const int W = client.GetWidth(), H = client.GetHeight();
+    const int m = m_leftMargin;
+    m_pBtnGeneral->Move(0, 0);
+    m_pBtnAdvanced->Move(W - kPageButtonSize.GetWidth(), 0);
+    const int b = m_topGap + m_pBtnGeneral->GetSize().GetHeight();
+    const int width = std::max(1, W - 2 * m);
+    // Label and control of each row: (label y, control y) below the page buttons.
+    const int offsets[4][2] = {{0, 20}, {70, 90}, {125, 145}, {195, 215}};
+    wxWindow* inputs[] = {m_pProfileChoice, m_pVideoQuality, m_pAudioQuality, m_pBaseName};
+    for (size_t row = 0; row < 4; ++row) {
+        m_labels[row]->SetSize(m, b + offsets[row][0], width, -1);
+        inputs[row]->SetSize(m, b + offsets[row][1], width, -1);
+    }
+    const int a = m_pBtnAdvanced->GetSize().GetHeight();
+    m_pOptionPanel->SetSize(1, a + 2, std::max(1, W - 2), std::max(1, H - a - 1));
+    m_pOptionPanel->Show(m_page);
     Refresh();
 }
 
 bool CPropfileSet::LoadSkin(const wxString& folder)
 {
-    return CSkinPanel::LoadSkin(folder);
+    const bool loaded = CSkinPanel::LoadSkin(folder);
+    if (m_pBtnGeneral) {
+        m_pBtnGeneral->Load2Button("general", !m_page);
+        m_pBtnAdvanced->Load2Button("advance", m_page);
+        PlaceChildren();
+    }
+    return loaded;
 }
 
 void CPropfileSet::RefreshLanguage()
 {
+    // Relabel the profile entries in the new language, keeping the chosen profile.
+    const int selection = m_pProfileChoice->GetSelection();
+    m_pProfileChoice->Clear();
+    for (CProfile* profile : m_profiles)
+        m_pProfileChoice->Append(EntryText(*profile));
+    m_pProfileChoice->Append(kCustomProfileEntry);
+    if (!m_profiles.empty())
+        m_pProfileChoice->SetSelection(
+            selection >= 0 && selection < static_cast<int>(m_profiles.size()) ? selection : 0);
+    for (size_t i = 0; i < m_labels.size(); ++i)
+        m_labels[i]->SetLabel(g_language.GetString(kLabelTexts[i]));
+    m_pBtnGeneral->m_caption = g_language.GetString(kGeneralCaption);
+    m_pBtnAdvanced->m_caption = g_language.GetString(kAdvancedCaption);
+    m_pBtnGeneral->m_captionAlign = m_pBtnAdvanced->m_captionAlign = kPageCaptionAlign;
+    m_pBtnGeneral->Refresh();
+    m_pBtnAdvanced->Refresh();
+    // The custom entries of the quality drop-downs are language texts too.
+    for (wxComboBox* combo : {m_pVideoQuality, m_pAudioQuality}) {
+        if (combo->GetCount() > 0)
+            combo->SetString(combo->GetCount() - 1, CustomEntryText());
+    }
+    PlaceChildren();
     Refresh();
 }
 

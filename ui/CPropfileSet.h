@@ -2,24 +2,45 @@
 #include "app/CSkinPanel.h"
 #include "convert/ProfileList.h"
 
-class wxChoice;
-class wxStaticText;
+#include <wx/arrstr.h>
 
-// The profile side bar of the main window (skin section "SideBar").
+#include <array>
+
+class AButton;
+class CProfile;
+class wxComboBox;
+class wxFlyWord;
+class wxTextCtrl;
+
+// The profile side bar at the top of the main window's right column (skin section "SideBar").
 //
-// Stand-in until the full side bar arrives: it lists the bundle's profiles in a drop-down,
-// makes the chosen one ("Preferences"/"last_profile", else the first) the template of new
-// conversion rows, and takes its place and size in the main window.
+// The general page chooses the output profile (the template of new rows, given to the selected
+// rows as well), the video and audio quality (options "b" and "ab") of the profiles in hand and
+// the output base name of a single selected row. The advanced page holds the option panel; it
+// is an empty page until the option panel exists. While conversions run the general page is
+// locked.
+//
+// The profiles of the profile folder belong to the side bar; rows hold clones of them. Values
+// the program puts into the controls are never taken as the user's edits. Main thread only.
 class CPropfileSet : public CSkinPanel {
 public:
     explicit CPropfileSet(wxWindow* parent);
     ~CPropfileSet() override;
 
-    // Reads the profile folder again and applies the chosen profile.
+    // Reads the profile folder (and "preferences.ini", the names that may be offered) again,
+    // chooses "Preferences"/"last_profile" (else the first profile whose name contains "ipod",
+    // else the first) and applies it.
     void InitProfile();
-    // Shows the profiles in hand (the selected rows' copies); nothing to show here yet.
+    // Shows the profiles in hand: null for none given, an empty list for no selected row (the
+    // chosen profile is then in hand), or the selected rows' copies.
     void RefreshProfileList(ProfileList* list);
     CProfile* GetCurProfile() const { return m_pCurProfile; }
+    bool IsLocked() const { return m_locked; }
+    bool IsAdvancedPage() const { return m_page; }
+
+    // The first loaded profile whose own name, lower-cased, contains `name` lower-cased (or,
+    // with `exact`, equals it); -1 when none does.
+    int FindProfile(const wxString& name, bool exact = false) const;
 
     void PlaceChildren() override;
     bool LoadSkin(const wxString& folder) override;
@@ -28,15 +49,56 @@ public:
     wxString GetIniSection() override { return "SideBar"; }
     virtual void CreateChildren();
 
-private:
-    void ApplyProfile(int index);
-    void OnProfileChosen(wxCommandEvent& event);
+    // The controls, for the main frame's tests.
+    wxComboBox* GetProfileChoice() const { return m_pProfileChoice; }
+    wxComboBox* GetVideoQuality() const { return m_pVideoQuality; }
+    wxComboBox* GetAudioQuality() const { return m_pAudioQuality; }
+    wxTextCtrl* GetBaseNameField() const { return m_pBaseName; }
+    const ProfileList& GetWorkingList() const { return m_workList; }
 
-    ProfileArray m_profiles;   // owned
-    CProfile* m_pCurProfile = nullptr;
-    wxStaticText* m_pLabel = nullptr;
-    wxChoice* m_pChoice = nullptr;
+    // Event handlers (public for the tests that drive them).
+    void OnCbnSelchangeProfile(wxCommandEvent& event);
+    void OnVideoQualityChange(wxCommandEvent& event);
+    void OnAudioQualityChange(wxCommandEvent& event);
+    void OnChangePath(wxCommandEvent& event);
+    void OnGeneral(wxCommandEvent& event);
+    void OnAdvance(wxCommandEvent& event);
+    void OnEncodingStateChanged(wxCommandEvent& event);
+
+private:
+    static wxString EntryText(const CProfile& profile);
+    static wxString CustomEntryText();
+    void ReadAllowedNames();
+    void FillProfile();
+    void ChooseProfile(int index);
+    void FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex, bool enable);
+    void QualityChosen(wxComboBox* combo, const wxString& option, int& rememberedIndex,
+                       unsigned int label, unsigned int note);
+    void ShowPage(bool advanced);
+    void OnMove(wxMoveEvent& event);
+
+    bool m_page = false;             // false: general page
+    int m_leftMargin = 20;
+    int m_topGap = 20;
     int m_border = 5;
+    int m_profileIndex = 0;
+    bool m_locked = false;
+    wxArrayString m_allowedNames;
+    ProfileList m_workList;          // owns nothing
+    CProfile* m_pCurProfile = nullptr;
+    ProfileArray m_profiles;         // owned; one per profile entry of the choice
+    AButton* m_pBtnGeneral = nullptr;
+    AButton* m_pBtnAdvanced = nullptr;
+    wxComboBox* m_pProfileChoice = nullptr;
+    wxComboBox* m_pAudioQuality = nullptr;
+    wxComboBox* m_pVideoQuality = nullptr;
+    wxTextCtrl* m_pBaseName = nullptr;
+    wxWindow* m_pOptionPanel = nullptr;   // the advanced page
+    std::array<wxWindow*, 10> m_generalControls{};
+    std::array<wxWindow*, 10> m_advancedControls{};
+    std::array<wxFlyWord*, 4> m_labels{};
+    int m_videoIndex = 0;
+    int m_audioIndex = 0;
 
     wxDECLARE_EVENT_TABLE();
 };
