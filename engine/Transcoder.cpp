@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tezo {
@@ -17,6 +18,14 @@ namespace tezo {
 namespace {
 
 double Seconds(int64_t timestamp, AVRational timeBase) { return timestamp * av_q2d(timeBase); }
+
+// Whether two paths lead to one file (links and differently spelled paths included).
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    struct stat a {};
+    struct stat b {};
+    return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 } // namespace
 
@@ -107,6 +116,10 @@ bool Transcoder::RunPass(int pass)
         return false;
 
     if (writes) {
+        if (IsSameFile(m_options.sourcePath, m_options.targetPath)) {
+            m_reporter.Error("the target \"" + m_options.targetPath + "\" is the source itself");
+            return false;
+        }
         if (!target.Create(m_options.targetPath, m_options.overwrite, m_reporter))
             return false;
         if (!output.Open(m_options, muxer, target.IO(), input.Format()->metadata, m_reporter))

@@ -351,6 +351,15 @@ TEST_F(EngineConversion, ExistingTargetSurvivesFailureAndNeedsOverwrite)
     EXPECT_NE(0, Convert("-t 0.00", Target("missing.avi"), target));
     EXPECT_EQ("older file", ReadText(target));
 
+    // Never over its own source, even with -y.
+    const std::string source = Target("source.mp4");
+    fs::copy_file(g_clip, source);
+    const std::string sourceBytes = ReadText(source);
+    EXPECT_NE(0, Convert("-vcodec mpeg4 -t 0.00", source, m_dir + "/./source.mp4"));
+    EXPECT_NE(std::string::npos, m_stderr.find("is the source itself")) << m_stderr;
+    EXPECT_EQ(sourceBytes, ReadText(source));
+    fs::remove(source);
+
     // Without -y an existing target is not replaced.
     EngineProcess engine;
     EXPECT_NE(0, EngineProcess::Run({ "-@", "-i", g_clip, target }, m_dir, &engine));
