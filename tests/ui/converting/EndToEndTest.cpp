@@ -1,0 +1,269 @@
+// The real application window converting generated clips with the real engine under Xvfb:
+// two engines at a time, progress, pause and resume seen in /proc, stop, a failing source with
+// its error lines in the log window, and closing with active rows.
+#include "../mainwindow/MainWindowFixture.h"
+#include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
+#include "convert/AVFileInfo.h"
+#include "convert/MediaItemData.h"
+#include "convert/ZunRedir.h"
+#include "support/TestEnv.h"
+#include "ui/CLogWnd.h"
+#include "ui/CMainFrame.h"
+#include "ui/CMediaListCtrl.h"
+#include "ui/CMediaListWnd.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/ffile.h>
+#include <wx/gauge.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Answers every modal dialog (the message boxes) with Yes and counts them.
+class YesToEverything : public wxModalDialogHook {
+public:
+    YesToEverything() { Register(); }
+    ~YesToEverything() override { Unregister(); }
+    int Enter(wxDialog*) override
+    {
+        ++asked;
+        return wxID_YES;
+    }
+    void Exit(wxDialog*) override {}
+    int asked = 0;
+};
+
+// The state letter of a process in /proc ('R', 'S', 'T', 'Z', ...); 0 when it does not exist.
+char ProcessState(long pid)
+{
+    if (pid <= 0)
+        return 0;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return 0;
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
+bool IsEngineAlive(long pid)
+{
+    const char state = ProcessState(pid);
+    if (state == 0 || state == 'Z')
+        return false;
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    return text.find("tezo") != std::string::npos;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    wxStopWatch watch;
+    while (!condition()) {
+        if (watch.Time() > milliseconds)
+            return false;
+        mwtest::Settle(20);
+    }
+    return true;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_bundle = std::make_unique<mwtest::TempBundle>(std::string("e2e-") + info->name());
+        const wxString macos = m_bundle->Root() + "/Framewell.app/Contents/MacOS";
+        wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
+        const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
+        ASSERT_EQ(::symlink(engine.c_str(), (macos + "/tezo").utf8_str().data()), 0);
+        // Real time ("re"): an engine runs as long as its clip plays, long enough to watch.
+        wxFFile profile(m_bundle->Resources() + "/profile/realtime.pf", "w");
+        profile.Write("[Main]\nName=MP4 Realtime\nSName=MP4\nFormat=mp4\nExtName=mp4\n"
+                      "[Parameter]\nt=0\nss=0\nre=0,,yes\nb=0,,384{384,768}\n");
+        profile.Close();
+        g_pref.PutString("last_profile", "MP4 Realtime", "Preferences");
+        g_pref.PutString("ProgressNum", "2", "Preferences");
+        m_frame = mwtest::OpenFrame();
+        m_list = m_frame->GetMediaListWnd();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame)
+            mwtest::DestroyFrame(m_frame);
+        m_bundle.reset();
+    }
+
+    wxTreeItemId Add(const wxString& path)
+    {
+        CMediaListCtrl* control = m_list->GetListCtrl();
+        EXPECT_EQ(m_list->AddFile(control->GetRootItem(), path), 1) << path;
+        return m_list->GetRows().back();
+    }
+    MediaItemData& Data(const wxTreeItemId& row) { return *m_list->GetMediaItemData(row); }
+    int CountInState(int state)
+    {
+        int count = 0;
+        for (const wxTreeItemId& row : m_list->GetRows())
+            count += Data(row).m_nState == state;
+        return count;
+    }
+    void Encode()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, 1034);
+        m_list->OnBnClickedEncode(click);
+    }
+
+    std::unique_ptr<mwtest::TempBundle> m_bundle;
+    CMainFrame* m_frame = nullptr;
+    CMediaListWnd* m_list = nullptr;
+};
+
+TEST_F(EndToEnd, ThreeClipsTwoEnginesAtATime)
+{
+    std::vector<wxTreeItemId> rows;
+    for (const char* name : {"one.mp4", "two.mp4", "three.mp4"})
+        rows.push_back(Add(m_bundle->MakeClip(name, 3)));
+    Encode();
+
+    int mostConverting = 0;
+    bool thirdStartedBeforeAnEnd = false;
+    int risingPercent = 0, lastPercent = -1;
+    const bool done = WaitFor([&] {
+        const int converting = CountInState(MEDIA_CONVERTING);
+        mostConverting = std::max(mostConverting, converting);
+        const int ended = CountInState(MEDIA_FINISHED) + CountInState(MEDIA_FAILED);
+        if (Data(rows[2]).m_nState == MEDIA_CONVERTING && ended == 0)
+            thirdStartedBeforeAnEnd = true;
+        const int percent = Data(rows[0]).m_nPercent;
+        if (percent > lastPercent && lastPercent >= 0)
+            ++risingPercent;
+        lastPercent = percent;
+        return !m_list->IsEncoding(true);
+    }, 60000);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(mostConverting, 2);
+    EXPECT_FALSE(thirdStartedBeforeAnEnd);
+    EXPECT_GE(risingPercent, 2) << "the percentage rises while the engine runs";
+    for (const wxTreeItemId& row : rows) {
+        const MediaItemData& data = Data(row);
+        EXPECT_EQ(data.m_nState, MEDIA_FINISHED) << data.m_strSrcPath;
+        EXPECT_EQ(m_list->GetListCtrl()->GetItemText(row, 4), g_language.GetString(122));
+        EXPECT_TRUE(data.m_strTargetPath.StartsWith(m_bundle->OutputDir() + "/"));
+        _ZunFileInfo probe;
+        ASSERT_TRUE(GetAVFileInfo(data.m_strTargetPath, probe)) << data.m_strTargetPath;
+        EXPECT_EQ(probe.GetWholeSeconds(), 3);
+        EXPECT_EQ(probe.videoStreams.size(), 1u);
+        EXPECT_EQ(probe.audioStreams.size(), 1u);
+    }
+    EXPECT_TRUE(wxFileName::FileExists(m_bundle->OutputDir() + "/one.mp4"));
+}
+
+TEST_F(EndToEnd, PauseResumeAndStopTheEngines)
+{
+    const wxTreeItemId a = Add(m_bundle->MakeClip("long-a.mp4", 12));
+    const wxTreeItemId b = Add(m_bundle->MakeClip("long-b.mp4", 12));
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_pRedir && Data(b).m_pRedir && Data(a).m_pRedir->GetPid() > 0 &&
+               Data(b).m_pRedir->GetPid() > 0 && Data(a).m_nState == MEDIA_CONVERTING &&
+               Data(b).m_nState == MEDIA_CONVERTING;
+    }, 10000));
+    const long pidA = Data(a).m_pRedir->GetPid(), pidB = Data(b).m_pRedir->GetPid();
+    mwtest::Settle(600);
+
+    Encode();   // pause
+    EXPECT_EQ(Data(a).m_nState, MEDIA_PAUSED);
+    EXPECT_EQ(Data(b).m_nState, MEDIA_PAUSED);
+    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidA) == 'T' && ProcessState(pidB) == 'T'; }, 2000));
+    const double pausedAt = Data(a).m_pRedir->GetSecondsEncoded();
+    mwtest::Settle(800);
+    EXPECT_EQ(Data(a).m_pRedir->GetSecondsEncoded(), pausedAt) << "a paused engine encodes nothing";
+
+    Encode();   // resume
+    EXPECT_TRUE(WaitFor([&] { return Data(a).m_nState == MEDIA_CONVERTING; }, 2000));
+    EXPECT_NE(ProcessState(pidA), 'T');
+    EXPECT_TRUE(WaitFor([&] { return Data(a).m_pRedir->GetSecondsEncoded() > pausedAt; }, 3000));
+
+    YesToEverything yes;
+    EXPECT_TRUE(m_list->StopEncoding());
+    EXPECT_EQ(yes.asked, 1) << "Stop asks while engines run";
+    EXPECT_EQ(Data(a).m_nState, MEDIA_STOPPED);
+    EXPECT_EQ(Data(b).m_nState, MEDIA_STOPPED);
+    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !m_frame->GetGauge()->IsShown(); }, 2000));
+}
+
+TEST_F(EndToEnd, FailingSourceShowsItsErrorsWhenSelected)
+{
+    const wxString clip = m_bundle->MakeClip("broken.mp4", 2);
+    const wxTreeItemId row = Add(clip);
+    ASSERT_EQ(Data(row).m_nState, MEDIA_IDLE);
+    // The file goes bad after it was added: the engine cannot read it.
+    wxFFile(clip, "w").Write("no longer a media file\n");
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 20000));
+    EXPECT_EQ(Data(row).m_nState, MEDIA_FAILED);
+    EXPECT_EQ(m_list->GetListCtrl()->GetItemText(row, 4), g_language.GetString(123));
+    EXPECT_FALSE(wxFileName::FileExists(Data(row).m_strTargetPath));
+
+    m_list->GetListCtrl()->SelectItem(row);
+    m_list->MediaListItemChangedHandler(row);
+    const wxString log = m_frame->GetLogWnd()->GetBufferText();
+    EXPECT_FALSE(log.empty());
+    const wxArrayString errors = Data(row).m_pRedir->GetErrorLines();
+    ASSERT_FALSE(errors.empty());
+    wxString last = errors.Last();
+    if (!last.StartsWith("|Error>>> ", &last))
+        last.StartsWith("|Warning>>> ", &last);
+    EXPECT_NE(log.Find(last), wxNOT_FOUND) << "the engine's last error line: " << last << "\nlog: " << log;
+    EXPECT_FALSE(Data(row).m_pRedir->GetErrorLines().empty());
+}
+
+TEST_F(EndToEnd, VanishedSourceFailsWithALogLine)
+{
+    const wxString clip = m_bundle->MakeClip("gone.mp4", 2);
+    const wxTreeItemId row = Add(clip);
+    ASSERT_TRUE(wxRemoveFile(clip));
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 5000));
+    EXPECT_EQ(Data(row).m_nState, MEDIA_FAILED);
+    m_list->GetListCtrl()->SelectItem(row);
+    m_list->MediaListItemChangedHandler(row);
+    EXPECT_NE(m_frame->GetLogWnd()->GetBufferText().Find("gone.mp4"), wxNOT_FOUND);
+}
+
+TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndLeavesNoEngine)
+{
+    const wxTreeItemId a = Add(m_bundle->MakeClip("close-a.mp4", 20));
+    const wxTreeItemId b = Add(m_bundle->MakeClip("close-b.mp4", 20));
+    Add(m_bundle->MakeClip("close-c.mp4", 20));
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_pRedir && Data(b).m_pRedir && Data(a).m_pRedir->GetPid() > 0 &&
+               Data(b).m_pRedir->GetPid() > 0;
+    }, 10000));
+    const long pidA = Data(a).m_pRedir->GetPid(), pidB = Data(b).m_pRedir->GetPid();
+    Encode();   // one paused engine as well
+    Encode();
+    ASSERT_TRUE(IsEngineAlive(pidA));
+
+    YesToEverything yes;
+    m_frame->Close();
+    mwtest::Settle(100);
+    m_frame = nullptr;
+    EXPECT_EQ(yes.asked, 1);
+    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 3000));
+}
+
+} // namespace
