@@ -179,6 +179,8 @@ private:
     void RefreshAllItemStatus();
     void AfterSchedulerCall();
     void ShowOverallProgress(bool active, long percent);
+    // The status text of a row after a tick: the percentage of a converting row, else its state.
+    void RefreshTickStatus(const wxTreeItemId& row, MediaItemData* data);
     std::unique_ptr<CMediaListJobHost> m_pJobHost;
     std::unique_ptr<CConversionScheduler> m_pScheduler;
     // --- end of scheduling block -----------------------------------------------------------
