@@ -50,7 +50,9 @@ std::vector<MediaItemData*> CMediaListWnd::GetRowRecords(std::vector<wxTreeItemI
     long cookie = 0;
     for (wxTreeItemId row = m_pListCtrl->GetFirstChild(root, cookie); row.IsOk();
          row = m_pListCtrl->GetNextChild(root, cookie)) {
-        records.push_back(GetMediaItemData(row));
+        // Every record the panel attaches is a MediaItemData (or none): no checked cast needed
+        // on this path, which the poll timer runs for every row.
+        records.push_back(static_cast<MediaItemData*>(m_pListCtrl->GetItemData(row)));
         if (rows)
             rows->push_back(row);
     }
@@ -132,8 +134,22 @@ void CMediaListWnd::OnTimer(wxTimerEvent&)
     // Only rows whose state changed or whose percentage may have moved get a new text; the
     // list repaints the lines whose text differs.
     for (size_t index : result.changed)
-        RefreshItemStatus(rows[index]);
+        RefreshTickStatus(rows[index], records[index]);
     ShowOverallProgress(result.active, result.overallPercent);
+}
+
+void CMediaListWnd::RefreshTickStatus(const wxTreeItemId& row, MediaItemData* data)
+{
+    if (!data)
+        return;
+    const long percent = m_pScheduler->RowPercent(*data);
+    if (percent < 0) {
+        RefreshItemStatus(row);
+        return;
+    }
+    // Only the line whose text changes is repainted (the list does that in SetItemText).
+    data->m_nPercent = static_cast<int>(percent);
+    m_pListCtrl->SetItemText(row, 4, wxString::Format("%ld%%", percent));
 }
 
 void CMediaListWnd::ShowOverallProgress(bool active, long percent)
