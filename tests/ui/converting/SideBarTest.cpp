@@ -1,0 +1,237 @@
+// The profile side bar with the real main window, and the conversion list's row handling: profile
+// change, trim markers, file information.
+#include "../mainwindow/MainWindowFixture.h"
+#include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
+#include "convert/CProfile.h"
+#include "convert/MediaItemData.h"
+#include "support/TestEnv.h"
+#include "ui/CInfoDlg.h"
+#include "ui/CMainFrame.h"
+#include "ui/CMediaListCtrl.h"
+#include "ui/CMediaListWnd.h"
+#include "ui/CPropfileSet.h"
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/filefn.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class SideBar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_bundle = std::make_unique<mwtest::TempBundle>(std::string("sidebar-") + info->name());
+        for (const char* name : {"ipod.pf", "avi.pf"})
+            wxCopyFile(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/" + name),
+                       m_bundle->Resources() + "/profile/" + name);
+        m_clip = m_bundle->MakeClip("clip.mp4", 2);
+        m_frame = mwtest::OpenFrame();
+        m_list = m_frame->GetMediaListWnd();
+        m_bar = m_frame->GetPropfileSet();
+    }
+    void TearDown() override
+    {
+        mwtest::DestroyFrame(m_frame);
+        m_bundle.reset();
+    }
+
+    wxTreeItemId Add(const wxString& base)
+    {
+        const wxString path = m_bundle->Root() + "/" + base + ".mp4";
+        if (!wxFileExists(path))
+            wxCopyFile(m_clip, path);
+        EXPECT_EQ(m_list->AddFile(m_list->GetListCtrl()->GetRootItem(), path), 1);
+        return m_list->GetRows().back();
+    }
+    // Selects exactly these rows and runs the selection handling as a click would.
+    void Select(std::initializer_list<wxTreeItemId> rows)
+    {
+        CMediaListCtrl* control = m_list->GetListCtrl();
+        control->UnselectAll();
+        for (const wxTreeItemId& row : rows)
+            control->SelectItem(row, wxTreeItemId(), false);
+        m_list->MediaListItemChangedHandler(rows.size() ? *rows.begin() : wxTreeItemId());
+    }
+    CProfile& Copy(const wxTreeItemId& row) { return *m_list->GetMediaItemData(row)->m_pProfile; }
+    void ChooseProfile(const wxString& ownName)
+    {
+        const int index = m_bar->FindProfile(ownName, true);
+        ASSERT_GE(index, 0) << ownName;
+        m_bar->GetProfileChoice()->SetSelection(index);
+        wxCommandEvent event(wxEVT_COMBOBOX);
+        m_bar->OnCbnSelchangeProfile(event);
+    }
+
+    std::unique_ptr<mwtest::TempBundle> m_bundle;
+    wxString m_clip;
+    CMainFrame* m_frame = nullptr;
+    CMediaListWnd* m_list = nullptr;
+    CPropfileSet* m_bar = nullptr;
+};
+
+TEST_F(SideBar, WithoutAStoredChoiceTheIpodProfileIsChosen)
+{
+    ASSERT_NE(m_bar->GetCurProfile(), nullptr);
+    EXPECT_TRUE(m_bar->GetCurProfile()->GetProfileName(true).Lower().Contains("ipod"));
+    EXPECT_EQ(m_list->GetProfile(), m_bar->GetCurProfile());
+    wxComboBox* choice = m_bar->GetProfileChoice();
+    EXPECT_EQ(choice->GetString(choice->GetCount() - 1), "Custom...");
+}
+
+TEST_F(SideBar, NoSelectedRowDisablesQualityAndName)
+{
+    Add("one");
+    Select({});
+    EXPECT_FALSE(m_bar->GetVideoQuality()->IsEnabled());
+    EXPECT_FALSE(m_bar->GetAudioQuality()->IsEnabled());
+    EXPECT_FALSE(m_bar->GetBaseNameField()->IsEnabled());
+}
+
+TEST_F(SideBar, OneRowShowsItsValuesAndName)
+{
+    const wxTreeItemId row = Add("holiday");
+    Select({row});
+    EXPECT_TRUE(m_bar->GetVideoQuality()->IsEnabled());
+    EXPECT_TRUE(m_bar->GetBaseNameField()->IsEnabled());
+    EXPECT_EQ(m_bar->GetBaseNameField()->GetValue(), "holiday");
+    EXPECT_EQ(m_bar->GetVideoQuality()->GetValue(), Copy(row).GetVal("b"));
+}
+
+TEST_F(SideBar, TypedNameStaysInsideTheOutputFolder)
+{
+    const wxTreeItemId row = Add("clip");
+    Select({row});
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"trip", "trip"},
+                 {"../../etc/evil", "_.._etc_evil"},
+                 {"..", "_.._etc_evil"},   // nothing usable typed: the name stays
+                 {".secret", "secret"},
+                 {"", "secret"}};
+    for (const Case& c : cases) {
+        m_bar->GetBaseNameField()->SetValue(c.typed);   // a user edit: sends the text event
+        EXPECT_EQ(Copy(row).GetOutputBaseName(), c.stored) << c.typed;
+    }
+}
+
+TEST_F(SideBar, ValuesSetByTheProgramAreNoEdits)
+{
+    const wxTreeItemId hidden = Add("plain");
+    Copy(hidden).SetOutputBaseName(".hidden");
+    const wxTreeItemId other = Add("other");
+    Select({hidden});
+    EXPECT_EQ(m_bar->GetBaseNameField()->GetValue(), ".hidden");
+    Select({other});
+    Select({hidden});
+    EXPECT_EQ(Copy(hidden).GetOutputBaseName(), ".hidden") << "showing a name changed it";
+    EXPECT_EQ(Copy(other).GetOutputBaseName(), "other");
+}
+
+TEST_F(SideBar, TwoRowsShareOneQualityChoice)
+{
+    const wxTreeItemId a = Add("a");
+    const wxTreeItemId b = Add("b");
+    const int chosen = m_bar->GetProfileChoice()->GetSelection();
+    Select({a, b});
+    EXPECT_EQ(m_bar->GetProfileChoice()->GetSelection(), chosen);
+    EXPECT_FALSE(m_bar->GetBaseNameField()->IsEnabled());
+    wxComboBox* video = m_bar->GetVideoQuality();
+    ASSERT_TRUE(video->IsEnabled());
+    ASSERT_GE(video->GetCount(), 3u);
+    video->SetSelection(1);
+    const wxString value = video->GetString(1);
+    wxCommandEvent event(wxEVT_COMBOBOX);
+    m_bar->OnVideoQualityChange(event);
+    EXPECT_EQ(Copy(a).GetVal("b"), value);
+    EXPECT_EQ(Copy(b).GetVal("b"), value);
+}
+
+TEST_F(SideBar, LockedWhileConverting)
+{
+    wxCommandEvent notice(wxEVT_ENCODING_STATE_CHANGED, 0);
+    notice.SetInt(1);
+    m_bar->GetEventHandler()->ProcessEvent(notice);
+    EXPECT_TRUE(m_bar->IsLocked());
+    EXPECT_FALSE(m_bar->GetProfileChoice()->IsEnabled());
+    notice.SetInt(0);
+    m_bar->GetEventHandler()->ProcessEvent(notice);
+    EXPECT_TRUE(m_bar->GetProfileChoice()->IsEnabled());
+}
+
+TEST_F(SideBar, ChosenProfileReplacesOnlyOtherProfilesCopies)
+{
+    const wxTreeItemId a = Add("first");
+    const wxTreeItemId b = Add("second");
+    const wxString current = m_bar->GetCurProfile()->GetProfileName(true);
+    m_list->GetListCtrl()->SetImageFlag(a, 4);
+    Select({a});
+    CProfile* before = &Copy(a);
+    ChooseProfile(current);
+    EXPECT_EQ(&Copy(a), before) << "the same profile keeps the row's copy";
+    EXPECT_EQ(m_list->GetListCtrl()->GetImageFlag(a), 4);
+
+    ChooseProfile("MP4 Test");
+    EXPECT_EQ(Copy(a).GetProfileName(true), "MP4 Test");
+    EXPECT_EQ(Copy(a).GetOutputBaseName(), "first");
+    EXPECT_EQ(m_list->GetListCtrl()->GetImageFlag(a), -1);
+    EXPECT_EQ(m_list->GetListCtrl()->GetItemText(a, 3), "MP4");
+    EXPECT_EQ(Copy(b).GetProfileName(true), current) << "only the selected rows";
+    EXPECT_EQ(m_list->GetProfile()->GetProfileName(true), "MP4 Test");
+    EXPECT_EQ(g_pref.GetString("last_profile", "Preferences"), "MP4 Test");
+}
+
+TEST_F(SideBar, TrimMarkersFollowStartAndDuration)
+{
+    const wxTreeItemId row = Add("long");
+    m_list->GetMediaItemData(row)->m_nDuration = 95;
+    Select({row});
+    struct Case {
+        const char* ss;
+        const char* t;
+        bool marked;
+    } cases[] = {{"00:00:05", "Full", true},  {"00:00:00", "30", true},
+                 {"00:00:00", "95", false},   {"00:00:00", "00:00:30", false},
+                 {"00:00:00", "Full", false}, {"00:00:10", "20", true}};
+    for (const Case& c : cases) {
+        Copy(row).SetVal("ss", c.ss);
+        Copy(row).SetVal("t", c.t);
+        wxCommandEvent edited(wxEVT_TRIM_STATE_CHANGED);
+        m_list->OnTrimStateChanged(edited);
+        EXPECT_EQ(m_list->GetListCtrl()->GetImageFlag(row) == 4, c.marked) << c.ss << " " << c.t;
+    }
+}
+
+TEST_F(SideBar, FileInformationOfTheSelectedRow)
+{
+    const wxTreeItemId row = Add("info");
+    _ZunFileInfo& info = m_list->GetMediaItemData(row)->m_fileInfo;
+    info.path = "/media/films/info.mp4";
+    info.audioStreams.Clear();
+    _AudioStreamInfo stereo;
+    stereo.codecName = "aac";
+    stereo.channels = 2;
+    _AudioStreamInfo five = stereo;
+    five.channels = 5;
+    info.audioStreams.Add(stereo);
+    info.audioStreams.Add(five);
+    Select({row});
+    const wxString text = m_frame->GetInfoDlg()->GetText();
+    EXPECT_NE(text.Find(g_language.GetString(735) + "    /media/films"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find(g_language.GetString(736) + "    info.mp4"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("    " + g_language.GetString(112) + "\n"), wxNOT_FOUND) << "one video: no index";
+    EXPECT_NE(text.Find(g_language.GetString(113) + " 0\n"), wxNOT_FOUND);
+    EXPECT_NE(text.Find(g_language.GetString(113) + " 1\n"), wxNOT_FOUND);
+    EXPECT_NE(text.Find(g_language.GetString(143) + "\n"), wxNOT_FOUND);
+    EXPECT_NE(text.Find("5 " + g_language.GetString(145) + "\n"), wxNOT_FOUND);
+    EXPECT_NE(text.Find("        25.00fps\n"), wxNOT_FOUND) << text;
+
+    Select({});
+    EXPECT_TRUE(m_frame->GetInfoDlg()->GetText().empty());
+}
+
+} // namespace
