@@ -30,7 +30,9 @@ struct InputFormatContextDeleter {
 struct OutputFormatContextDeleter {
     void operator()(AVFormatContext* context) const
     {
-        if (context && context->oformat && !(context->oformat->flags & AVFMT_NOFILE) && context->pb)
+        // A context on our own I/O (AVFMT_FLAG_CUSTOM_IO) leaves its pb to the owner of that I/O.
+        if (context && context->oformat && !(context->oformat->flags & AVFMT_NOFILE) && context->pb
+            && !(context->flags & AVFMT_FLAG_CUSTOM_IO))
             avio_closep(&context->pb);
         avformat_free_context(context);
     }
