@@ -4,6 +4,7 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
+#include "convert/CProfileFromFile.h"
 #include "convert/AVFileInfo.h"
 #include "convert/MediaItemData.h"
 #include "convert/ZunRedir.h"
@@ -264,6 +265,32 @@ TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndLeavesNoEngine)
     m_frame = nullptr;
     EXPECT_EQ(yes.asked, 1);
     EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 3000));
+}
+
+TEST_F(EndToEnd, PspJobWritesItsThumbnailFirst)
+{
+    const wxTreeItemId row = Add(m_bundle->MakeClip("psp-clip.mp4", 5));
+    CProfileFromFile psp(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/psp.pf"));
+    ASSERT_FALSE(psp.GetProfileName(true).empty());
+    CProfile* copy = psp.Clone();
+    copy->SetOutputBaseName("psp-clip");
+    Data(row).SetProfile(copy);
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 30000));
+    EXPECT_EQ(Data(row).m_nState, MEDIA_FINISHED);
+    const wxString target = m_bundle->OutputDir() + "/psp-clip.mp4";
+    EXPECT_EQ(Data(row).m_strTargetPath, target);
+    _ZunFileInfo probe;
+    ASSERT_TRUE(GetAVFileInfo(target, probe));
+    ASSERT_EQ(probe.videoStreams.size(), 1u);
+    EXPECT_EQ(probe.videoStreams[0].width, 320);
+    const wxString thumbnail = m_bundle->OutputDir() + "/psp-clip.THM";
+    ASSERT_TRUE(wxFileName::FileExists(thumbnail));
+    wxFFile picture(thumbnail, "rb");
+    unsigned char magic[2] = {0, 0};
+    picture.Read(magic, 2);
+    EXPECT_EQ(magic[0], 0xFF);
+    EXPECT_EQ(magic[1], 0xD8) << "a JPEG picture";
 }
 
 } // namespace
