@@ -76,6 +76,15 @@ void CConversionScheduler::QueueRow(MediaItemData& item, bool requeueFinished)
 
 void CConversionScheduler::PauseRow(MediaItemData& item)
 {
+    if (m_pending.item == &item) {
+        // Still starting (its thumbnail runs): the start is called off, as for a queued row.
+        CancelPendingStart();
+        m_runningJobs = std::max(0, m_runningJobs - 1);
+        if (m_runningJobs == 0 && m_pendingMaxJobs <= m_maxJobs)
+            m_maxJobs = m_pendingMaxJobs;
+        item.m_nState = MEDIA_IDLE;
+        return;
+    }
     if (item.m_nState == MEDIA_CONVERTING) {
         if (item.m_pRedir && m_host.IsRunning(item.m_pRedir)) {
             if (m_host.Suspend(item.m_pRedir))

@@ -3,6 +3,8 @@
 #include "convert/MediaItemData.h"
 #include "convert/ZunCommandLine.h"
 
+#include <charconv>
+
 namespace {
 
 constexpr double kMicroseconds = 1000000.0;
@@ -36,7 +38,12 @@ CEngineCommandLine::CEngineCommandLine(CProfile& profile, const MediaItemData& i
 
 wxString CEngineCommandLine::FormatSeconds(double value)
 {
-    return wxString::FromCDouble(value, 2);
+    // std::to_chars never looks at the locale (the toolkit's formatting may, through the C
+    // library's), so the engine always reads a '.' as the decimal point.
+    char text[64];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return result.ec == std::errc() ? wxString(text, result.ptr - text) : wxString("0.00");
 }
 
 wxArrayString CEngineCommandLine::GetJobArguments(const wxString& target) const

@@ -208,7 +208,7 @@ void CMediaListWnd::DumpFormat(const _ZunFileInfo& info)
             out.AppendText(kIndent + text(118) + wxString::Format("        %dx%d\n", video.width, video.height));
         if (video.bitRate != 0)
             out.AppendText(kIndent + text(117) + kbps(video.bitRate));
-        out.AppendText(kIndent + text(119) + wxString::FromCDouble(video.frameRate, 2).Prepend(kIndent) + "fps\n");
+        out.AppendText(kIndent + text(119) + wxString::Format("        %0.2ffps\n", video.frameRate));
     }
     const size_t audios = info.audioStreams.size();
     for (size_t j = 0; j < audios; ++j) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -118,20 +121,47 @@ TEST(CommandLine, PathsPassUnchangedWhateverTheyHold)
     EXPECT_EQ(args.Last(), "/out/a b.mp4");
 }
 
+// Switches LC_NUMERIC to a German locale (built into the scratch folder when the system has
+// none) for the scope; IsActive tells whether numbers are written with a comma now.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale()
+    {
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        m_saved = previous ? previous : "C";
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            return;
+        const std::string dir = fwtest::ScratchDir("locale");
+        if (fwtest::RunShell("localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1") > 1)
+            return;
+        setenv("LOCPATH", dir.c_str(), 1);
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+    static bool IsActive()
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", 3.5);
+        return std::string(text) == "3,50";
+    }
+
+private:
+    std::string m_saved;
+};
+
 TEST(CommandLine, NumbersIgnoreTheLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    DecimalCommaLocale german;
+    if (!DecimalCommaLocale::IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
     auto profile = convtest::ShippedProfile("mp4");
     auto row = convtest::MakeRow(*profile, "/in/clip.avi", 95, 320, 240);
     row->m_pProfile->SetVal("ss", "00:00:10");
+    row->m_pProfile->SetVal("t", "00:00:30");
     row->m_pProfile->SetVal("r", "29.97");
     const CEngineCommandLine command(*row->m_pProfile, *row);
     const wxString all = Joined(command.GetJobArguments("/out/clip.mp4"));
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_NE(all.Find("-ss 10.00"), wxNOT_FOUND) << all;
+    EXPECT_NE(all.Find("-ss 10.00 -t 30.00"), wxNOT_FOUND) << all;
     EXPECT_NE(all.Find("-r 29.97"), wxNOT_FOUND) << all;
 }
 

@@ -369,4 +369,22 @@ TEST_F(Scheduler, EngineThatDiedWhilePausedEndsOnResume)
     EXPECT_EQ(State(0), MEDIA_FAILED);
 }
 
+TEST_F(Scheduler, PauseDuringAThumbnailCallsTheStartOff)
+{
+    auto psp = convtest::ShippedProfile("psp");
+    m_owned.push_back(convtest::MakeRow(*psp, "/in/a.avi", 30, 320, 240, "a"));
+    m_rows.push_back(m_owned.back().get());
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    ZunRedir* thumb = m_scheduler.GetThumbnailRunner();
+    ASSERT_TRUE(m_scheduler.IsStartPending());
+    m_scheduler.Encode(m_rows);   // pause form
+    EXPECT_EQ(State(0), MEDIA_IDLE);
+    EXPECT_FALSE(m_host.IsRunning(thumb));
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
+    EXPECT_EQ(m_host.notices.back(), false);
+    EXPECT_FALSE(TickAfter(6000).active);
+    EXPECT_EQ(m_host.Launched(), 1u) << "the main job never starts";
+}
+
 } // namespace
