@@ -194,12 +194,22 @@ int main(int argc, char** argv)
         walkMs.push_back(std::chrono::duration<double, std::milli>(walked - collected).count());
     }
 
+    // Not part of a tick, but main-thread time at idle: one pass of the enable rules of the
+    // buttons and menu items (the toolkit runs it whenever the event queue empties).
+    std::vector<double> updateUiMs;
+    for (int index = 0; index < ticks; ++index) {
+        const auto start = Clock::now();
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        updateUiMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+
     std::printf("One poll tick of the conversion list: %zu rows, 2 converting, %d ticks\n", rows, ticks);
     Report("tick (walk, texts, gauge)", tickMs);
     Report("  of it: collecting rows", collectMs);
     Report("  of it: scheduler walk", walkMs);
     Report("repaint after the tick", paintMs);
     Report("tick and repaint", totalMs);
+    Report("enable rules at idle", updateUiMs);
     const double mean = std::accumulate(totalMs.begin(), totalMs.end(), 0.0) / totalMs.size();
     std::printf("  goal: under 5 ms of main-thread time per tick -> %s\n", mean < 5.0 ? "met" : "NOT MET");
 
