@@ -46,7 +46,8 @@ function(fw_use_wx_pch name)
 endfunction()
 
 # fw_add_test(<name> SOURCES <files>... [LIBS <targets>...] [ENV <VAR=value>...] [TIMEOUT <s>])
-# One GoogleTest executable registered with CTest as one test. Tests run with the build folder's
+# One GoogleTest executable registered with CTest as one test, run on an X server of its own
+# (Xvfb) so that window tests work headless and in parallel. Tests run with the build folder's
 # bundle available through FW_TEST_BUNDLE and a scratch folder of their own in FW_TEST_TMP.
 function(fw_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
@@ -56,7 +57,8 @@ function(fw_add_test name)
   if(NOT TARGET GTest::gmock)
     message(FATAL_ERROR "GoogleMock is required")
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  # Every test gets an X server of its own: window tests in parallel must not share a screen.
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-own-display.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless (under its own Xvfb), then runs
-# the conversion core's and the engine's tests once more under AddressSanitizer and UBSan.
+# Installs what is missing, builds, and runs every test headless (each test on an Xvfb server of
+# its own), then runs the conversion core's and the engine's tests once more under
+# AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
 export SDL_AUDIODRIVER=dummy GDK_BACKEND=x11 NO_AT_BRIDGE=1
-xvfb_run=(xvfb-run -a -s "-screen 0 1280x1024x24")
-"${xvfb_run[@]}" ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 sanitized_tests=(profile_options_test profile_files_test test_probe
                  runner_lines_test runner_process_test runner_engine_test
@@ -16,4 +16,4 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFW_SANITIZE=ON -DFW
 cmake --build build-asan -j"$(nproc)" --target tezo "${sanitized_tests[@]}"
 regex="^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "${xvfb_run[@]}" ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -R "$regex"
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -R "$regex"
