@@ -66,3 +66,14 @@ function(fw_add_test name)
     ENVIRONMENT "FW_TEST_BUNDLE=${FW_BUNDLE_DIR};FW_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp/${name};FW_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;GDK_BACKEND=x11;NO_AT_BRIDGE=1;${ARG_ENV}")
   add_dependencies(${name} fw_bundle_resources)
 endfunction()
+
+# Adds every folder below the calling one that brings its own CMakeLists.txt: tests and
+# benchmarks are grouped by topic, each topic owning its build file.
+function(fw_add_topic_folders)
+  file(GLOB topics LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(topic ${topics})
+    if(IS_DIRECTORY ${topic} AND EXISTS ${topic}/CMakeLists.txt)
+      add_subdirectory(${topic})
+    endif()
+  endforeach()
+endfunction()
