@@ -9,6 +9,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CStatusBarWnd.h"
+#include "ui/DesktopFolders.h"
 #include "ui/MediaFileFilter.h"
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -138,9 +139,13 @@ void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
     wxString title = g_language.GetString(kOpenTitle);
     if (title.empty())
         title = "Open";
+    // Without a remembered folder the dialog would open in the working directory, which is the
+    // folder of the application bundle: start in the user's videos folder instead.
     wxString folder = GetLastOpenPath();
-    if (!folder.empty() && !wxFileName::DirExists(folder))
-        folder.clear();
+    if (folder.empty() || !wxFileName::DirExists(folder))
+        folder = GetDesktopVideosFolder();
+    if (!wxFileName::DirExists(folder))
+        folder = wxFileName::GetHomeDir();
     wxFileDialog dialog(this, title, folder, wxEmptyString, szFilter,
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
