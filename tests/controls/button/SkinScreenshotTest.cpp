@@ -50,14 +50,14 @@ public:
             m_pBitmap = std::make_unique<wxBitmap>(LoadPicture(folder + "/preferences-bg.bmp"));
         }
         for (size_t i = 0; i < m_specs.size(); ++i) {
-            const ButtonSpec& spec = m_specs[i];
+            const ButtonSpec& demo = m_specs[i];
             AButton* button = m_buttons[i];
-            if (spec.page)
-                button->Load2Button(spec.picture, spec.selected);
+            if (demo.page)
+                button->Load2Button(demo.picture, demo.selected);
             else
-                button->LoadButtonSkin(spec.picture, false, wxSize(0, 0));
-            button->m_caption = spec.caption;
-            button->m_captionAlign = spec.align;
+                button->LoadButtonSkin(demo.picture, false, wxSize(0, 0));
+            button->m_caption = demo.caption;
+            button->m_captionAlign = demo.align;
         }
         return loaded;
     }
