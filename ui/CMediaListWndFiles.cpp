@@ -146,7 +146,7 @@ void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
         folder = GetDesktopVideosFolder();
     if (!wxFileName::DirExists(folder))
         folder = wxFileName::GetHomeDir();
-    wxFileDialog dialog(this, title, folder, wxEmptyString, szFilter,
+    wxFileDialog dialog(this, title, folder, wxEmptyString, CaseInsensitiveWildcard(szFilter),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;

@@ -46,3 +46,21 @@ bool IsSupportedMediaFile(const wxString& path)
     const wxString extension = name.AfterLast('.').Lower();
     return !extension.empty() && SupportedExtensions().count(extension) > 0;
 }
+
+wxString CaseInsensitiveWildcard(const wxString& wildcard)
+{
+    // The wildcard alternates filter names and pattern lists: "name|patterns|name|patterns".
+    wxString result;
+    bool inPatterns = false;
+    for (const wxUniChar c : wildcard) {
+        if (c == '|') {
+            inPatterns = !inPatterns;
+            result += c;
+        } else if (inPatterns && wxIsalpha(c) && wxTolower(c) != wxToupper(c)) {
+            result << '[' << wxUniChar(wxTolower(c)) << wxUniChar(wxToupper(c)) << ']';
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}

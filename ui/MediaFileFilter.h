@@ -8,3 +8,8 @@ extern const wxString szFilter;
 // the file name) equals one of the "Supported Files" extensions, ignoring case. A name without
 // an extension, or with an empty one, is not taken.
 bool IsSupportedMediaFile(const wxString& path);
+
+// A wildcard for the open dialog in which every pattern matches its letters in either case
+// ("*.mov" becomes "*.[mM][oO][vV]"); the filter names stay as they are. GTK's file chooser
+// compares patterns case-sensitively, which would hide camera files such as "CLIP.MOV".
+wxString CaseInsensitiveWildcard(const wxString& wildcard);

@@ -3,6 +3,9 @@
 #include "ui/MainFrameLayout.h"
 #include "ui/MediaFileFilter.h"
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
+
+#include <fnmatch.h>
 
 namespace {
 
@@ -152,6 +155,39 @@ TEST(MediaFileFilterTest, TheOpenDialogFilterListsSeventeenFilters)
     const size_t bars = szFilter.Freq('|');
     EXPECT_EQ(bars, 33u);   // 17 label|pattern pairs
     EXPECT_TRUE(szFilter.EndsWith("|*"));
+}
+
+TEST(MediaFileFilterTest, OpenDialogPatternsMatchExtensionsInAnyCase)
+{
+    const struct {
+        const char* wildcard;
+        const char* expected;
+    } cases[] = {
+        {"Movies(*.mov)|*.mov", "Movies(*.mov)|*.[mM][oO][vV]"},
+        {"MPEG-4(*.mp4;*.3gp)|*.mp4;*.3gp", "MPEG-4(*.mp4;*.3gp)|*.[mM][pP]4;*.3[gG][pP]"},
+        {"A|*.avi|All Files(*.*)|*", "A|*.[aA][vV][iI]|All Files(*.*)|*"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CaseInsensitiveWildcard(c.wildcard), c.expected) << c.wildcard;
+
+    // The file chooser matches glob patterns: every supported extension, in upper and lower
+    // case, is shown by the dialog's "Supported Files" filter.
+    const wxString wildcard = CaseInsensitiveWildcard(szFilter);
+    EXPECT_EQ(wildcard.Freq('|'), szFilter.Freq('|'));
+    EXPECT_EQ(wildcard.BeforeFirst('|'), szFilter.BeforeFirst('|'));
+    const wxArrayString patterns = wxSplit(wildcard.AfterFirst('|').BeforeFirst('|'), ';');
+    const wxArrayString plain = wxSplit(szFilter.AfterFirst('|').BeforeFirst('|'), ';');
+    ASSERT_EQ(patterns.size(), plain.size());
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const wxString extension = plain[i].AfterFirst('.');
+        for (const wxString& name : {"clip." + extension.Upper(), "clip." + extension.Lower()}) {
+            EXPECT_EQ(fnmatch(patterns[i].utf8_str(), name.utf8_str(), 0), 0)
+                << patterns[i] << " " << name;
+        }
+        EXPECT_NE(fnmatch(patterns[i].utf8_str(), ("clip." + extension + ".part").utf8_str(), 0),
+                  0);
+    }
 }
 
 } // namespace
