@@ -310,14 +310,19 @@ std::string ChooseChannelLayout(const EngineOptions& options, const AVCodecConte
 } // namespace
 
 bool EncoderSetup::AudioFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
-    double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter)
+    double trimStart, double trimEnd, bool alignToVideo, std::string& description, ProgressReporter& reporter)
 {
     std::vector<std::string> parts;
     const std::string trim = TrimFilter("atrim", trimStart, trimEnd);
     if (!trim.empty())
         parts.push_back(trim);
-    if (options.audioSyncSamples > 0)
-        parts.push_back(Format("aresample=async=%d", options.audioSyncSamples));
+    // Formats such as AVI store no start time for the sound: sound that begins later than the
+    // picture (or leaves a gap) would play early. Silence filled in from timestamp 0 keeps the
+    // two together in every format; stretching stays off unless asked for.
+    const bool fillFromStart = alignToVideo && !options.copyTimestamps;
+    if (options.audioSyncSamples > 0 || fillFromStart)
+        parts.push_back(Format("aresample=async=%d", std::max(1, options.audioSyncSamples)) +
+            (fillFromStart ? ":first_pts=0" : ""));
     const int rate = ChooseSampleRate(options, decoder, encoder, reporter);
     const std::string layout = rate > 0 ? ChooseChannelLayout(options, decoder, encoder, reporter) : std::string();
     if (layout.empty())

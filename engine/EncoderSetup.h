@@ -22,11 +22,12 @@ public:
 
     // The filter chain (between the decoder and the encoder) for the video or audio stream.
     // `trimStart`/`trimEnd` are in seconds of the pushed timestamps; a negative trimStart keeps
-    // everything before the end, a trimEnd of 0 means no end.
+    // everything before the end, a trimEnd of 0 means no end. `alignToVideo`: the target also
+    // has video, so the audio must begin where the picture does (timestamp 0).
     static bool VideoFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
         double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter);
     static bool AudioFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
-        double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter);
+        double trimStart, double trimEnd, bool alignToVideo, std::string& description, ProgressReporter& reporter);
 
     // An encoder context set up from the filter graph's output and the options, opened.
     // `pass` is 0 for a single pass, 1 or 2 for the passes of a two-pass run; `passStats`

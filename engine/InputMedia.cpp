@@ -75,7 +75,11 @@ bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
             m_audio.index = index;
     }
     if (m_video.index < 0 && m_audio.index < 0) {
-        reporter.Error("the source \"" + path + "\" has no video or audio stream to convert");
+        // A picture-only source for a sound-only target has a stream, just not one to convert.
+        const bool onlyPicture =
+            options.noVideo && av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
+        reporter.Error("the source \"" + path + "\" has " +
+            (onlyPicture ? "no sound, and the target takes sound only" : "no video or audio stream to convert"));
         return false;
     }
     for (unsigned i = 0; i < m_format->nb_streams; ++i)
@@ -147,9 +151,52 @@ void InputMedia::SeekTo(double seconds, ProgressReporter& reporter)
         return;
     const int64_t target = StartTime() + static_cast<int64_t>(seconds * AV_TIME_BASE);
     // Land on a key frame at or before the start; frames before it are decoded and dropped.
-    const int result = avformat_seek_file(m_format.get(), -1, INT64_MIN, target, target, 0);
-    if (result < 0)
-        reporter.Warning("the source cannot seek; it is read from its beginning up to the start");
+    // Streams without an index (MPEG program and transport streams) land on any packet near
+    // the time, and the pictures up to the next key frame would be lost: step back until the
+    // video begins with a key frame.
+    constexpr int64_t kLongestStepBack = 32 * AV_TIME_BASE;
+    int64_t back = 0;
+    for (;;) {
+        const int64_t at = target - back;
+        if (at <= StartTime()) {
+            if (avformat_seek_file(m_format.get(), -1, INT64_MIN, StartTime(), StartTime(), 0) < 0)
+                reporter.Warning("the source cannot seek; it is read from its beginning up to the start");
+            return;
+        }
+        if (avformat_seek_file(m_format.get(), -1, INT64_MIN, at, at, 0) < 0) {
+            reporter.Warning("the source cannot seek; it is read from its beginning up to the start");
+            return;
+        }
+        if (m_video.index < 0 || back >= kLongestStepBack)
+            return;
+        const bool keyFirst = VideoStartsWithKeyFrameBefore(target);
+        if (avformat_seek_file(m_format.get(), -1, INT64_MIN, at, at, 0) < 0 || keyFirst)
+            return;
+        back = back == 0 ? AV_TIME_BASE / 2 : back * 2;
+    }
+}
+
+bool InputMedia::VideoStartsWithKeyFrameBefore(int64_t target)
+{
+    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+    if (!packet)
+        return true;
+    // Enough packets to pass a few seconds of sound in a badly interleaved file.
+    for (int read = 0; read < 2000; ++read) {
+        if (av_read_frame(m_format.get(), packet.get()) < 0)
+            return true;
+        const bool video = packet->stream_index == m_video.index;
+        const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+        const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        av_packet_unref(packet.get());
+        if (!video)
+            continue;
+        if (!key)
+            return false;
+        return timestamp == AV_NOPTS_VALUE ||
+            av_rescale_q(timestamp, m_video.stream->time_base, AV_TIME_BASE_Q) <= target;
+    }
+    return true;
 }
 
 int InputMedia::ReadPacket(AVPacket* packet)

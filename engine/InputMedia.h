@@ -46,6 +46,9 @@ public:
 
 private:
     bool OpenDecoder(InputStream& input, const EngineOptions& options, ProgressReporter& reporter);
+    // Whether the first video packet read from the current position is a key frame at or before
+    // `target` (microseconds); reads packets, so the caller seeks again.
+    bool VideoStartsWithKeyFrameBefore(int64_t target);
 
     ffmpeg::InputFormatContextPtr m_format;
     InputStream m_video;

@@ -23,10 +23,15 @@ bool StreamFilter::Build(const AVCodecContext* decoder, AVRational timeBase, con
 
     char arguments[512];
     if (video) {
-        const AVRational aspect = decoder->sample_aspect_ratio.num > 0 ? decoder->sample_aspect_ratio : AVRational { 0, 1 };
+        // A source that does not mark its pixels has square ones, as every player shows it;
+        // left unknown, a change of size would lose the picture's shape (the scaler keeps the
+        // display aspect only of a known pixel aspect).
+        const AVRational aspect = decoder->sample_aspect_ratio.num > 0 && decoder->sample_aspect_ratio.den > 0
+            ? decoder->sample_aspect_ratio
+            : AVRational { 1, 1 };
         std::snprintf(arguments, sizeof arguments,
             "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", decoder->width, decoder->height,
-            decoder->pix_fmt, timeBase.num, timeBase.den, aspect.num, aspect.den > 0 ? aspect.den : 1);
+            decoder->pix_fmt, timeBase.num, timeBase.den, aspect.num, aspect.den);
         if (decoder->framerate.num > 0 && decoder->framerate.den > 0) {
             const size_t used = std::strlen(arguments);
             std::snprintf(arguments + used, sizeof arguments - used, ":frame_rate=%d/%d", decoder->framerate.num,

@@ -7,6 +7,7 @@
 #include "engine/TargetFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
@@ -108,6 +109,8 @@ bool Transcoder::RunPass(int pass)
         m_reporter.Error(std::string("the source has no stream that the format ") + muxer->name + " can take");
         return false;
     }
+    if (writes && !HasStreamsTheFormatNeeds(muxer, codecs))
+        return false;
     if (!codecs[0])
         input.DropStream(true);
     if (!codecs[1])
@@ -135,6 +138,7 @@ bool Transcoder::RunPass(int pass)
         lane.shift = av_rescale_q(static_cast<int64_t>(timing.shiftSeconds * AV_TIME_BASE), AV_TIME_BASE_Q,
             stream.stream->time_base);
         lane.encoderCodec = codecs[kind];
+        lane.alignToVideo = kind == 1 && codecs[0] != nullptr;
         if (!SetUpLane(lane, stream, kind == 0, muxer, pass, timing.trimStart, timing.trimEnd))
             return false;
     }
@@ -179,6 +183,17 @@ bool Transcoder::ChooseEncoders(InputMedia& input, const AVOutputFormat* muxer, 
     if (!failed && input.Audio().index >= 0 && writes)
         codecs[1] = EncoderSetup::ChooseEncoder(m_options, muxer, false, m_options.targetPath, failed, m_reporter);
     return !failed;
+}
+
+bool Transcoder::HasStreamsTheFormatNeeds(const AVOutputFormat* muxer, const AVCodec* const codecs[2])
+{
+    // The PSP player's format takes exactly one picture and one sound stream; the muxer would
+    // only say "Invalid argument".
+    if (std::strcmp(muxer->name, "psp") != 0 || (codecs[0] && codecs[1]))
+        return true;
+    m_reporter.Error(std::string("the PSP format needs both a picture and a sound stream, and this conversion has no ") +
+        (codecs[0] ? "sound" : "picture"));
+    return false;
 }
 
 bool Transcoder::ConvertPackets(InputMedia& input, double sourceStart)
@@ -247,7 +262,8 @@ bool Transcoder::SetUpLane(Lane& lane, InputStream& input, bool video, const AVO
     std::string description;
     const bool described = video
         ? EncoderSetup::VideoFilters(m_options, input.decoder.get(), lane.encoderCodec, trimStart, trimEnd, description, m_reporter)
-        : EncoderSetup::AudioFilters(m_options, input.decoder.get(), lane.encoderCodec, trimStart, trimEnd, description, m_reporter);
+        : EncoderSetup::AudioFilters(m_options, input.decoder.get(), lane.encoderCodec, trimStart, trimEnd, lane.alignToVideo,
+              description, m_reporter);
     if (!described || !lane.filter.Build(input.decoder.get(), input.stream->time_base, description, m_reporter))
         return false;
     lane.encoder = video

@@ -30,6 +30,7 @@ private:
     // One stream from its decoder through its filters and encoder to the target.
     struct Lane {
         bool video = false;
+        bool alignToVideo = false;   // audio of a target that also has video
         InputStream* input = nullptr;
         const AVCodec* encoderCodec = nullptr;
         StreamFilter filter;
@@ -53,6 +54,7 @@ private:
     PassTiming TimingOf(const InputMedia& input) const;
     // The video and audio encoders (null where the target takes no such stream); false after
     // an error line.
+    bool HasStreamsTheFormatNeeds(const AVOutputFormat* muxer, const AVCodec* const codecs[2]);
     bool ChooseEncoders(InputMedia& input, const AVOutputFormat* muxer, bool writes, const AVCodec* codecs[2]);
     // Reads, decodes, filters and encodes until the source or every lane ends.
     bool ConvertPackets(InputMedia& input, double sourceStart);

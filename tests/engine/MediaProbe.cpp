@@ -2,6 +2,8 @@
 
 #include "convert/FFmpeg.h"
 
+#include <algorithm>
+
 namespace fwtest {
 
 std::string ProbedMedia::Tag(const std::string& key) const
@@ -49,11 +51,23 @@ ProbedMedia ProbeMedia(const std::string& path)
         probed.sampleRate = parameters->sample_rate;
         probed.channels = parameters->ch_layout.nb_channels;
         probed.duration = stream->duration > 0 ? stream->duration * av_q2d(stream->time_base) : media.duration;
+        const AVRational aspect = av_guess_sample_aspect_ratio(format.get(), format->streams[i], nullptr);
+        if (aspect.num > 0 && aspect.den > 0)
+            probed.pixelAspect = av_q2d(aspect);
         media.streams.push_back(probed);
     }
     ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
     while (av_read_frame(format.get(), packet.get()) >= 0) {
-        ++media.streams[packet->stream_index].frames;
+        ProbedStream& probed = media.streams[packet->stream_index];
+        const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (timestamp != AV_NOPTS_VALUE) {
+            const double timeBase = av_q2d(format->streams[packet->stream_index]->time_base);
+            const double first = timestamp * timeBase;
+            const double end = (timestamp + packet->duration) * timeBase;
+            probed.firstTime = probed.frames == 0 ? first : std::min(probed.firstTime, first);
+            probed.endTime = probed.frames == 0 ? end : std::max(probed.endTime, end);
+        }
+        ++probed.frames;
         av_packet_unref(packet.get());
     }
     return media;

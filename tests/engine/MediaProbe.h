@@ -16,6 +16,9 @@ struct ProbedStream {
     int channels = 0;
     double duration = 0.0; // seconds; the container's when the stream does not say
     long long frames = 0;  // counted by reading every packet
+    double firstTime = 0.0; // earliest packet timestamp, seconds
+    double endTime = 0.0;   // latest packet timestamp plus its duration, seconds
+    double pixelAspect = 1.0; // width of a pixel over its height (1 when the file does not say)
 };
 
 struct ProbedMedia {

@@ -1,0 +1,123 @@
+// The tezo program on sources that differ from a plain generated clip in the ways real files
+// do: sound that starts after the picture, pixels of unmarked shape, MPEG streams without an
+// index, a source that lacks a stream the format needs. One table, one small source each.
+
+#include "engine/EngineProcess.h"
+#include "engine/MediaProbe.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using fwtest::EngineProcess;
+
+namespace {
+
+struct SourceCase {
+    const char* name;
+    const char* sourceFile;
+    const char* sourceArguments; // for the ffmpeg tool
+    const char* options;         // the engine's options before -i
+    const char* after;           // what follows the source: -f, -r
+    const char* target;
+    const char* errorText;       // empty when the conversion must succeed
+    int width;                   // 0: no video expected
+    int height;
+    double pixelAspect;          // 0: not checked
+    long long minVideoFrames;
+    double maxVideoStart;        // seconds; negative: not checked
+    bool audioEndsWithVideo;
+};
+
+const SourceCase kCases[] = {
+    // AVI keeps no start time for sound: without silence in front it would play a second early.
+    { "LateSoundStaysWithThePictureInAvi", "late.mkv",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -itsoffset 1 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 3 "
+        "-c:v mpeg4 -c:a aac",
+        "-vcodec mpeg4 -acodec pcm_s16le -t 0.00", "", "late.avi", "", 320, 240, 0.0, 74, -1.0, true },
+    // FLV pictures carry no pixel aspect: they are square, so a portrait picture squeezed into a
+    // landscape size keeps its shape through its pixel aspect.
+    { "UnmarkedPixelsKeepTheirShape", "portrait.flv", "-f lavfi -i testsrc=size=320x480:rate=25 -t 1 -c:v flv",
+        "-vcodec mpeg4 -s 320x240 -an -t 0.00", "", "portrait.mp4", "", 320, 240, 0.5, 24, -1.0, false },
+    // A transport stream seeks to any packet near the time, not to a key frame: the pictures up
+    // to the next key frame must not be lost.
+    { "StartInsideAGroupOfPicturesOfATransportStream", "gop.ts",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 4 "
+        "-c:v mpeg2video -g 12 -bf 0 -c:a mp2",
+        "-vcodec mpeg4 -acodec aac -ss 1.50 -t 1.00", "", "gop.mp4", "", 320, 240, 0.0, 24, 0.1, true },
+    { "PspNeedsPictureAndSound", "sound.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1",
+        "-vcodec mpeg4 -s 320x240 -acodec aac -ar 48000 -t 0.00", "-f psp", "sound.mp4",
+        "the PSP format needs both a picture and a sound stream", 0, 0, 0.0, 0, -1.0, false },
+    { "PictureOnlySourceForASoundOnlyTarget", "picture.avi", "-f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v mpeg4",
+        "-vn -acodec libmp3lame -t 0.00", "", "picture.mp3", "has no sound, and the target takes sound only", 0, 0, 0.0, 0,
+        -1.0, false },
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+class SourceVariety : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(SourceVariety, ConvertsOrSaysWhy)
+{
+    const SourceCase& c = GetParam();
+    const std::string dir = fwtest::ScratchDir(std::string("engine_sources_") + c.name);
+    const std::string source = fwtest::MakeMedia(dir, c.sourceFile, c.sourceArguments);
+    ASSERT_TRUE(fs::exists(source));
+    const std::string target = dir + "/" + c.target;
+
+    std::vector<std::string> arguments = { "-@", "-y" };
+    for (const std::string& word : Split(c.options))
+        arguments.push_back(word);
+    arguments.push_back("-i");
+    arguments.push_back(source);
+    for (const std::string& word : Split(c.after))
+        arguments.push_back(word);
+    arguments.push_back(target);
+    EngineProcess engine;
+    const int code = EngineProcess::Run(arguments, dir, &engine);
+
+    if (*c.errorText) {
+        EXPECT_NE(0, code);
+        EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
+        EXPECT_NE(std::string::npos, engine.Stderr().find(c.errorText)) << engine.Stderr();
+        EXPECT_FALSE(fs::exists(target));
+        return;
+    }
+    ASSERT_EQ(0, code) << engine.Stderr();
+    const fwtest::ProbedMedia media = fwtest::ProbeMedia(target);
+    ASSERT_TRUE(media.opened);
+    const fwtest::ProbedStream* video = media.Find("video");
+    ASSERT_NE(nullptr, video);
+    EXPECT_EQ(c.width, video->width);
+    EXPECT_EQ(c.height, video->height);
+    if (c.pixelAspect > 0) {
+        EXPECT_NEAR(c.pixelAspect, video->pixelAspect, 0.01);
+    }
+    EXPECT_GE(video->frames, c.minVideoFrames);
+    if (c.maxVideoStart >= 0) {
+        EXPECT_LE(video->firstTime, c.maxVideoStart);
+    }
+    const fwtest::ProbedStream* audio = media.Find("audio");
+    if (c.audioEndsWithVideo) {
+        ASSERT_NE(nullptr, audio);
+        EXPECT_NEAR(video->endTime, audio->endTime, 0.1);
+        EXPECT_NEAR(video->endTime - video->firstTime, audio->endTime - std::max(0.0, audio->firstTime), 0.1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceVariety, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<SourceCase>& param) { return std::string(param.param.name); });
+
+} // namespace
