@@ -27,6 +27,7 @@
 #include <wx/timer.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <algorithm>
 #include <memory>
 #include <signal.h>
 
@@ -356,6 +357,35 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     frame->ProcessWindowEvent(back);
     EXPECT_EQ(bar->GetMenuLabelText(0), "File");
     EXPECT_EQ(Cell(Rows()[0], 4), "Unusable");
+}
+
+// The words of the status column (queued, paused, finished, failed, stopped, unusable) are
+// read whole in every shipped language at the window's opening size.
+TEST_F(MainFrameTest, EveryLanguagesStatusWordsFitTheStatusColumn)
+{
+    m_bundle->UseBuiltDefaultSkin();
+    CMainFrame* frame = OpenFrame();
+    wxWindow* rows = Ctrl()->GetMainWindow();
+    int leftColumns = 0;
+    for (int column = 0; column < 4; ++column)
+        leftColumns += Ctrl()->GetColumnWidth(column);
+    const int visible = std::min(Ctrl()->GetColumnWidth(4), rows->GetClientSize().GetWidth() - leftColumns);
+    ASSERT_GT(visible, 0);
+
+    const wxString previous = g_language.GetLanguage();
+    for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
+        const wxString language = g_language.GetLanguageString(index);
+        g_language.SetLanguage(language);
+        for (const unsigned int text : {104u, 105u, 122u, 123u, 124u, 125u}) {
+            const wxString word = g_language.GetString(text);
+            EXPECT_FALSE(word.empty()) << language << " text " << text;
+            // The row painter starts a cell's text two pixels in and clips it at the cell's end.
+            EXPECT_LE(2 + rows->GetTextExtent(word).GetWidth(), visible)
+                << language << ": \"" << word << "\" in a column of " << visible << " pixels";
+        }
+    }
+    g_language.SetLanguage(previous);
+    EXPECT_EQ(frame->GetSize().GetWidth(), frame->GetMinSize().GetWidth());
 }
 
 TEST_F(MainFrameTest, TheEncodeItemReadsPauseWhileConversionsAreUnderWay)
