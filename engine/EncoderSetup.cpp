@@ -179,8 +179,8 @@ const AVCodec* EncoderSetup::ChooseEncoder(const EngineOptions& options, const A
     return encoder;
 }
 
-bool EncoderSetup::VideoFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
-    double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter)
+bool EncoderSetup::VideoFilters(const EngineOptions& options, const AVCodecContext* decoder, int rotation,
+    const AVCodec* encoder, double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter)
 {
     std::vector<std::string> parts;
     const std::string trim = TrimFilter("trim", trimStart, trimEnd);
@@ -189,8 +189,19 @@ bool EncoderSetup::VideoFilters(const EngineOptions& options, const AVCodecConte
     if (options.deinterlace)
         parts.push_back("yadif");
 
+    // The picture is turned upright first, as players show it: crop and size then mean what the
+    // user sees.
     int width = decoder->width;
     int height = decoder->height;
+    const bool sideways = rotation == 90 || rotation == 270;
+    if (rotation == 90)
+        parts.push_back("transpose=clock");
+    else if (rotation == 270)
+        parts.push_back("transpose=cclock");
+    else if (rotation == 180)
+        parts.push_back("hflip,vflip");
+    if (sideways)
+        std::swap(width, height);
     if (options.crop.Any()) {
         width -= options.crop.left + options.crop.right;
         height -= options.crop.top + options.crop.bottom;
@@ -206,6 +217,10 @@ bool EncoderSetup::VideoFilters(const EngineOptions& options, const AVCodecConte
     if (options.width > 0) {
         width = options.width;
         height = options.height;
+        // The source's own stored size (what the caller asks to keep the size) is the upright
+        // picture's size turned.
+        if (sideways && !options.crop.Any() && width == decoder->width && height == decoder->height)
+            std::swap(width, height);
     }
 
     const AVPixelFormat format = ChoosePixelFormat(options, decoder, encoder, reporter);

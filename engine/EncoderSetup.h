@@ -23,9 +23,10 @@ public:
     // The filter chain (between the decoder and the encoder) for the video or audio stream.
     // `trimStart`/`trimEnd` are in seconds of the pushed timestamps; a negative trimStart keeps
     // everything before the end, a trimEnd of 0 means no end. `alignToVideo`: the target also
-    // has video, so the audio must begin where the picture does (timestamp 0).
-    static bool VideoFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
-        double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter);
+    // has video, so the audio must begin where the picture does (timestamp 0). `rotation`: the
+    // clockwise turn (0, 90, 180, 270) that shows the source's picture upright.
+    static bool VideoFilters(const EngineOptions& options, const AVCodecContext* decoder, int rotation,
+        const AVCodec* encoder, double trimStart, double trimEnd, std::string& description, ProgressReporter& reporter);
     static bool AudioFilters(const EngineOptions& options, const AVCodecContext* decoder, const AVCodec* encoder,
         double trimStart, double trimEnd, bool alignToVideo, std::string& description, ProgressReporter& reporter);
 

@@ -4,6 +4,10 @@
 #include "engine/CodecSettings.h"
 
 #include <cctype>
+#include <cmath>
+extern "C" {
+#include <libavutil/display.h>
+}
 #include <sys/stat.h>
 
 namespace tezo {
@@ -18,6 +22,20 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
         if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i])
             return false;
     return true;
+}
+
+// The turn a player gives the picture: from the display matrix, in whole quarter turns.
+int UprightRotation(const AVStream* stream)
+{
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!matrix)
+        return 0;
+    // The matrix's angle is counter-clockwise.
+    const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (std::isnan(degrees))
+        return 0;
+    const int quarterTurns = static_cast<int>(std::lround(degrees / 90.0));
+    return ((quarterTurns % 4) + 4) % 4 * 90;
 }
 
 } // namespace
@@ -86,8 +104,10 @@ bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
         if (static_cast<int>(i) != m_video.index && static_cast<int>(i) != m_audio.index)
             m_format->streams[i]->discard = AVDISCARD_ALL;
 
-    if (m_video.index >= 0)
+    if (m_video.index >= 0) {
         m_video.stream = m_format->streams[m_video.index];
+        m_video.rotation = UprightRotation(m_video.stream);
+    }
     if (m_audio.index >= 0)
         m_audio.stream = m_format->streams[m_audio.index];
     return true;

@@ -16,6 +16,9 @@ struct InputStream {
     int index = -1;
     AVStream* stream = nullptr;
     ffmpeg::CodecContextPtr decoder;
+    // Clockwise degrees (0, 90, 180 or 270) the stored picture turns to be shown upright, as
+    // phones record it.
+    int rotation = 0;
 };
 
 class InputMedia {

@@ -261,7 +261,8 @@ bool Transcoder::SetUpLane(Lane& lane, InputStream& input, bool video, const AVO
     lane.input = &input;
     std::string description;
     const bool described = video
-        ? EncoderSetup::VideoFilters(m_options, input.decoder.get(), lane.encoderCodec, trimStart, trimEnd, description, m_reporter)
+        ? EncoderSetup::VideoFilters(m_options, input.decoder.get(), input.rotation, lane.encoderCodec, trimStart, trimEnd,
+              description, m_reporter)
         : EncoderSetup::AudioFilters(m_options, input.decoder.get(), lane.encoderCodec, trimStart, trimEnd, lane.alignToVideo,
               description, m_reporter);
     if (!described || !lane.filter.Build(input.decoder.get(), input.stream->time_base, description, m_reporter))

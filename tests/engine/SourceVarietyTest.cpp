@@ -20,6 +20,7 @@ struct SourceCase {
     const char* name;
     const char* sourceFile;
     const char* sourceArguments; // for the ffmpeg tool
+    const char* rewrap;          // when not empty, ffmpeg arguments that copy the made source into its final form
     const char* options;         // the engine's options before -i
     const char* after;           // what follows the source: -f, -r
     const char* target;
@@ -37,23 +38,29 @@ const SourceCase kCases[] = {
     { "LateSoundStaysWithThePictureInAvi", "late.mkv",
         "-f lavfi -i testsrc=size=320x240:rate=25 -itsoffset 1 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 3 "
         "-c:v mpeg4 -c:a aac",
-        "-vcodec mpeg4 -acodec pcm_s16le -t 0.00", "", "late.avi", "", 320, 240, 0.0, 74, -1.0, true },
+        "", "-vcodec mpeg4 -acodec pcm_s16le -t 0.00", "", "late.avi", "", 320, 240, 0.0, 74, -1.0, true },
     // FLV pictures carry no pixel aspect: they are square, so a portrait picture squeezed into a
     // landscape size keeps its shape through its pixel aspect.
-    { "UnmarkedPixelsKeepTheirShape", "portrait.flv", "-f lavfi -i testsrc=size=320x480:rate=25 -t 1 -c:v flv",
+    { "UnmarkedPixelsKeepTheirShape", "portrait.flv", "-f lavfi -i testsrc=size=320x480:rate=25 -t 1 -c:v flv", "",
         "-vcodec mpeg4 -s 320x240 -an -t 0.00", "", "portrait.mp4", "", 320, 240, 0.5, 24, -1.0, false },
     // A transport stream seeks to any packet near the time, not to a key frame: the pictures up
     // to the next key frame must not be lost.
     { "StartInsideAGroupOfPicturesOfATransportStream", "gop.ts",
         "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 4 "
-        "-c:v mpeg2video -g 12 -bf 0 -c:a mp2",
+        "-c:v mpeg2video -g 12 -bf 0 -c:a mp2", "",
         "-vcodec mpeg4 -acodec aac -ss 1.50 -t 1.00", "", "gop.mp4", "", 320, 240, 0.0, 24, 0.1, true },
-    { "PspNeedsPictureAndSound", "sound.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1",
+    { "PspNeedsPictureAndSound", "sound.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1", "",
         "-vcodec mpeg4 -s 320x240 -acodec aac -ar 48000 -t 0.00", "-f psp", "sound.mp4",
         "the PSP format needs both a picture and a sound stream", 0, 0, 0.0, 0, -1.0, false },
-    { "PictureOnlySourceForASoundOnlyTarget", "picture.avi", "-f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v mpeg4",
+    { "PictureOnlySourceForASoundOnlyTarget", "picture.avi", "-f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v mpeg4", "",
         "-vn -acodec libmp3lame -t 0.00", "", "picture.mp3", "has no sound, and the target takes sound only", 0, 0, 0.0, 0,
         -1.0, false },
+    // A phone's portrait video: stored sideways with a turn for the player. Asked for the stored
+    // size (what the conversion list asks to keep the size), the picture comes out upright.
+    { "TurnedPictureComesOutUpright", "phone.mp4",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 1 -c:v mpeg4 -c:a aac",
+        "-c copy -metadata:s:v:0 rotate=90", "-vcodec mpeg4 -s 320x240 -acodec aac -t 0.00", "", "upright.mp4", "", 240, 320,
+        1.0, 24, -1.0, true },
 };
 
 void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
@@ -73,7 +80,9 @@ TEST_P(SourceVariety, ConvertsOrSaysWhy)
 {
     const SourceCase& c = GetParam();
     const std::string dir = fwtest::ScratchDir(std::string("engine_sources_") + c.name);
-    const std::string source = fwtest::MakeMedia(dir, c.sourceFile, c.sourceArguments);
+    std::string source = fwtest::MakeMedia(dir, c.sourceFile, c.sourceArguments);
+    if (*c.rewrap)
+        source = fwtest::MakeMedia(dir, std::string("final ") + c.sourceFile, "-i '" + source + "' " + c.rewrap);
     ASSERT_TRUE(fs::exists(source));
     const std::string target = dir + "/" + c.target;
 
