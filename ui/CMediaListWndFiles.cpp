@@ -24,12 +24,6 @@ namespace {
 constexpr unsigned int kOpenTitle = 781;
 const char* const kLastOpenPathKey = "last_openpath";
 
-// Rows are refused for paths inside an application bundle.
-bool IsInsideAppBundle(const wxString& path)
-{
-    return path.Find(".app") != wxNOT_FOUND;
-}
-
 struct Probe {
     bool refused = false;
     bool probed = false;

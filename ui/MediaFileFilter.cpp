@@ -64,3 +64,14 @@ wxString CaseInsensitiveWildcard(const wxString& wildcard)
     }
     return result;
 }
+
+bool IsInsideAppBundle(const wxString& path)
+{
+    wxStringTokenizer parts(path, "/", wxTOKEN_STRTOK);
+    while (parts.HasMoreTokens()) {
+        const wxString part = parts.GetNextToken();
+        if (parts.HasMoreTokens() && part.length() > 4 && part.EndsWith(".app"))
+            return true;
+    }
+    return false;
+}

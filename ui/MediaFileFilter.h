@@ -9,6 +9,11 @@ extern const wxString szFilter;
 // an extension, or with an empty one, is not taken.
 bool IsSupportedMediaFile(const wxString& path);
 
+// Whether the path lies in an application bundle (some folder of it is named "<name>.app"), whose
+// files the list never takes. Other names that merely contain ".app" ("my.apples", "x.app.mp4")
+// are ordinary user files.
+bool IsInsideAppBundle(const wxString& path);
+
 // A wildcard for the open dialog in which every pattern matches its letters in either case
 // ("*.mov" becomes "*.[mM][oO][vV]"); the filter names stay as they are. GTK's file chooser
 // compares patterns case-sensitively, which would hide camera files such as "CLIP.MOV".

@@ -157,6 +157,26 @@ TEST(MediaFileFilterTest, TheOpenDialogFilterListsSeventeenFilters)
     EXPECT_TRUE(szFilter.EndsWith("|*"));
 }
 
+TEST(MediaFileFilterTest, OnlyFilesInsideAnApplicationBundleAreRefused)
+{
+    const struct {
+        const char* path;
+        bool refused;
+    } cases[] = {
+        {"/Applications/Framewell.app/Contents/Resources/demo.mp4", true},
+        {"/opt/Other.app/clip.mov", true},
+        {"/home/u/my.apples/clip.mp4", false},
+        {"/home/u/Videos/trip.app.mp4", false},
+        {"/home/u/Videos/.app/clip.mp4", false},
+        {"/home/u/Videos/Framewell.App/clip.mp4", false},
+        {"/home/u/Videos/clip.mp4", false},
+        {"relative/Bundle.app/clip.mp4", true},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsInsideAppBundle(c.path), c.refused) << c.path;
+}
+
 TEST(MediaFileFilterTest, OpenDialogPatternsMatchExtensionsInAnyCase)
 {
     const struct {
