@@ -171,6 +171,9 @@ public:
     CConversionScheduler& GetScheduler();
     void RefreshListItemLog(wxTreeItemId item);
     void RefreshListItemStatus(wxTreeItemId item);
+    // Shows the job of the selected row in the log window and the status panel when that row
+    // got its runner after it was selected (its job started or failed since).
+    void FollowSelectedRowsRunner();
     void ShowFileInfo(const wxTreeItemId& item);
     void DumpFormat(const _ZunFileInfo& info);
 

@@ -76,6 +76,7 @@ void CMediaListWnd::AfterSchedulerCall()
     m_nPendingProgressNum = m_pScheduler->GetPendingMaxJobs();
     if (m_pScheduler->GetThumbnailRunner())
         m_pThumbRedir = m_pScheduler->GetThumbnailRunner();
+    FollowSelectedRowsRunner();
 }
 
 void CMediaListWnd::RefreshAllItemStatus()

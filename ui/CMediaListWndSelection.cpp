@@ -166,6 +166,26 @@ void CMediaListWnd::RefreshListItemStatus(wxTreeItemId item)
     }
 }
 
+void CMediaListWnd::FollowSelectedRowsRunner()
+{
+    const wxTreeItemId current = GetCurSel();
+    if (!current.IsOk() || !m_pListCtrl->IsSelected(current))
+        return;
+    MediaItemData* data = GetMediaItemData(current);
+    CMainFrame* frame = GetMainFrm();
+    CLogWnd* log = frame ? frame->GetLogWnd() : nullptr;
+    CStatusBarWnd* status = frame ? frame->GetStatusWnd() : nullptr;
+    if (!data || !log || !status || !ShowsItsRunner(*data))
+        return;
+    // Selecting a row attaches the windows to its runner; a row selected while it was still
+    // idle or queued has a runner only later, which the user should see all the same.
+    const ZunRedir& runner = *data->m_pRedir;
+    if (runner.GetLogWnd() == log && runner.GetStatusWnd() == status)
+        return;
+    RefreshListItemLog(current);
+    RefreshListItemStatus(current);
+}
+
 void CMediaListWnd::ShowFileInfo(const wxTreeItemId& item)
 {
     if (!m_pInfoDlg)

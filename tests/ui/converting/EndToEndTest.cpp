@@ -13,6 +13,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
+#include "ui/CStatusBarWnd.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -229,6 +230,32 @@ TEST_F(EndToEnd, FailingSourceShowsItsErrorsWhenSelected)
         last.StartsWith("|Warning>>> ", &last);
     EXPECT_NE(log.Find(last), wxNOT_FOUND) << "the engine's last error line: " << last << "\nlog: " << log;
     EXPECT_FALSE(Data(row).m_pRedir->GetErrorLines().empty());
+}
+
+// The user selects a row, then presses Encode: the log window and the status panel follow that
+// row's job without the row being selected again.
+TEST_F(EndToEnd, ARowSelectedBeforeItsJobStartsShowsThatJob)
+{
+    const wxString clip = m_bundle->MakeClip("chosen.mp4", 2);
+    const wxTreeItemId row = Add(clip);
+    m_list->GetListCtrl()->SelectItem(row);
+    m_list->MediaListItemChangedHandler(row);
+    wxFFile(clip, "w").Write("no longer a media file\n");
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 20000));
+    ASSERT_EQ(Data(row).m_nState, MEDIA_FAILED);
+    ASSERT_TRUE(m_list->GetListCtrl()->IsSelected(row));
+
+    EXPECT_EQ(Data(row).m_pRedir->GetLogWnd(), static_cast<CLogSink*>(m_frame->GetLogWnd()));
+    EXPECT_EQ(Data(row).m_pRedir->GetStatusWnd(),
+              static_cast<CStatusSink*>(m_frame->GetStatusWnd()));
+    const wxArrayString errors = Data(row).m_pRedir->GetErrorLines();
+    ASSERT_FALSE(errors.empty());
+    wxString last = errors.Last();
+    if (!last.StartsWith("|Error>>> ", &last))
+        last.StartsWith("|Warning>>> ", &last);
+    const wxString log = m_frame->GetLogWnd()->GetBufferText();
+    EXPECT_NE(log.Find(last), wxNOT_FOUND) << "the engine's last error line: " << last << "\nlog: " << log;
 }
 
 TEST_F(EndToEnd, VanishedSourceFailsWithALogLine)
