@@ -3,8 +3,10 @@
 #include "engine/ProgressReporter.h"
 #include "engine/CodecSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 extern "C" {
 #include <libavutil/display.h>
 }
@@ -104,6 +106,7 @@ bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
         if (static_cast<int>(i) != m_video.index && static_cast<int>(i) != m_audio.index)
             m_format->streams[i]->discard = AVDISCARD_ALL;
 
+    m_closeTimeJumps = (m_format->iformat->flags & AVFMT_TS_DISCONT) && !options.copyTimestamps;
     if (m_video.index >= 0) {
         m_video.stream = m_format->streams[m_video.index];
         m_video.rotation = UprightRotation(m_video.stream);
@@ -225,10 +228,47 @@ int InputMedia::ReadPacket(AVPacket* packet)
         const int result = av_read_frame(m_format.get(), packet);
         if (result < 0)
             return result;
-        if (packet->stream_index == m_video.index || packet->stream_index == m_audio.index)
+        if (packet->stream_index == m_video.index || packet->stream_index == m_audio.index) {
+            if (m_closeTimeJumps)
+                CloseTimeJump(packet);
             return 0;
+        }
         av_packet_unref(packet);
     }
+}
+
+void InputMedia::CloseTimeJump(AVPacket* packet)
+{
+    // Broadcast recordings, DVD titles and joined streams restart their clock: without closing
+    // the jump the target would hold a long still picture and silence (or go back in time).
+    // Jumps beyond ten seconds count, as the ffmpeg tool counts them.
+    constexpr int64_t kLargestStep = 10 * AV_TIME_BASE;
+    InputStream& input = packet->stream_index == m_video.index ? m_video : m_audio;
+    const AVRational timeBase = input.stream->time_base;
+    const int64_t offset = av_rescale_q(m_timeOffset, AV_TIME_BASE_Q, timeBase);
+    if (packet->dts != AV_NOPTS_VALUE)
+        packet->dts += offset;
+    if (packet->pts != AV_NOPTS_VALUE)
+        packet->pts += offset;
+    if (packet->dts == AV_NOPTS_VALUE)
+        return;
+    const int64_t due = av_rescale_q(packet->dts, timeBase, AV_TIME_BASE_Q);
+    if (input.nextDts != AV_NOPTS_VALUE) {
+        const int64_t jump = due - input.nextDts;
+        if (jump > kLargestStep || jump < -kLargestStep) {
+            m_timeOffset -= jump;
+            const int64_t back = av_rescale_q(jump, AV_TIME_BASE_Q, timeBase);
+            packet->dts -= back;
+            if (packet->pts != AV_NOPTS_VALUE)
+                packet->pts -= back;
+        }
+    }
+    // A picture shown that long after it is decoded belongs to the clock after a jump that its
+    // decoding time has not made yet: its time is left to the decoder's reckoning.
+    if (packet->pts != AV_NOPTS_VALUE &&
+        std::abs(av_rescale_q(packet->pts - packet->dts, timeBase, AV_TIME_BASE_Q)) > kLargestStep)
+        packet->pts = AV_NOPTS_VALUE;
+    input.nextDts = av_rescale_q(packet->dts + std::max<int64_t>(packet->duration, 0), timeBase, AV_TIME_BASE_Q);
 }
 
 int64_t InputMedia::StartTime() const

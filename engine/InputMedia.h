@@ -19,6 +19,7 @@ struct InputStream {
     // Clockwise degrees (0, 90, 180 or 270) the stored picture turns to be shown upright, as
     // phones record it.
     int rotation = 0;
+    int64_t nextDts = AV_NOPTS_VALUE; // where the next packet is due, in microseconds
 };
 
 class InputMedia {
@@ -37,7 +38,10 @@ public:
     void SeekTo(double seconds, ProgressReporter& reporter);
 
     // The next packet of a wanted stream; AVERROR_EOF at the end, another negative code on failure.
+    // Jumps in time of a transport or program stream are closed up.
     int ReadPacket(AVPacket* packet);
+    // Whether a jump in time was closed up: the source's declared length then means nothing.
+    bool TimeJumped() const { return m_timeOffset != 0; }
 
     AVFormatContext* Format() const { return m_format.get(); }
     InputStream& Video() { return m_video; }
@@ -52,10 +56,13 @@ private:
     // Whether the first video packet read from the current position is a key frame at or before
     // `target` (microseconds); reads packets, so the caller seeks again.
     bool VideoStartsWithKeyFrameBefore(int64_t target);
+    void CloseTimeJump(AVPacket* packet);
 
     ffmpeg::InputFormatContextPtr m_format;
     InputStream m_video;
     InputStream m_audio;
+    bool m_closeTimeJumps = false;
+    int64_t m_timeOffset = 0; // added to every timestamp, in microseconds
 };
 
 } // namespace tezo

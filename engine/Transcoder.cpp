@@ -417,7 +417,7 @@ bool Transcoder::SourceEndedWhole(const InputMedia& input, double sourceStart)
     // A file cut short keeps its headers' length: it ends long before its streams say they do.
     // (Lengths merely guessed from the bit rate are no evidence.)
     const AVFormatContext* format = input.Format();
-    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE || input.TimeJumped())
         return true;
     double declaredEnd = 0.0;
     for (int i = 0; i < m_laneCount; ++i) {

@@ -31,6 +31,7 @@ struct SourceCase {
     long long minVideoFrames;
     double maxVideoStart;        // seconds; negative: not checked
     bool audioEndsWithVideo;
+    double videoSeconds = 0.0;   // 0: not checked
 };
 
 const SourceCase kCases[] = {
@@ -61,6 +62,13 @@ const SourceCase kCases[] = {
         "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 1 -c:v mpeg4 -c:a aac",
         "-c copy -metadata:s:v:0 rotate=90", "-vcodec mpeg4 -s 320x240 -acodec aac -t 0.00", "", "upright.mp4", "", 240, 320,
         1.0, 24, -1.0, true },
+    // A recording whose clock jumps 100 seconds ahead after one second (a broadcast, joined
+    // recordings): the jump is closed, not filled with a still picture and silence.
+    { "TimeJumpInATransportStreamIsClosed", "jump.ts",
+        "-f lavfi -i testsrc=size=160x120:rate=25:d=2 -f lavfi -i sine=frequency=440:sample_rate=48000:d=2 "
+        "-vf 'setpts=PTS+gte(T\\,1)*100/TB' -af 'asetpts=PTS+gte(T\\,1)*100/TB' -fps_mode passthrough "
+        "-c:v mpeg2video -c:a mp2",
+        "", "-vcodec mpeg4 -acodec aac -t 0.00", "", "jump.mp4", "", 160, 120, 0.0, 48, 0.1, true, 2.0 },
 };
 
 void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
@@ -117,6 +125,9 @@ TEST_P(SourceVariety, ConvertsOrSaysWhy)
     EXPECT_GE(video->frames, c.minVideoFrames);
     if (c.maxVideoStart >= 0) {
         EXPECT_LE(video->firstTime, c.maxVideoStart);
+    }
+    if (c.videoSeconds > 0) {
+        EXPECT_NEAR(c.videoSeconds, video->endTime - video->firstTime, 0.1);
     }
     const fwtest::ProbedStream* audio = media.Find("audio");
     if (c.audioEndsWithVideo) {
