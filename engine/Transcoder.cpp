@@ -355,7 +355,10 @@ bool Transcoder::EncodeFrame(Lane& lane, AVFrame* frame)
         frame->pict_type = AV_PICTURE_TYPE_NONE;
         ++lane.framesEncoded;
         if (frame->pts != AV_NOPTS_VALUE) {
-            const double length = lane.video ? 0.0 : frame->nb_samples / static_cast<double>(encoder->sample_rate);
+            // A picture lasts until the next one: the last picture's time ends the conversion.
+            const double length = lane.video
+                ? (encoder->framerate.num > 0 && encoder->framerate.den > 0 ? av_q2d(av_inv_q(encoder->framerate)) : 0.0)
+                : frame->nb_samples / static_cast<double>(encoder->sample_rate);
             lane.position = std::max(lane.position, Seconds(frame->pts, encoder->time_base) + length);
         }
     }

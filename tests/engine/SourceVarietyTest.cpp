@@ -126,6 +126,11 @@ TEST_P(SourceVariety, ConvertsOrSaysWhy)
     if (c.maxVideoStart >= 0) {
         EXPECT_LE(video->firstTime, c.maxVideoStart);
     }
+    // The last time line tells the whole length converted (the list shows it as 100 %).
+    const std::string& out = engine.Stdout();
+    const size_t lastTime = out.rfind("|Time>>> ");
+    ASSERT_NE(std::string::npos, lastTime);
+    EXPECT_GE(std::stod(out.substr(lastTime + 9)), video->endTime - video->firstTime - 0.02) << out;
     if (c.videoSeconds > 0) {
         EXPECT_NEAR(c.videoSeconds, video->endTime - video->firstTime, 0.1);
     }
