@@ -95,10 +95,11 @@ bool Transcoder::RunPass(int pass)
         }
     } laneReset { this };
 
+    m_startSeconds = StartFor(input);
     const PassTiming timing = TimingOf(input);
     m_sourceReach = 0.0;
     m_expectedSeconds = m_options.durationSeconds > 0 ? m_options.durationSeconds
-                                                      : std::max(0.0, input.Duration() - m_options.startSeconds);
+                                                      : std::max(0.0, input.Duration() - m_startSeconds);
 
     const AVCodec* codecs[2] = {};
     if (!ChooseEncoders(input, muxer, writes, codecs))
@@ -145,7 +146,7 @@ bool Transcoder::RunPass(int pass)
     if (writes && !output.WriteHeader(m_options, m_reporter))
         return false;
 
-    input.SeekTo(m_options.startSeconds, m_reporter);
+    input.SeekTo(m_startSeconds, m_reporter);
     if (!ConvertPackets(input, timing.sourceStart) || !FlushLanes())
         return false;
     if (!writes) {
@@ -162,14 +163,32 @@ bool Transcoder::RunPass(int pass)
     return true;
 }
 
+double Transcoder::StartFor(InputMedia& input)
+{
+    // A picture job (the thumbnail of a conversion) asked for a moment near or after the end of
+    // a short clip takes a picture from the start of the clip's last second rather than none.
+    const double length = input.Duration();
+    const double lastSecond = std::max(0.0, length - 1.0);
+    if (m_options.maxVideoFrames <= 0 || input.Video().index < 0 || length <= 0 || m_options.startSeconds <= lastSecond)
+        return m_options.startSeconds;
+    // Within the last second the last picture may already lie before the asked moment.
+    if (m_options.startSeconds >= length) {
+        char text[160];
+        std::snprintf(text, sizeof text, "the source ends after %.2f seconds, before %.2f: the picture is taken from its end",
+            length, m_options.startSeconds);
+        m_reporter.Warning(text);
+    }
+    return lastSecond;
+}
+
 Transcoder::PassTiming Transcoder::TimingOf(const InputMedia& input) const
 {
     // Timestamps are taken relative to the start position, so the target begins at 0.
     PassTiming timing;
     timing.sourceStart = input.StartTime() / static_cast<double>(AV_TIME_BASE);
-    const double startAt = timing.sourceStart + m_options.startSeconds;
+    const double startAt = timing.sourceStart + m_startSeconds;
     timing.shiftSeconds = m_options.copyTimestamps ? 0.0 : startAt;
-    timing.trimStart = m_options.startSeconds > 0 ? startAt - timing.shiftSeconds : -1.0;
+    timing.trimStart = m_startSeconds > 0 ? startAt - timing.shiftSeconds : -1.0;
     timing.trimEnd = m_options.durationSeconds > 0 ? startAt - timing.shiftSeconds + m_options.durationSeconds : 0.0;
     return timing;
 }
@@ -435,7 +454,7 @@ bool Transcoder::SourceEndedWhole(const InputMedia& input, double sourceStart)
     }
     double wantedEnd = declaredEnd;
     if (m_options.durationSeconds > 0)
-        wantedEnd = std::min(wantedEnd, m_options.startSeconds + m_options.durationSeconds);
+        wantedEnd = std::min(wantedEnd, m_startSeconds + m_options.durationSeconds);
     if (wantedEnd <= 0 || m_sourceReach >= wantedEnd - std::max(1.0, wantedEnd * 0.1))
         return true;
     char text[160];
@@ -451,7 +470,7 @@ void Transcoder::WaitForRealTime(const AVPacket* packet, const InputMedia& input
         return;
     AVStream* stream = input.Format()->streams[packet->stream_index];
     const int64_t due = av_rescale_q(packet->dts, stream->time_base, AV_TIME_BASE_Q) - input.StartTime() -
-        static_cast<int64_t>(m_options.startSeconds * AV_TIME_BASE);
+        static_cast<int64_t>(m_startSeconds * AV_TIME_BASE);
     const int64_t elapsed = av_gettime_relative() - m_realTimeStart;
     if (due > elapsed)
         av_usleep(static_cast<unsigned>(std::min<int64_t>(due - elapsed, 1000000)));

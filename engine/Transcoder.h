@@ -51,6 +51,7 @@ private:
     };
 
     bool RunPass(int pass);
+    double StartFor(InputMedia& input);
     PassTiming TimingOf(const InputMedia& input) const;
     // The video and audio encoders (null where the target takes no such stream); false after
     // an error line.
@@ -88,6 +89,7 @@ private:
     ffmpeg::PacketPtr m_encoded;
     std::string m_passStats;
     double m_expectedSeconds = 0.0;
+    double m_startSeconds = 0.0; // where the pass starts in the source (the asked start, or earlier)
     bool m_decodeErrorReported = false;
     int64_t m_realTimeStart = 0;
     double m_sourceReach = 0.0; // seconds of the source read so far, from its first timestamp

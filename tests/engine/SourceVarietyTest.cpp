@@ -69,6 +69,10 @@ const SourceCase kCases[] = {
         "-vf 'setpts=PTS+gte(T\\,1)*100/TB' -af 'asetpts=PTS+gte(T\\,1)*100/TB' -fps_mode passthrough "
         "-c:v mpeg2video -c:a mp2",
         "", "-vcodec mpeg4 -acodec aac -t 0.00", "", "jump.mp4", "", 160, 120, 0.0, 48, 0.1, true, 2.0 },
+    // The thumbnail job asks for the picture at three seconds, also of a shorter clip.
+    { "ThumbnailOfAClipShorterThanItsMoment", "short.mp4",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2 -c:v mpeg4 -c:a aac",
+        "", "-ifo -ss 3.00", "-f singlejpeg -vframes 1 -s 160x120 -an", "short.THM", "", 160, 120, 0.0, 1, -1.0, false },
 };
 
 void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
