@@ -3,48 +3,26 @@
 #include "convert/ZunRedir.h"
 
 #include "FakeSinks.h"
+#include "ProcessWatch.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using fwtest::ProcessState;
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(120))
+// The real engine converts a whole clip: more time than a stand-in that only prints.
+bool WaitUntil(const std::function<bool()>& condition)
 {
-    const Clock::time_point deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-char ProcessState(long pid)
-{
-    std::string text;
-    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char buffer[1024];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0)
-            text.assign(buffer, static_cast<size_t>(got));
-        close(fd);
-    }
-    const size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+    return fwtest::WaitUntil(condition, std::chrono::seconds(120));
 }
 
 class RunnerEngine : public ::testing::Test {

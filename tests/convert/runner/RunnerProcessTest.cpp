@@ -3,62 +3,29 @@
 #include "convert/ZunRedir.h"
 
 #include "FakeSinks.h"
+#include "ProcessWatch.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using fwtest::ProcessState;
+using fwtest::WaitUntil;
 
 const wxString kEngine = wxString::FromUTF8(FW_FAKE_ENGINE);
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60))
-{
-    const Clock::time_point deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 bool WaitForEnd(const ZunRedirect& runner)
 {
     return WaitUntil([&runner] { return !runner.IsChildRunning(); });
-}
-
-// The process state letter from /proc/<pid>/stat ('T' stopped, 'Z' zombie), or 0 when gone.
-char ProcessState(long pid)
-{
-    // Plain read(2): the process may vanish while it is read (ESRCH), which is an answer too.
-    std::string text;
-    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char buffer[1024];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0)
-            text.assign(buffer, static_cast<size_t>(got));
-        close(fd);
-    }
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size())
-        return 0;
-    return text[close + 2];
 }
 
 bool IsGone(long pid)
