@@ -26,15 +26,6 @@ std::string g_dir;  // scratch folder of this program
 std::string g_clip; // 320x240, 25 fps, 3 s, mpeg4 + aac
 std::string g_stereoClip; // 640x480 interlaced-looking mjpeg + stereo pcm in avi
 
-std::vector<std::string> Split(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream stream(text);
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
-
 std::string ReadText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -85,14 +76,7 @@ protected:
     int Convert(const std::string& options, const std::string& source, const std::string& target,
         const std::string& after = "", EngineProcess* process = nullptr)
     {
-        std::vector<std::string> arguments = { "-@", "-y" };
-        for (const std::string& word : Split(options))
-            arguments.push_back(word);
-        arguments.push_back("-i");
-        arguments.push_back(source);
-        for (const std::string& word : Split(after))
-            arguments.push_back(word);
-        arguments.push_back(target);
+        const std::vector<std::string> arguments = EngineProcess::ConversionArguments(options, source, after, target);
         EngineProcess local;
         EngineProcess& engine = process ? *process : local;
         const int code = EngineProcess::Run(arguments, m_dir, &engine);
@@ -146,27 +130,9 @@ TEST_P(EngineConversionCases, WritesTheExpectedStreams)
 {
     const ConversionCase& c = GetParam();
     const std::string source = std::string(c.name) == "MpegFromStereoMjpeg" ? g_stereoClip : g_clip;
-    std::string options = c.options;
+    const std::string target = Target(c.target);
     // A quoted value arrives without its quotes, as the runner's splitting gives it.
-    std::vector<std::string> arguments = { "-@", "-y" };
-    std::string target = Target(c.target);
-    std::vector<std::string> words = Split(options);
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i].front() == '"') {
-            std::string joined = words[i].substr(1);
-            while (joined.back() != '"' && i + 1 < words.size())
-                joined += " " + words[++i];
-            joined.pop_back();
-            arguments.push_back(joined);
-        } else {
-            arguments.push_back(words[i]);
-        }
-    }
-    arguments.push_back("-i");
-    arguments.push_back(source);
-    for (const std::string& word : Split(c.after))
-        arguments.push_back(word);
-    arguments.push_back(target);
+    const std::vector<std::string> arguments = EngineProcess::ConversionArguments(c.options, source, c.after, target);
     EngineProcess engine;
     ASSERT_EQ(0, EngineProcess::Run(arguments, m_dir, &engine)) << engine.Stderr();
     EXPECT_EQ(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();

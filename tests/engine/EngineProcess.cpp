@@ -18,6 +18,25 @@ std::string ReadFile(const std::string& path)
     text << file.rdbuf();
     return text.str();
 }
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;) {
+        if (word.front() != '"') {
+            words.push_back(word);
+            continue;
+        }
+        std::string joined = word.substr(1);
+        for (std::string more; (joined.empty() || joined.back() != '"') && stream >> more;)
+            joined += " " + more;
+        if (!joined.empty() && joined.back() == '"')
+            joined.pop_back();
+        words.push_back(joined);
+    }
+    return words;
+}
 } // namespace
 
 std::string EngineProcess::EnginePath() { return BundleDir() + "/Contents/MacOS/tezo"; }
@@ -65,6 +84,20 @@ char EngineProcess::State() const
 
 std::string EngineProcess::Stdout() const { return ReadFile(m_stdoutPath); }
 std::string EngineProcess::Stderr() const { return ReadFile(m_stderrPath); }
+
+std::vector<std::string> EngineProcess::ConversionArguments(const std::string& options, const std::string& source,
+    const std::string& after, const std::string& target)
+{
+    std::vector<std::string> arguments = { "-@", "-y" };
+    for (const std::string& word : SplitWords(options))
+        arguments.push_back(word);
+    arguments.push_back("-i");
+    arguments.push_back(source);
+    for (const std::string& word : SplitWords(after))
+        arguments.push_back(word);
+    arguments.push_back(target);
+    return arguments;
+}
 
 int EngineProcess::Run(const std::vector<std::string>& arguments, const std::string& outputDir, EngineProcess* process)
 {

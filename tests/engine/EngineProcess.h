@@ -24,6 +24,12 @@ public:
     std::string Stdout() const;
     std::string Stderr() const;
 
+    // The application's command line for a conversion, without the program: "-@ -y", `options`,
+    // "-i" and the source, `after` (-f, -r...), the target last. Options are split at blanks as the
+    // runner splits them: a quoted value is one argument, without its quotes.
+    static std::vector<std::string> ConversionArguments(const std::string& options, const std::string& source,
+        const std::string& after, const std::string& target);
+
     // Start, wait and return the exit code in one go.
     static int Run(const std::vector<std::string>& arguments, const std::string& outputDir, EngineProcess* process = nullptr);
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using fwtest::EngineProcess;
@@ -77,15 +76,6 @@ const SourceCase kCases[] = {
 
 void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
 
-std::vector<std::string> Split(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream stream(text);
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
-
 class SourceVariety : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(SourceVariety, ConvertsOrSaysWhy)
@@ -98,16 +88,8 @@ TEST_P(SourceVariety, ConvertsOrSaysWhy)
     ASSERT_TRUE(fs::exists(source));
     const std::string target = dir + "/" + c.target;
 
-    std::vector<std::string> arguments = { "-@", "-y" };
-    for (const std::string& word : Split(c.options))
-        arguments.push_back(word);
-    arguments.push_back("-i");
-    arguments.push_back(source);
-    for (const std::string& word : Split(c.after))
-        arguments.push_back(word);
-    arguments.push_back(target);
     EngineProcess engine;
-    const int code = EngineProcess::Run(arguments, dir, &engine);
+    const int code = EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, c.after, target), dir, &engine);
 
     if (*c.errorText) {
         EXPECT_NE(0, code);
