@@ -2,19 +2,13 @@
 // whole application holds afterwards. Builds a temporary bundle with one profile, makes one short
 // clip with the ffmpeg tool and links it under N names, opens the real main window and adds the
 // files twice: as one drop (through the list's drop target) and as one open-dialog selection.
-#include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
-#include "app/ZunLanguage.h"
+#include "bench/support/BenchBundle.h"
 #include "ui/CDndFile.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
 #include <wx/app.h>
-#include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <chrono>
@@ -24,11 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 long ResidentKilobytes()
 {
@@ -43,33 +32,6 @@ long ResidentKilobytes()
     }
     std::fclose(status);
     return kilobytes;
-}
-
-void Write(const wxString& path, const wxString& text)
-{
-    wxFFile file(path, "w");
-    file.Write(text, wxConvUTF8);
-}
-
-// A bundle in `root`: the built language files when found, a skin without pictures, one profile.
-wxString MakeBundle(const wxString& root)
-{
-    const wxString resources = root + "/Framewell.app/Contents/Resources";
-    wxFileName::Mkdir(resources + "/skin/default", 0755, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(resources + "/profile", 0755, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(resources + "/lang", 0755, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(root + "/out", 0755, wxPATH_MKDIR_FULL);
-    const wxString builtLang = wxString(FW_BUNDLE_RESOURCES) + "/lang";
-    wxArrayString languages;
-    if (wxDir::Exists(builtLang))
-        wxDir::GetAllFiles(builtLang, &languages, "*.lang", wxDIR_FILES);
-    for (const wxString& file : languages)
-        wxCopyFile(file, resources + "/lang/" + wxFileName(file).GetFullName());
-    Write(resources + "/skin/default/skin_imac.ini", "[Main]\nName=Bench\n");
-    Write(resources + "/profile/bench.pf",
-          "[Main]\nName=Bench\nSName=MP4\nFormat=mp4\nExtName=mp4\n[Parameter]\nb=0,Auto,768{Auto,768}\n");
-    Write(resources + "/config.ini", "[Preferences]\nOutputDir=" + root + "/out\nlanguage=English\n");
-    return resources;
 }
 
 wxArrayString MakeFiles(const wxString& folder, size_t count)
@@ -113,25 +75,13 @@ int main(int argc, char** argv)
             keep = true;
     }
 
-    wxApp::SetInstance(new BenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot initialise the toolkit (run under xvfb-run)\n");
+    if (!fwbench::StartToolkit(argv[0]))
         return 1;
-    }
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
 
     char pattern[] = "/tmp/fw-bench-mainwindow-XXXXXX";
     const wxString root = mkdtemp(pattern);
-    const wxString resources = MakeBundle(root);
+    fwbench::OpenBundle(root, "b=0,Auto,768{Auto,768}\n");
     const wxArrayString paths = MakeFiles(root + "/media", count);
-    wxSetWorkingDirectory(root);
-    g_pref.SetAppName("Framewell");
-    g_pref.SetDisplayName("Framewell");
-    g_language.Init(resources, "English");
-    g_skinMgr.SetSkinLibPath(resources + "/skin");
 
     const long before = ResidentKilobytes();
     auto* frame = new CMainFrame("Framewell");
@@ -173,7 +123,6 @@ int main(int argc, char** argv)
         wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     else
         std::printf("files kept in %s\n", root.utf8_str().data());
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    fwbench::StopToolkit();
     return 0;
 }

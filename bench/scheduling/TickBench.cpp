@@ -2,9 +2,7 @@
 // two are converting: the scheduler's walk, the status texts that changed, the overall gauge,
 // and the repaint that follows. The two "engines" are small shell loops that print the engine's
 // time lines, so the percentages move on every tick.
-#include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
-#include "app/ZunLanguage.h"
+#include "bench/support/BenchBundle.h"
 #include "convert/CProfileFromFile.h"
 #include "convert/MediaItemData.h"
 #include "convert/ZunRedir.h"
@@ -13,11 +11,7 @@
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
 #include <wx/app.h>
-#include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -33,38 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-void Write(const wxString& path, const wxString& text)
-{
-    wxFFile file(path, "w");
-    file.Write(text, wxConvUTF8);
-}
-
-wxString MakeBundle(const wxString& root)
-{
-    const wxString resources = root + "/Framewell.app/Contents/Resources";
-    wxFileName::Mkdir(resources + "/skin/default", 0755, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(resources + "/profile", 0755, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(resources + "/lang", 0755, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(root + "/out", 0755, wxPATH_MKDIR_FULL);
-    wxArrayString languages;
-    const wxString builtLang = wxString(FW_BUNDLE_RESOURCES) + "/lang";
-    if (wxDir::Exists(builtLang))
-        wxDir::GetAllFiles(builtLang, &languages, "*.lang", wxDIR_FILES);
-    for (const wxString& file : languages)
-        wxCopyFile(file, resources + "/lang/" + wxFileName(file).GetFullName());
-    Write(resources + "/skin/default/skin_imac.ini", "[Main]\nName=Bench\n");
-    Write(resources + "/profile/bench.pf",
-          "[Main]\nName=Bench\nSName=MP4\nFormat=mp4\nExtName=mp4\n[Parameter]\nt=0\nss=0\n"
-          "b=0,Auto,768{Auto,768}\n");
-    Write(resources + "/config.ini", "[Preferences]\nOutputDir=" + root + "/out\nlanguage=English\n");
-    return resources;
-}
 
 // Lists `count` rows of one minute each, every third finished, the rest idle.
 void FillRows(CMediaListWnd* list, const CProfile& profile, size_t count)
@@ -121,24 +83,12 @@ int main(int argc, char** argv)
     rows = std::max<size_t>(rows, 2);
     ticks = std::max(ticks, 1);
 
-    wxApp::SetInstance(new BenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot initialise the toolkit (run under xvfb-run)\n");
+    if (!fwbench::StartToolkit(argv[0]))
         return 1;
-    }
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
 
     char pattern[] = "/tmp/fw-bench-scheduling-XXXXXX";
     const wxString root = mkdtemp(pattern);
-    const wxString resources = MakeBundle(root);
-    wxSetWorkingDirectory(root);
-    g_pref.SetAppName("Framewell");
-    g_pref.SetDisplayName("Framewell");
-    g_language.Init(resources, "English");
-    g_skinMgr.SetSkinLibPath(resources + "/skin");
+    const wxString resources = fwbench::OpenBundle(root, "t=0\nss=0\nb=0,Auto,768{Auto,768}\n");
 
     auto* frame = new CMainFrame("Framewell");
     frame->Show();
@@ -224,7 +174,6 @@ int main(int argc, char** argv)
     wxTheApp->ProcessIdle();
     engines.clear();
     wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    fwbench::StopToolkit();
     return 0;
 }
