@@ -5,7 +5,7 @@
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMediaListWnd.h"
-#include "ui/LaunchBrowser.h"
+#include "app/LaunchBrowser.h"
 #include "ui/MainWindowIds.h"
 #include <wx/aboutdlg.h>
 #include <wx/filename.h>

@@ -5,7 +5,7 @@
 #include "convert/ZunCommandLine.h"
 #include "ui/CEngineCommandLine.h"
 #include "ui/CMediaListWnd.h"
-#include "ui/DesktopFolders.h"
+#include "app/DesktopFolders.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -9,7 +9,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CStatusBarWnd.h"
-#include "ui/DesktopFolders.h"
+#include "app/DesktopFolders.h"
 #include "ui/MediaFileFilter.h"
 #include <wx/filedlg.h>
 #include <wx/filename.h>

@@ -4,8 +4,8 @@
 #include "app/ZunLanguage.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
-#include "ui/DesktopFolders.h"
-#include "ui/LaunchBrowser.h"
+#include "app/DesktopFolders.h"
+#include "app/LaunchBrowser.h"
 #include "ui/MainWindowIds.h"
 #include <wx/button.h>
 #include <wx/dc.h>

@@ -7,7 +7,7 @@
 #include "ui/CMediaListWnd.h"
 #include "ui/COutputPanel.h"
 #include "ui/CStatusBarWnd.h"
-#include "ui/DesktopFolders.h"
+#include "app/DesktopFolders.h"
 #include "ui/MainWindowIds.h"
 #include "convert/MediaItemData.h"
 #include <wx/ffile.h>

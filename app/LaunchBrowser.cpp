@@ -1,4 +1,4 @@
-#include "ui/LaunchBrowser.h"
+#include "app/LaunchBrowser.h"
 #include <wx/log.h>
 #include <wx/utils.h>
 

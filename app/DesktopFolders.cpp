@@ -1,4 +1,4 @@
-#include "ui/DesktopFolders.h"
+#include "app/DesktopFolders.h"
 #include "app/CAppPref.h"
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
