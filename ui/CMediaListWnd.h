@@ -2,7 +2,6 @@
 #include "app/skin/CSkinPanel.h"
 #include "convert/profile/ProfileList.h"
 #include <wx/event.h>
-#include <wx/thread.h>
 #include <wx/treebase.h>
 #include <memory>
 #include <vector>
@@ -144,12 +143,7 @@ public:
 
 protected:
     CInfoDlg* m_pInfoDlg = nullptr;
-    int m_nMaxProgressNum = 0;
-    int m_nRunningNum = 0;
-    int m_nPendingProgressNum = 0;
-    wxMutex m_mutex;                 // held around a job start
     wxTimer* m_pTimer = nullptr;
-    ZunRedir* m_pThumbRedir = nullptr;
     CMediaListCtrl* m_pListCtrl = nullptr;
     CProfile* m_pCurProfile = nullptr;   // the side bar's; the template of new rows
     AButton* m_pBtnAdd = nullptr;

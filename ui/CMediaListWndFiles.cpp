@@ -189,7 +189,6 @@ void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedClear(wxCommandEvent&)
 {
-    m_nRunningNum = 0;
     StopPreview();
     m_pListCtrl->Freeze();
     m_pListCtrl->DeleteAllItems();

@@ -71,11 +71,6 @@ std::vector<MediaItemData*> CMediaListWnd::GetSelectedRecords() const
 
 void CMediaListWnd::AfterSchedulerCall()
 {
-    m_nMaxProgressNum = m_pScheduler->GetMaxJobs();
-    m_nRunningNum = m_pScheduler->GetRunningJobs();
-    m_nPendingProgressNum = m_pScheduler->GetPendingMaxJobs();
-    if (m_pScheduler->GetThumbnailRunner())
-        m_pThumbRedir = m_pScheduler->GetThumbnailRunner();
     FollowSelectedRowsRunner();
 }
 

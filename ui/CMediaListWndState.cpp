@@ -2,18 +2,13 @@
 // the ending of every job when the window closes.
 #include "ui/CMediaListWnd.h"
 #include "app/ZunLanguage.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "ui/CMediaListCtrl.h"
 
 namespace {
-
-bool IsActiveState(int state, bool includeQueued)
-{
-    return state == MEDIA_CONVERTING || state == MEDIA_RESUME_REQUESTED ||
-           state == (includeQueued ? MEDIA_QUEUED : MEDIA_PAUSED);
-}
 
 // Language texts of the states that show a word rather than a percentage.
 unsigned int StateText(int state)
@@ -85,7 +80,7 @@ bool CMediaListWnd::IsEncoding(bool includeQueued) const
     for (wxTreeItemId row = m_pListCtrl->GetFirstChild(root, cookie); row.IsOk();
          row = m_pListCtrl->GetNextChild(root, cookie)) {
         const MediaItemData* data = GetMediaItemData(row);
-        if (data && IsActiveState(data->m_nState, includeQueued))
+        if (data && fw::ConversionScheduler::IsActiveState(data->m_nState, includeQueued))
             return true;
     }
     return false;
@@ -203,8 +198,8 @@ void CMediaListWnd::EndAllJobs()
         if (data && data->m_pRedir)
             runners.push_back(data->m_pRedir);
     }
-    if (m_pThumbRedir)
-        runners.push_back(m_pThumbRedir);
+    if (ZunRedir* thumbnail = m_pScheduler ? m_pScheduler->GetThumbnailRunner() : nullptr)
+        runners.push_back(thumbnail);
     // Detach first: once these return, no reader thread calls the status panel or the log
     // window again; then end the engines, paused ones included.
     for (ZunRedir* runner : runners) {
