@@ -111,7 +111,8 @@ public:
 
     // --- Status column -------------------------------------------------------------------
     void RefreshItemStatus(const wxTreeItemId& item);
-    void UpdateProgress(wxTreeItemId item, long percent);
+    // Main thread: the percentage (0 to 100) of a converting row into its record and status column.
+    void ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent);
 
     // --- Scheduling ----------------------------------------------------------------------
     void OnBnClickedEncode(wxCommandEvent& event);

@@ -143,9 +143,7 @@ void CMediaListWnd::RefreshTickStatus(const wxTreeItemId& row, MediaItemData* da
         RefreshItemStatus(row);
         return;
     }
-    // Only the line whose text changes is repainted (the list does that in SetItemText).
-    data->m_nPercent = static_cast<int>(percent);
-    m_pListCtrl->SetItemText(row, 4, wxString::Format("%ld%%", percent));
+    ShowPercent(row, *data, percent);
 }
 
 void CMediaListWnd::ShowOverallProgress(bool active, long percent)

@@ -161,31 +161,16 @@ void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& item)
         m_pListCtrl->SetItemText(item, 4, g_language.GetString(text));
         return;
     }
-    const double encoded = data->m_pRedir ? data->m_pRedir->GetSecondsEncoded() : 0.0;
-    if (state == MEDIA_CONVERTING) {
-        double duration = data->m_pProfile ? data->m_pProfile->GetDuration() / 1000000.0 : 0.0;
-        if (duration < 0.0001)
-            duration = data->m_nDuration;
-        const long percent = encoded >= 0.01 && duration > 0 ? static_cast<long>(encoded * 100 / duration) : 0;
-        UpdateProgress(item, percent);
-    } else if (state == MEDIA_RESUME_REQUESTED && data->m_pRedir) {
-        const double duration = data->m_nDuration;
-        long percent = duration < 0.001 ? 0 : static_cast<long>(encoded * 100 / duration);
-        if (percent > 100)
-            percent = 0;
-        UpdateProgress(item, percent);
-    }
+    const long percent = m_pScheduler ? m_pScheduler->RowPercent(*data) : -1;
+    if (percent >= 0)
+        ShowPercent(item, *data, percent);
 }
 
-void CMediaListWnd::UpdateProgress(wxTreeItemId item, long percent)
+void CMediaListWnd::ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent)
 {
-    MediaItemData* data = GetMediaItemData(item);
-    if (!data)
-        return;
-    percent = std::min(percent, 100L);
-    data->m_nPercent = static_cast<int>(percent);
+    data.m_nPercent = static_cast<int>(percent);
+    // Only the line whose text changes is repainted (the list does that in SetItemText).
     m_pListCtrl->SetItemText(item, 4, wxString::Format("%ld%%", percent));
-    m_pListCtrl->Refresh();
 }
 
 void CMediaListWnd::EndAllJobs()

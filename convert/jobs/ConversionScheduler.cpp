@@ -1,4 +1,5 @@
 #include "convert/jobs/ConversionScheduler.h"
+#include "app/Utils.h"
 #include "media/FileStatus.h"
 #include "app/FileSystemPath.h"
 #include "convert/profile/CProfile.h"
@@ -19,7 +20,7 @@ namespace fw {
 
 namespace {
 
-constexpr double kMicroseconds = 1000000.0;
+constexpr double kMicroseconds = Utils::kMicrosecondsPerSecond;
 
 
 } // namespace
