@@ -184,6 +184,8 @@ float LWSlider::PositionToValue(int x, bool shiftDown) const
         return value;
     if (m_step != 0) {
         value = std::trunc(value / m_step + (value > 0 ? 0.5f : -0.5f)) * m_step;
+        if (value == 0)
+            value = 0;   // not -0, which the tip would show as "-0"
         // A range that is no whole number of steps would otherwise round past its ends.
         value = std::min(std::max(value, m_minValue), m_maxValue);
     }
