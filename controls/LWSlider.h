@@ -68,6 +68,9 @@ public:
 
     // Replaces the tip window with a new one.
     void RecreateTipWin();
+    // Writes the value into the tip's text: "name: 0.5" (fraction), "name: +3 dB" (whole decibels
+    // without ".0"), "name: 25% Right" / "name: Center" (pan); nothing for a plain slider.
+    void FormatPopWin();
 
     // The value for a mouse x in owner coordinates: ends beyond the track give the range's ends;
     // otherwise rounded to the step (halves away from zero), unless `shiftDown` and the slider
@@ -103,7 +106,6 @@ private:
     void DrawBackground(wxBitmap& target, const wxBitmap& stripes, bool highlighted);
     void DrawTicks(wxDC& dc);
     void CreatePopWin();
-    void FormatPopWin();
     void SetPopWinPosition();
     void ShowTip();
     void HideTip();
