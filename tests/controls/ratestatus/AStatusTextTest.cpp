@@ -1,12 +1,47 @@
 // The rate status bar's texts: the shown rate, typed rates (C-locale notation whatever the
 // user's locale) and field texts cut to their box.
 #include "controls/AStatus.h"
+#include "support/TestEnv.h"
 #include <gtest/gtest.h>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+
+namespace {
+
+// Switches LC_NUMERIC to a German locale (built into the scratch folder when the system has none)
+// for the scope; IsActive tells whether the C library now reads and writes a decimal comma.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale()
+    {
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        m_saved = previous ? previous : "C";
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            return;
+        const std::string dir = fwtest::ScratchDir("locale");
+        if (fwtest::RunShell("localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1") > 1)
+            return;
+        setenv("LOCPATH", dir.c_str(), 1);
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+    static bool IsActive()
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", 3.5);
+        return std::string(text) == "3,50";
+    }
+
+private:
+    std::string m_saved;
+};
+
+} // namespace
 
 TEST(RateStatusText, ShownRateIsRoundedToWholeHertz)
 {
@@ -42,14 +77,10 @@ TEST(RateStatusText, TypedRates)
     };
     check("C");
     // A locale with a decimal comma changes nothing.
-    const std::string previous = setlocale(LC_NUMERIC, nullptr);
-    for (const char* german : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-        if (setlocale(LC_NUMERIC, german)) {
-            check(german);
-            break;
-        }
-    }
-    setlocale(LC_NUMERIC, previous.c_str());
+    DecimalCommaLocale german;
+    if (!DecimalCommaLocale::IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    check("de_DE");
 }
 
 TEST(RateStatusText, FieldTextsAreCutFromTheEnd)
