@@ -1,5 +1,5 @@
 #include "controls/LWSlider.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "controls/AColor.h"
 #include "controls/ImageBuilders.h"
 #include "controls/TipPanel.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "convert/CLogSink.h"
+#include "convert/runner/LogSink.h"
 #include <wx/dialog.h>
 #include <wx/thread.h>
 #include <deque>
@@ -11,7 +11,7 @@ class wxTextCtrl;
 // the text control (ShowLog). The buffer keeps the most recent lines: when a new line would
 // make it longer than its limit, the oldest lines go, so the last lines of a failed job (which
 // say why it failed) are always kept.
-class CLogWnd : public wxDialog, public CLogSink {
+class CLogWnd : public wxDialog, public fw::LogSink {
 public:
     // Longest line taken, in characters; longer and empty lines are dropped.
     static constexpr size_t kMaxMessageChars = 499;

@@ -1,14 +1,14 @@
 // The conversion list panel: construction, skin, layout, language and columns.
 #include "ui/CMediaListWnd.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
 #include "ui/CMediaListCtrl.h"
-#include "ui/CConversionScheduler.h"  // scheduling members (complete types for their deletion)
-#include "ui/CMediaListJobHost.h"
+#include "convert/jobs/ConversionScheduler.h"  // scheduling members (complete types for their deletion)
+#include "ui/MediaListJobHost.h"
 #include "ui/MainWindowIds.h"
 #include <wx/dcmemory.h>
 #include <wx/timer.h>

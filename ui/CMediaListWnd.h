@@ -1,6 +1,6 @@
 #pragma once
-#include "app/CSkinPanel.h"
-#include "convert/ProfileList.h"
+#include "app/skin/CSkinPanel.h"
+#include "convert/profile/ProfileList.h"
 #include <wx/event.h>
 #include <wx/thread.h>
 #include <wx/treebase.h>
@@ -8,8 +8,6 @@
 #include <vector>
 
 class AButton;
-class CConversionScheduler;
-class CMediaListJobHost;
 class CInfoDlg;
 class CMediaListCtrl;
 class CProfile;
@@ -18,6 +16,11 @@ class ZunRedir;
 struct _ZunFileInfo;
 class wxTimer;
 class wxTimerEvent;
+
+namespace fw {
+class ConversionScheduler;
+class MediaListJobHost;
+} // namespace fw
 class wxTreeEvent;
 
 // Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
@@ -168,7 +171,7 @@ public:
     // The records of all rows (list order) and of the selected rows (selection order).
     std::vector<MediaItemData*> GetRowRecords(std::vector<wxTreeItemId>* rows = nullptr) const;
     std::vector<MediaItemData*> GetSelectedRecords() const;
-    CConversionScheduler& GetScheduler();
+    fw::ConversionScheduler& GetScheduler();
     void RefreshListItemLog(wxTreeItemId item);
     void RefreshListItemStatus(wxTreeItemId item);
     // Shows the job of the selected row in the log window and the status panel when that row
@@ -178,14 +181,14 @@ public:
     void DumpFormat(const _ZunFileInfo& info);
 
 private:
-    friend class CMediaListJobHost;
+    friend class fw::MediaListJobHost;
     void RefreshAllItemStatus();
     void AfterSchedulerCall();
     void ShowOverallProgress(bool active, long percent);
     // The status text of a row after a tick: the percentage of a converting row, else its state.
     void RefreshTickStatus(const wxTreeItemId& row, MediaItemData* data);
-    std::unique_ptr<CMediaListJobHost> m_pJobHost;
-    std::unique_ptr<CConversionScheduler> m_pScheduler;
+    std::unique_ptr<fw::MediaListJobHost> m_pJobHost;
+    std::unique_ptr<fw::ConversionScheduler> m_pScheduler;
     // --- end of scheduling block -----------------------------------------------------------
 
 private:

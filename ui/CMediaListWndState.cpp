@@ -2,9 +2,9 @@
 // the ending of every job when the window closes.
 #include "ui/CMediaListWnd.h"
 #include "app/ZunLanguage.h"
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
-#include "convert/ZunRedir.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
+#include "convert/runner/ZunRedir.h"
 #include "ui/CMediaListCtrl.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/CSkinPanel.h"
-#include "convert/CStatusSink.h"
+#include "app/skin/CSkinPanel.h"
+#include "convert/runner/StatusSink.h"
 #include <wx/thread.h>
 
 // The status panel: one line of text, the status line of the selected conversion job, over the
@@ -9,7 +9,7 @@
 // WriteText may be called from a job runner's reader thread: the text is then handed to the
 // main thread, which shows it. Texts written by the main thread win over texts still on their
 // way from a reader thread, so an older status line never replaces a newer empty text.
-class CStatusBarWnd : public CSkinPanel, public CStatusSink {
+class CStatusBarWnd : public CSkinPanel, public fw::StatusSink {
 public:
     explicit CStatusBarWnd(wxWindow* parent);
     ~CStatusBarWnd() override;

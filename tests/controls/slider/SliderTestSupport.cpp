@@ -1,5 +1,5 @@
 #include "SliderTestSupport.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "support/TestEnv.h"
 #include <wx/image.h>
 
