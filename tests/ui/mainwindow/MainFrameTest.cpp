@@ -152,7 +152,7 @@ TEST_F(MainFrameTest, ASkinWithoutLayoutNumbersStillGivesAUsableWindow)
 {
     wxFFile(m_bundle->Resources() + "/skin/test/skin_imac.ini", "w").Write("[Main]\nName=Empty\n");
     CMainFrame* frame = OpenFrame();
-    const MainFrameMetrics builtIn = MainFrameMetrics::BuiltIn();
+    const fw::MainFrameMetrics builtIn = fw::MainFrameMetrics::BuiltIn();
     EXPECT_EQ(frame->GetSize(), wxSize(builtIn.width, builtIn.height));
     for (wxWindow* child : {static_cast<wxWindow*>(List()), static_cast<wxWindow*>(frame->GetOutputPanel()),
                             static_cast<wxWindow*>(frame->GetStatusWnd()),
