@@ -30,23 +30,19 @@ wxString LogText(CLogWnd& log)
     return text ? text->GetValue() : wxString("<no text control>");
 }
 
-class PanelsTest : public testing::Test {
+class PanelsTest : public FrameTest {
 protected:
     void SetUp() override
     {
-        m_bundle = std::make_unique<TempBundle>(
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+        FrameTest::SetUp();
         m_host = new wxFrame(nullptr, wxID_ANY, "host");
     }
     void TearDown() override
     {
         m_host->Destroy();
-        if (g_pMainFrm)
-            DestroyFrame(g_pMainFrm);
         Settle(20);
-        m_bundle.reset();
+        FrameTest::TearDown();
     }
-    std::unique_ptr<TempBundle> m_bundle;
     wxFrame* m_host = nullptr;
 };
 
