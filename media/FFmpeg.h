@@ -73,6 +73,9 @@ struct IOContextDeleter {
 struct AvFreeDeleter {
     void operator()(void* memory) const { av_free(memory); }
 };
+struct BufferRefDeleter {
+    void operator()(AVBufferRef* buffer) const { av_buffer_unref(&buffer); }
+};
 
 using InputFormatContextPtr = std::unique_ptr<AVFormatContext, InputFormatContextDeleter>;
 using OutputFormatContextPtr = std::unique_ptr<AVFormatContext, OutputFormatContextDeleter>;
@@ -86,6 +89,7 @@ using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
 using IOContextPtr = std::unique_ptr<AVIOContext, IOContextDeleter>;
 using AvBufferPtr = std::unique_ptr<uint8_t, AvFreeDeleter>;
 using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryDeleter>;
+using BufferRefPtr = std::unique_ptr<AVBufferRef, BufferRefDeleter>;
 
 inline PacketPtr MakePacket() { return PacketPtr(av_packet_alloc()); }
 inline FramePtr MakeFrame() { return FramePtr(av_frame_alloc()); }

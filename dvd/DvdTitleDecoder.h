@@ -1,0 +1,152 @@
+#pragma once
+// The DVD decoding library's decoder: one title of a title set, read sector by sector through
+// libdvdread, demuxed by FFmpeg's "mpeg" demuxer and decoded, delivered as pictures (YUV 4:2:0
+// planes at the title's picture size) and 16-bit stereo sound at the rates it is asked for, both
+// on the title's own clock, with seeks by sector.
+//
+// Every decoder keeps its own state: several titles (or one title several times) may be open at
+// once, each read by one thread at a time. Only `Time` may be asked from any thread.
+
+#include "dvd/DvdPictureClock.h"
+#include "dvd/DvdSoundTrack.h"
+#include "dvd/DvdTimeline.h"
+#include "dvd/DvdTitleSet.h"
+#include "media/FFmpeg.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class DvdSectorStream;
+
+// What the decoder is asked for when it starts.
+struct DvdDecoderSettings {
+    size_t title = 0;            // program chain of the title set, 0 = the first
+    int angle = 1;               // 1 = the first
+    int soundTrack = 0;          // 0 = the first
+    AVRational frameRate {0, 1}; // pictures a second to deliver; 0 = the title's own rate
+    int sampleRate = 48000;      // samples a second to deliver
+};
+
+// One piece of a title as the decoder delivers it.
+struct DvdFrame {
+    enum class Kind { Picture, Samples };
+    Kind kind = Kind::Picture;
+    // A picture: its Y plane (width x height bytes), then U and V (a quarter of that each).
+    // Samples: interleaved 16-bit stereo, left first. The buffer is padded for decoders.
+    ffmpeg::BufferRefPtr data;
+    int size = 0;        // bytes of `data` in use
+    int sampleCount = 0; // samples over both channels
+    int64_t ticks = 0;   // title time, 90 kHz
+};
+
+class DvdTitleDecoder {
+public:
+    enum class Result { Frame, End, Failed };
+
+    // Starts decoding the title that `settings` names, of the title set whose information file is
+    // `ifoPath`. `interrupt` (may be null, must outlive the decoder) is asked while reading; when
+    // it answers non-zero, reading fails. Null on failure, with `error` in words for the user: not
+    // a title set, no such title, angle or sound track, VOB files missing or cut short, an
+    // encrypted title, data that is no DVD video.
+    static std::unique_ptr<DvdTitleDecoder> Open(const std::string& ifoPath, const DvdDecoderSettings& settings,
+                                                 const AVIOInterruptCB* interrupt, std::string& error);
+    ~DvdTitleDecoder();
+    DvdTitleDecoder(const DvdTitleDecoder&) = delete;
+    DvdTitleDecoder& operator=(const DvdTitleDecoder&) = delete;
+
+    // The size every picture has.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // 1 for 4:3 pictures, 2 for 16:9.
+    int Ratio() const { return m_ratio; }
+    AVRational FrameRate() const { return m_clock.Rate(); }
+    int SampleFrequency() const { return m_sound.SampleRate(); }
+    // The cells the title plays.
+    const DvdTitle& Title() const { return m_title; }
+
+    // The next picture or block of samples, in about the order they play: pictures at the frame
+    // rate one after the other, samples without gaps; End after the title's last; Failed when the
+    // title cannot be read further (ErrorCode and ErrorText say why) until a seek or Reset.
+    Result Next(DvdFrame& frame);
+    int ErrorCode() const { return m_errorCode; }
+    const std::string& ErrorText() const { return m_error; }
+
+    // Goes on from the VOBU that holds `sector` (of the title set's VOB sectors); `Time` then
+    // gives where the next picture and sample are due. False when no cell of the title holds the
+    // sector or the demuxer cannot move; reading then goes on as before.
+    bool Seek(uint32_t sector);
+    // Forgets a failure, before a seek past the damaged part.
+    void Reset();
+    // Seconds into the title of the last picture handed out (of the seek or the start before
+    // the first). Safe to ask from any thread.
+    double Time() const { return m_time.load(); }
+
+private:
+    // The picture that shows until a newer one is due, packed once when first handed out.
+    struct HeldPicture {
+        ffmpeg::FramePtr frame;
+        ffmpeg::BufferRefPtr packed;
+        int64_t ticks = 0;
+        int64_t duration = 0;
+    };
+
+    DvdTitleDecoder(std::unique_ptr<DvdTitleSet> set, DvdTitle title, int soundStreamId, AVRational frameRate,
+                    int sampleRate);
+    bool Start(const AVIOInterruptCB* interrupt, std::string& error);
+    bool CheckFirstVobu(std::string& error);
+
+    void ReadPacket();
+    void EndOfData();
+    void Fail(int code, const std::string& text);
+    bool TakeReady(DvdFrame& frame);
+    void Flush();
+
+    void OnNavigation(const AVPacket& packet);
+    int64_t VobuStartPts(uint32_t sector);
+    void LearnCellOrigin(size_t cell);
+    void MapTimestamps(AVPacket& packet);
+
+    ffmpeg::CodecContextPtr OpenDecoder(const AVStream& stream);
+    void DecodeVideo(AVPacket* packet);
+    void DecodeSound(AVPacket* packet);
+    void OnPicture(ffmpeg::FramePtr picture);
+    void HandOutHeld(int64_t slotTicks);
+    ffmpeg::BufferRefPtr Pack(const AVFrame& picture);
+    void QueueSound(ffmpeg::BufferRefPtr samples, int sampleCount, int64_t ticks);
+
+    std::unique_ptr<DvdTitleSet> m_set;
+    DvdTitle m_title;
+    int m_soundStreamId;
+    int m_width;
+    int m_height;
+    int m_ratio;
+    DvdTimeline m_timeline;
+    DvdPictureClock m_clock;
+    DvdSoundTrack m_sound;
+    DvdSoundTrack::Emit m_queueSound;
+
+    std::unique_ptr<DvdSectorStream> m_sectors;
+    ffmpeg::InputFormatContextPtr m_demuxer; // reads m_sectors' I/O context: released first
+    ffmpeg::PacketPtr m_packet;
+    ffmpeg::FramePtr m_decoded;
+    ffmpeg::CodecContextPtr m_videoDecoder;
+    ffmpeg::CodecContextPtr m_soundDecoder;
+    int m_videoIndex = -1; // the demuxer's stream of each decoder
+    int m_soundIndex = -1;
+    ffmpeg::ScalerPtr m_scaler;
+    HeldPicture m_held;
+
+    std::deque<DvdFrame> m_pictures;
+    std::deque<DvdFrame> m_sounds;
+    bool m_ended = false;
+    bool m_failed = false;
+    int m_errorCode = 0;
+    std::string m_error;
+    std::atomic<double> m_time {0.0}; // read from any thread, written by the reading one
+};
+
+} // namespace fw
