@@ -11,9 +11,9 @@ namespace fw {
 namespace {
 
 constexpr int kBytesPerSample = 2 * 2; // 16-bit stereo
-// Sound drifting this far from its due time is set right; closer is left alone, since the
-// timestamps of compressed sound frames are only as exact as their packets.
-constexpr int64_t kLargestDrift = DvdTimeline::kTicksPerSecond / 10;
+// Sound drifting further than about a sound frame from its due time is set right (a gap filled,
+// an overlap dropped); closer is left alone, as the frames' own timestamps are rounded.
+constexpr int64_t kLargestDrift = DvdTimeline::kTicksPerSecond * 40 / 1000;
 // Silence is handed out in blocks of at most this many samples per channel.
 constexpr int kSilenceBlock = 4096;
 

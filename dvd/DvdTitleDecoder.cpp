@@ -409,6 +409,14 @@ ffmpeg::BufferRefPtr DvdTitleDecoder::Pack(const AVFrame& picture)
 
 void DvdTitleDecoder::QueueSound(ffmpeg::BufferRefPtr samples, int sampleCount, int64_t ticks)
 {
+    // The title ends with its last cell; sound stored beyond it is not the title's.
+    const int64_t end = m_timeline.EndTicks();
+    if (ticks >= end)
+        return;
+    const int64_t room = av_rescale(end - ticks, m_sound.SampleRate(), kSecond) * 2;
+    sampleCount = static_cast<int>(std::min<int64_t>(sampleCount, room));
+    if (sampleCount <= 0)
+        return;
     DvdFrame frame;
     frame.kind = DvdFrame::Kind::Samples;
     frame.data = std::move(samples);

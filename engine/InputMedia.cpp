@@ -40,8 +40,8 @@ std::string SourceErrorText(const std::string& path, const fw::SourceOpenResult&
         return source + "is not a file";
     case fw::SourceError::Empty:
         return source + "is empty";
-    case fw::SourceError::DvdTitleUnsupported:
-        return source + "is a DVD title; converting DVD titles is not supported yet";
+    case fw::SourceError::DvdTitleUnreadable:
+        return source + "is a DVD title that cannot be read: " + opened.detail;
     case fw::SourceError::NotMedia:
     case fw::SourceError::None:
         break;

@@ -4,10 +4,12 @@
 #include <set>
 
 // GTK's file chooser matches "*.*" only against names with a dot, so "All Files" uses "*".
+// DVD titles are added by their title set's information file (VTS_nn_0.IFO), which the supported
+// files include, so that the dialog shows it and drops take it.
 const wxString szFilter =
     "Supported Files|*.wav;*.au;*.mp1;*.mp2;*.mp3;*.mp4;*.m4a;*.m4v;*.avi;*.mpg;*.mpa;*.dat;"
     "*.mpeg;*.mpa;*.mjpg;*.mjpeg;*.vob;*.ac3;*.yuv;*.mov;*.qt;*.3gp;*.3g2;*.ogg;*.aac;*.wma;"
-    "*.wmv;*.asf|"
+    "*.wmv;*.asf;*.ifo|"
     "3GPP Files(*.3gp)|*.3gp|3GPP2 Files(*.3g2)|*.3g2|AVI Files(*.avi)|*.avi|"
     "QuickTime Files(*.mov;*.qt)|*.mov;*.qt|MP2 Files(*.mp2)|*.mp2|MP3 Files(*.mp3)|*.mp3|"
     "AAC Files(*.aac)|*.aac|"

@@ -232,7 +232,8 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
     std::vector<wxString> names;
     for (const wxTreeItemId& row : Rows())
         names.push_back(Cell(row, 0));
-    EXPECT_EQ(names, (std::vector<wxString>{"a", "c", "e"}));
+    // A DVD title's information file is taken (this one is no title: its row is unusable).
+    EXPECT_EQ(names, (std::vector<wxString>{"a", "c", "VTS_01_1", "e"}));
 
     CDndFile orphan(nullptr);
     EXPECT_FALSE(orphan.OnDropFiles(0, 0, dropped));
