@@ -78,6 +78,9 @@ int DvdSectorStream::ReadRun(int64_t sector, int count, uint8_t* buffer)
     const int read = m_set.ReadSectors(vobSector, count, buffer);
     for (int i = 0; i < read; ++i) {
         if (IsScrambled(buffer + i * kSectorSize)) {
+            // The sectors before it are good; the next read starts at the scrambled one.
+            if (i > 0)
+                return i;
             m_scrambled = true;
             return AVERROR(EACCES);
         }

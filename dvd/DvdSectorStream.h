@@ -29,8 +29,10 @@ public:
     // The cell title sector `sector` lies in (the last cell for sectors past the end).
     size_t CellAt(int64_t sector) const;
 
-    // True once a sector with scrambled packets was met: the title is encrypted.
+    // True when the last read stopped at a sector with scrambled packets: the title is encrypted.
     bool MetScrambledSector() const { return m_scrambled; }
+    // Reading goes on elsewhere: what stopped it before no longer counts.
+    void ForgetFailure() { m_scrambled = false; }
     // Whether the packets of one sector are scrambled (CSS-encrypted discs mark them so).
     static bool IsScrambled(const uint8_t* sector);
 

@@ -3,6 +3,7 @@
 #include "media/FFmpeg.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace fw {
 
@@ -21,10 +22,6 @@ int64_t TimestampDifference(int64_t later, int64_t earlier)
         difference += kWrap;
     return difference;
 }
-
-// How far a packet's time may lie outside its cell: sound is stored up to about a second away
-// from the pictures it goes with.
-constexpr int64_t kCellSlack = DvdTimeline::kTicksPerSecond;
 
 } // namespace
 
@@ -50,12 +47,7 @@ int64_t DvdTimeline::TicksInCell(size_t cell, int64_t pts) const
     return m_starts[cell] + TimestampDifference(pts, m_origins[cell]);
 }
 
-bool DvdTimeline::Within(size_t cell, int64_t ticks) const
-{
-    return ticks >= m_starts[cell] - kCellSlack && ticks <= m_starts[cell + 1] + kCellSlack;
-}
-
-int64_t DvdTimeline::TitleTicks(int64_t pts)
+int64_t DvdTimeline::TitleTicks(int64_t pts, int64_t near)
 {
     if (pts == kUnknown)
         return kUnknown;
@@ -63,10 +55,10 @@ int64_t DvdTimeline::TitleTicks(int64_t pts)
     if (!HasCellOrigin(m_current))
         m_origins[m_current] = pts;
     const int64_t ticks = TicksInCell(m_current, pts);
-    if (Within(m_current, ticks) || m_previous == SIZE_MAX || !HasCellOrigin(m_previous))
+    if (near == kUnknown || m_previous == SIZE_MAX || !HasCellOrigin(m_previous))
         return ticks;
     const int64_t before = TicksInCell(m_previous, pts);
-    return Within(m_previous, before) ? before : ticks;
+    return std::abs(before - near) < std::abs(ticks - near) ? before : ticks;
 }
 
 } // namespace fw

@@ -26,8 +26,9 @@ public:
 
     // The title time of MPEG timestamp `pts`, in ticks from the title's start (kUnknown stays
     // kUnknown). Packets of the cell before the current one, which the demuxer hands out a little
-    // late, keep that cell's clock.
-    int64_t TitleTicks(int64_t pts);
+    // late, keep that cell's clock: of the two cells' times, the one nearer `near` (the time of the
+    // stream's packet before, if known) is taken.
+    int64_t TitleTicks(int64_t pts, int64_t near = kUnknown);
     // The title time in cell `cell` of MPEG timestamp `pts`, given the cell's origin.
     int64_t TicksInCell(size_t cell, int64_t pts) const;
 
@@ -36,7 +37,6 @@ public:
     size_t CurrentCell() const { return m_current; }
 
 private:
-    bool Within(size_t cell, int64_t ticks) const;
 
     std::vector<int64_t> m_starts;  // per cell, plus the title's end
     std::vector<int64_t> m_origins; // MPEG timestamp at each cell's start, or kUnknown

@@ -180,17 +180,17 @@ void DvdTitleDecoder::ReadPacket()
 {
     const int result = av_read_frame(m_demuxer.get(), m_packet.get());
     if (result < 0) {
+        // The demuxer may call a failed read the end: what the reading said decides.
         const int ioError = m_sectors->Io()->error;
-        if (m_sectors->MetScrambledSector())
-            Fail(AVERROR(EACCES), kEncrypted);
-        else if (result == AVERROR_EXIT || ioError == AVERROR_EXIT)
-            Fail(AVERROR_EXIT, "reading the title was interrupted");
-        else if (result != AVERROR_EOF)
-            Fail(result, "reading the title failed (" + ffmpeg::ErrorText(result) + ")");
-        else if (ioError < 0 && ioError != AVERROR_EOF)
-            Fail(ioError, "reading the title's video files failed (" + ffmpeg::ErrorText(ioError) + ")");
-        else
+        const int cause = ioError < 0 && ioError != AVERROR_EOF ? ioError : result;
+        if (cause == AVERROR_EOF)
             EndOfData();
+        else if (m_sectors->MetScrambledSector())
+            Fail(AVERROR(EACCES), kEncrypted);
+        else if (cause == AVERROR_EXIT)
+            Fail(AVERROR_EXIT, "reading the title was interrupted");
+        else
+            Fail(cause, "reading the title failed (" + ffmpeg::ErrorText(cause) + ")");
         return;
     }
     const int index = m_packet->stream_index;
@@ -273,15 +273,17 @@ void DvdTitleDecoder::LearnCellOrigin(size_t cell)
         m_timeline.SetCellOrigin(cell, pts);
 }
 
-void DvdTitleDecoder::MapTimestamps(AVPacket& packet)
+void DvdTitleDecoder::MapTimestamps(AVPacket& packet, int64_t& last)
 {
     const int64_t pts = packet.pts;
     const int64_t dts = packet.dts;
-    if (pts != AV_NOPTS_VALUE) {
-        packet.pts = m_timeline.TitleTicks(pts);
-        packet.dts = dts != AV_NOPTS_VALUE ? packet.pts - (pts - dts) : AV_NOPTS_VALUE;
-    } else if (dts != AV_NOPTS_VALUE) {
-        packet.dts = m_timeline.TitleTicks(dts);
+    if (dts != AV_NOPTS_VALUE) {
+        packet.dts = m_timeline.TitleTicks(dts, last);
+        packet.pts = pts != AV_NOPTS_VALUE ? packet.dts + (pts - dts) : AV_NOPTS_VALUE;
+        last = packet.dts;
+    } else if (pts != AV_NOPTS_VALUE) {
+        packet.pts = m_timeline.TitleTicks(pts, last);
+        last = packet.pts;
     }
 }
 
@@ -310,7 +312,7 @@ ffmpeg::CodecContextPtr DvdTitleDecoder::OpenDecoder(const AVStream& stream)
 void DvdTitleDecoder::DecodeVideo(AVPacket* packet)
 {
     if (packet)
-        MapTimestamps(*packet);
+        MapTimestamps(*packet, m_lastVideoTicks);
     // A damaged packet is skipped: the decoder picks up at the next picture it can read.
     avcodec_send_packet(m_videoDecoder.get(), packet);
     while (avcodec_receive_frame(m_videoDecoder.get(), m_decoded.get()) == 0) {
@@ -327,7 +329,7 @@ void DvdTitleDecoder::DecodeVideo(AVPacket* packet)
 void DvdTitleDecoder::DecodeSound(AVPacket* packet)
 {
     if (packet)
-        MapTimestamps(*packet);
+        MapTimestamps(*packet, m_lastSoundTicks);
     avcodec_send_packet(m_soundDecoder.get(), packet);
     while (avcodec_receive_frame(m_soundDecoder.get(), m_decoded.get()) == 0) {
         const bool added = m_sound.Add(*m_decoded, m_decoded->best_effort_timestamp, m_queueSound);
@@ -435,6 +437,7 @@ void DvdTitleDecoder::Flush()
     m_pictures.clear();
     m_sounds.clear();
     m_held = HeldPicture {};
+    m_lastVideoTicks = m_lastSoundTicks = DvdTimeline::kUnknown;
 }
 
 bool DvdTitleDecoder::Seek(uint32_t sector)
@@ -464,10 +467,12 @@ bool DvdTitleDecoder::Seek(uint32_t sector)
         return false;
     m_sectors->Io()->error = 0;
     m_sectors->Io()->eof_reached = 0;
+    m_sectors->ForgetFailure();
     Flush();
     m_timeline.Enter(cell, true);
     m_clock.Restart(ticks);
     m_sound.Restart(ticks);
+    m_seekSector = vobu;
     m_ended = false;
     Reset();
     m_time.store(static_cast<double>(ticks) / kSecond);

@@ -79,6 +79,8 @@ public:
     // gives where the next picture and sample are due. False when no cell of the title holds the
     // sector or the demuxer cannot move; reading then goes on as before.
     bool Seek(uint32_t sector);
+    // The first sector of the VOBU the last successful seek went to.
+    uint32_t SeekSector() const { return m_seekSector; }
     // Forgets a failure, before a seek past the damaged part.
     void Reset();
     // Seconds into the title of the last picture handed out (of the seek or the start before
@@ -108,7 +110,8 @@ private:
     void OnNavigation(const AVPacket& packet);
     int64_t VobuStartPts(uint32_t sector);
     void LearnCellOrigin(size_t cell);
-    void MapTimestamps(AVPacket& packet);
+    // Puts the packet on the title's clock; `last` is the stream's last decoding time there.
+    void MapTimestamps(AVPacket& packet, int64_t& last);
 
     ffmpeg::CodecContextPtr OpenDecoder(const AVStream& stream);
     void DecodeVideo(AVPacket* packet);
@@ -137,11 +140,14 @@ private:
     ffmpeg::CodecContextPtr m_soundDecoder;
     int m_videoIndex = -1; // the demuxer's stream of each decoder
     int m_soundIndex = -1;
+    int64_t m_lastVideoTicks = DvdTimeline::kUnknown; // decoding time of each stream's last packet
+    int64_t m_lastSoundTicks = DvdTimeline::kUnknown;
     ffmpeg::ScalerPtr m_scaler;
     HeldPicture m_held;
 
     std::deque<DvdFrame> m_pictures;
     std::deque<DvdFrame> m_sounds;
+    uint32_t m_seekSector = 0;
     bool m_ended = false;
     bool m_failed = false;
     int m_errorCode = 0;

@@ -102,17 +102,25 @@ void RestartStamps(TitleState& title)
 enum class SeekOutcome { Moved, PastEnd, Failed };
 
 // Seeks by the cells: the cell that plays at `seconds`, and the sector in the same proportion
-// into it as the time is.
+// into it as the time is. Sectors do not take equal times, so when the VOBU found starts later
+// than `seconds` the VOBUs before it are tried, within the cell.
 SeekOutcome SeekTitle(TitleState& title, double seconds)
 {
-    const fw::DvdTitle& cells = title.decoder->Title();
+    constexpr int kMostStepsBack = 64;
+    fw::DvdTitleDecoder& decoder = *title.decoder;
+    seconds = std::max(seconds, 0.0);
     double before = 0.0;
-    for (const fw::DvdCell& cell : cells.cells) {
-        if (std::max(seconds, 0.0) < before + cell.seconds) {
-            const double share = std::max(seconds - before, 0.0) / cell.seconds;
-            const uint32_t sector = cell.firstSector + static_cast<uint32_t>(share * (cell.lastSector - cell.firstSector));
-            if (!title.decoder->Seek(sector))
+    for (const fw::DvdCell& cell : decoder.Title().cells) {
+        if (seconds < before + cell.seconds) {
+            const double share = (seconds - before) / cell.seconds;
+            uint32_t sector = cell.firstSector + static_cast<uint32_t>(share * (cell.lastSector - cell.firstSector));
+            if (!decoder.Seek(sector))
                 return SeekOutcome::Failed;
+            for (int step = 0; step < kMostStepsBack && decoder.Time() > seconds + 1e-6; ++step) {
+                sector = decoder.SeekSector();
+                if (sector <= cell.firstSector || !decoder.Seek(sector - 1))
+                    break;
+            }
             RestartStamps(title);
             title.pastEnd = false;
             return SeekOutcome::Moved;
@@ -205,12 +213,18 @@ fw::DvdTitleDecoder::Result Recover(TitleState& title, fw::DvdFrame& frame)
     for (int skip = 1; skip <= 10; ++skip) {
         decoder.Reset();
         const SeekOutcome outcome = SeekTitle(title, before + skip);
-        if (outcome == SeekOutcome::PastEnd)
-            return Result::End;
+        // A title that cannot be read to its end has not ended: that stays a failure.
+        if (outcome == SeekOutcome::PastEnd) {
+            title.pastEnd = false;
+            return Result::Failed;
+        }
         if (outcome == SeekOutcome::Failed)
             continue;
+        // A damaged stretch may go on past the first second: the next one is tried.
         const Result result = decoder.Next(frame);
-        if (result == Result::Failed || std::abs(static_cast<int>(decoder.Time() - before)) > 10)
+        if (result == Result::Failed)
+            continue;
+        if (std::abs(static_cast<int>(decoder.Time() - before)) > 10)
             return Result::Failed;
         return result;
     }

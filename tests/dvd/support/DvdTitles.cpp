@@ -22,17 +22,20 @@ std::string Number(double value)
 std::string VobName(int part) { return "VTS_01_" + std::to_string(part) + ".VOB"; }
 
 // One MPEG program stream for a DVD of the recipe's kind.
-bool MakeProgramStream(const std::string& path, const DvdTitleRecipe& recipe, double seconds)
+bool MakeProgramStream(const std::string& path, const DvdTitleRecipe& recipe, double seconds,
+                       const std::string& pattern = "testsrc")
 {
     const std::string size = recipe.pal ? "720x576" : "720x480";
     const std::string rate = recipe.pal ? "25" : "30000/1001";
     std::string command = "VIDEO_FORMAT=" + std::string(recipe.pal ? "PAL" : "NTSC") +
-        " ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc=size=" + size + ":rate=" + rate;
+        " ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i " + pattern + "=size=" + size + ":rate=" + rate;
     if (!recipe.sound.empty())
         command += " -f lavfi -i sine=frequency=440:sample_rate=48000";
     command += " -t " + Number(seconds) + " -aspect " + (recipe.wide ? "16:9" : "4:3") + " -target " +
         (recipe.pal ? "pal-dvd" : "ntsc-dvd") + " -b:v 2M";
     command += recipe.sound.empty() ? " -an" : " -ac 2 -c:a " + recipe.sound;
+    if (recipe.sound == "mp2" || recipe.sound == "ac3")
+        command += " -b:a 192k";
     return RunShell(command + " '" + path + "'") == 0;
 }
 
@@ -64,6 +67,30 @@ std::string MakeDvdTitle(const std::string& dir, const std::string& name, const 
         return "";
     fs::remove(first);
     fs::remove(second);
+    return fs::exists(ifo) ? ifo : "";
+}
+
+std::string MakeDvdTitleOfClips(const std::string& dir, const std::string& name, const std::vector<double>& clips)
+{
+    const fs::path root = fs::path(dir) / name;
+    const std::string ifo = (root / "VIDEO_TS" / "VTS_01_0.IFO").string();
+    if (fs::exists(ifo))
+        return ifo;
+    fs::create_directories(root);
+    std::string vobs;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const std::string clip = (root / ("clip" + std::to_string(i) + ".mpg")).string();
+        if (!MakeProgramStream(clip, DvdTitleRecipe {}, clips[i], i % 2 == 0 ? "testsrc" : "testsrc2"))
+            return "";
+        vobs += "        <vob file=\"" + clip + "\" />\n";
+    }
+    const std::string xml = (root / "title.xml").string();
+    WriteFileBytes(xml, "<dvdauthor dest=\"" + root.string() + "\">\n  <vmgm />\n  <titleset>\n    <titles>\n"
+                        "      <pgc>\n" + vobs + "      </pgc>\n    </titles>\n  </titleset>\n</dvdauthor>\n");
+    if (RunShell("VIDEO_FORMAT=PAL dvdauthor -x '" + xml + "' >> '" + (root / "dvdauthor.log").string() + "' 2>&1") != 0)
+        return "";
+    for (size_t i = 0; i < clips.size(); ++i)
+        fs::remove(root / ("clip" + std::to_string(i) + ".mpg"));
     return fs::exists(ifo) ? ifo : "";
 }
 

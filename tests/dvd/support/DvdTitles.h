@@ -20,6 +20,11 @@ struct DvdTitleRecipe {
 // VIDEO_TS/VTS_01_0.IFO; empty when the tools failed.
 std::string MakeDvdTitle(const std::string& dir, const std::string& name, const DvdTitleRecipe& recipe);
 
+// A title set of one title whose cells are separate clips, each with its own clock starting
+// again from the same time (as on discs assembled from several recordings): `clips` gives each
+// clip's seconds; the pictures alternate between two test patterns. PAL, 4:3, AC-3 sound.
+std::string MakeDvdTitleOfClips(const std::string& dir, const std::string& name, const std::vector<double>& clips);
+
 // Copies the title set's information file and VOB data into `folder`, its VOB data split into
 // `parts` files VTS_01_1.VOB... at sector boundaries; returns the new information file's path.
 std::string CopySplitTitle(const std::string& ifoPath, const std::string& folder, int parts);
