@@ -387,7 +387,9 @@ void DvdTitleDecoder::HandOutHeld(int64_t slotTicks)
 ffmpeg::BufferRefPtr DvdTitleDecoder::Pack(const AVFrame& picture)
 {
     const int size = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, m_width, m_height, 1);
-    ffmpeg::BufferRefPtr packed(av_buffer_alloc(size + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!m_picturePool)
+        m_picturePool.reset(av_buffer_pool_init(size + AV_INPUT_BUFFER_PADDING_SIZE, nullptr));
+    ffmpeg::BufferRefPtr packed(m_picturePool ? av_buffer_pool_get(m_picturePool.get()) : nullptr);
     if (!packed)
         return nullptr;
     std::memset(packed->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);

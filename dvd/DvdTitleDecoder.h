@@ -143,6 +143,9 @@ private:
     int64_t m_lastVideoTicks = DvdTimeline::kUnknown; // decoding time of each stream's last packet
     int64_t m_lastSoundTicks = DvdTimeline::kUnknown;
     ffmpeg::ScalerPtr m_scaler;
+    // Packed pictures are large: taken from a pool, they come back when the reader's caller is
+    // done with them, instead of being mapped afresh for every picture.
+    ffmpeg::BufferPoolPtr m_picturePool;
     HeldPicture m_held;
 
     std::deque<DvdFrame> m_pictures;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless (each test on an Xvfb server of
-# its own); then runs the conversion core's and the engine's tests once more under
-# AddressSanitizer and UBSan, and the threaded parts (the runner, the scheduler, the conversion
+# its own); then runs the conversion core's, the engine's and the DVD library's tests once more
+# under AddressSanitizer and UBSan, and the threaded parts (the runner, the scheduler, the conversion
 # list, the main-thread helpers and the windows that worker threads report to) under
 # ThreadSanitizer.
 set -euo pipefail
@@ -28,7 +28,8 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_sanitized build-asan -DFW_SANITIZE=ON \
     profile_options_test profile_files_test test_probe \
     runner_lines_test runner_process_test runner_engine_test \
-    engine_option_mapper_test engine_conversion_test engine_profile_test
+    engine_option_mapper_test engine_conversion_test engine_profile_test \
+    dvd_library_test dvd_reader_test dvd_conversion_test
 
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
   run_sanitized build-tsan -DFW_TSAN=ON \

@@ -28,11 +28,12 @@ bool MakeProgramStream(const std::string& path, const DvdTitleRecipe& recipe, do
     const std::string size = recipe.pal ? "720x576" : "720x480";
     const std::string rate = recipe.pal ? "25" : "30000/1001";
     std::string command = "VIDEO_FORMAT=" + std::string(recipe.pal ? "PAL" : "NTSC") +
-        " ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i " + pattern + "=size=" + size + ":rate=" + rate;
+        " ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i '" + pattern + "=size=" + size + ":rate=" + rate +
+        recipe.pictureFilter + "'";
     if (!recipe.sound.empty())
         command += " -f lavfi -i sine=frequency=440:sample_rate=48000";
     command += " -t " + Number(seconds) + " -aspect " + (recipe.wide ? "16:9" : "4:3") + " -target " +
-        (recipe.pal ? "pal-dvd" : "ntsc-dvd") + " -b:v 2M";
+        (recipe.pal ? "pal-dvd" : "ntsc-dvd") + " -b:v " + recipe.videoBitRate;
     command += recipe.sound.empty() ? " -an" : " -ac 2 -c:a " + recipe.sound;
     if (recipe.sound == "mp2" || recipe.sound == "ac3")
         command += " -b:a 192k";

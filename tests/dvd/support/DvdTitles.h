@@ -14,6 +14,8 @@ struct DvdTitleRecipe {
     std::vector<double> cells = {0.0};  // where each cell (chapter) starts, in seconds
     std::string sound = "ac3";          // "ac3", "mp2", "pcm_dvd", or "" for none
     double secondTitleSeconds = 0.0;    // a second title (program chain) of this length, if not 0
+    std::string videoBitRate = "2M";    // the MPEG-2 video's bit rate
+    std::string pictureFilter;          // filters after the test pattern (",noise=alls=20:allf=t")
 };
 
 // Makes the title set in `dir`/`name` (once: an existing one is kept) and returns the path of its
