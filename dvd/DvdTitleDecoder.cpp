@@ -32,7 +32,7 @@ const char* const kEncrypted =
 int64_t PciStartTime(const uint8_t* pci, int size)
 {
     std::array<unsigned char, 1024> copy {};
-    std::memcpy(copy.data(), pci, std::min<size_t>(size, copy.size()));
+    std::memcpy(copy.data(), pci, static_cast<size_t>(std::clamp(size, 0, int(copy.size()))));
     pci_t parsed {};
     navRead_PCI(&parsed, copy.data());
     return parsed.pci_gi.vobu_s_ptm;

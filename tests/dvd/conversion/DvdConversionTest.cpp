@@ -22,8 +22,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = fwtest::ScratchDir("dvd-conversion");
-        s_palWide = fwtest::MakeDvdTitle(s_dir, "pal-wide", {true, true, 5.0, {0, 2, 4}, "ac3", 0.0});
-        s_ntsc = fwtest::MakeDvdTitle(s_dir, "ntsc-4x3", {false, false, 4.0, {0, 2}, "mp2", 0.0});
+        s_palWide = fwtest::MakeDvdTitle(s_dir, "pal-wide", fwtest::Recipe(true, true, 5.0, {0, 2, 4}, "ac3", 0.0));
+        s_ntsc = fwtest::MakeDvdTitle(s_dir, "ntsc-4x3", fwtest::Recipe(false, false, 4.0, {0, 2}, "mp2", 0.0));
     }
     void SetUp() override
     {

@@ -217,10 +217,10 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = fwtest::ScratchDir("dvd-library");
-        s_pal = fwtest::MakeDvdTitle(s_dir, "pal", {true, true, 3.0, {0, 1.5}, "ac3", 2.0});
-        s_ntsc = fwtest::MakeDvdTitle(s_dir, "ntsc", {false, false, 3.0, {0, 1, 2}, "pcm_dvd", 0.0});
-        s_mp2 = fwtest::MakeDvdTitle(s_dir, "mp2", {true, false, 1.0, {0}, "mp2", 0.0});
-        s_silent = fwtest::MakeDvdTitle(s_dir, "silent", {false, true, 1.0, {0}, "", 0.0});
+        s_pal = fwtest::MakeDvdTitle(s_dir, "pal", fwtest::Recipe(true, true, 3.0, {0, 1.5}, "ac3", 2.0));
+        s_ntsc = fwtest::MakeDvdTitle(s_dir, "ntsc", fwtest::Recipe(false, false, 3.0, {0, 1, 2}, "pcm_dvd", 0.0));
+        s_mp2 = fwtest::MakeDvdTitle(s_dir, "mp2", fwtest::Recipe(true, false, 1.0, {0}, "mp2", 0.0));
+        s_silent = fwtest::MakeDvdTitle(s_dir, "silent", fwtest::Recipe(false, true, 1.0, {0}, "", 0.0));
     }
     void SetUp() override
     {

@@ -31,7 +31,7 @@ protected:
         wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
         const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
         ASSERT_EQ(::symlink(engine.c_str(), (macos + "/tezo").utf8_str().data()), 0);
-        m_title = fwtest::MakeDvdTitle(m_bundle->Root().utf8_string(), "dvd", {true, true, 4.0, {0, 2}, "ac3", 0.0});
+        m_title = fwtest::MakeDvdTitle(m_bundle->Root().utf8_string(), "dvd", fwtest::Recipe(true, true, 4.0, {0, 2}, "ac3", 0.0));
         ASSERT_FALSE(m_title.empty());
         m_frame = mwtest::OpenFrame();
         m_list = m_frame->GetMediaListWnd();

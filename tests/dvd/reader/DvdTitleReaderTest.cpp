@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -135,10 +137,10 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"pal-wide", {true, true, 6.0, {0, 2, 4}, "ac3", 0.0}, 720, 576, {64, 45}, {25, 1}},
-    {"pal-4x3", {true, false, 3.0, {0}, "pcm_dvd", 0.0}, 720, 576, {16, 15}, {25, 1}},
-    {"ntsc-4x3", {false, false, 4.0, {0, 2}, "mp2", 0.0}, 720, 480, {8, 9}, {30000, 1001}},
-    {"ntsc-wide", {false, true, 3.0, {0, 1.5}, "ac3", 0.0}, 720, 480, {32, 27}, {30000, 1001}},
+    {"pal-wide", fwtest::Recipe(true, true, 6.0, {0, 2, 4}, "ac3", 0.0), 720, 576, {64, 45}, {25, 1}},
+    {"pal-4x3", fwtest::Recipe(true, false, 3.0, {0}, "pcm_dvd", 0.0), 720, 576, {16, 15}, {25, 1}},
+    {"ntsc-4x3", fwtest::Recipe(false, false, 4.0, {0, 2}, "mp2", 0.0), 720, 480, {8, 9}, {30000, 1001}},
+    {"ntsc-wide", fwtest::Recipe(false, true, 3.0, {0, 1.5}, "ac3", 0.0), 720, 480, {32, 27}, {30000, 1001}},
 };
 
 class DvdTitleReaderTest : public ::testing::Test {
@@ -148,8 +150,8 @@ protected:
         s_dir = fwtest::ScratchDir("dvd-reader");
         for (const Shape& shape : kShapes)
             s_titles[shape.name] = fwtest::MakeDvdTitle(s_dir, shape.name, shape.recipe);
-        s_titles["silent"] = fwtest::MakeDvdTitle(s_dir, "silent", {true, false, 2.0, {0}, "", 0.0});
-        s_titles["two-titles"] = fwtest::MakeDvdTitle(s_dir, "two-titles", {true, false, 3.0, {0, 1.5}, "ac3", 2.0});
+        s_titles["silent"] = fwtest::MakeDvdTitle(s_dir, "silent", fwtest::Recipe(true, false, 2.0, {0}, "", 0.0));
+        s_titles["two-titles"] = fwtest::MakeDvdTitle(s_dir, "two-titles", fwtest::Recipe(true, false, 3.0, {0, 1.5}, "ac3", 2.0));
         s_titles["clips"] = fwtest::MakeDvdTitleOfClips(s_dir, "clips", {2.0, 2.0});
     }
     void SetUp() override
@@ -367,7 +369,7 @@ TEST_F(DvdTitleReaderTest, EveryOpenKeepsItsOwnStateAndItsTimeCanBeAskedFromAnot
     EXPECT_EQ(ifo_get_cur_time(nullptr), 0);
 }
 
-TEST_F(DvdTitleReaderTest, ATitleSplitOverSeveralVobFilesReadsAsOne)
+TEST_F(DvdTitleReaderTest, ATitleSplitOverSeveralVobFilesReadsAsOneInEitherLetterCase)
 {
     const std::string& title = Title("pal-wide");
     const std::string split = fwtest::CopySplitTitle(title, Scratch("split"), 3);
@@ -376,6 +378,18 @@ TEST_F(DvdTitleReaderTest, ATitleSplitOverSeveralVobFilesReadsAsOne)
     const TitleRead parts = ReadWhole(split);
     EXPECT_EQ(parts.end, AVERROR_EOF);
     EXPECT_EQ(parts.packets, whole.packets);
+
+    // A copy from a disc may have lower-case names.
+    const std::string lower = fwtest::CopySplitTitle(title, Scratch("lower"), 2);
+    const fs::path folder = fs::path(lower).parent_path();
+    for (const char* name : {"VTS_01_0.IFO", "VTS_01_1.VOB", "VTS_01_2.VOB"}) {
+        std::string lowered = name;
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        fs::rename(folder / name, folder / lowered);
+    }
+    const TitleRead lowerCase = ReadWhole((folder / "vts_01_0.ifo").string());
+    EXPECT_EQ(lowerCase.end, AVERROR_EOF);
+    EXPECT_EQ(lowerCase.packets, whole.packets);
 }
 
 TEST_F(DvdTitleReaderTest, TitleSetsThatCannotBeReadAreClearErrors)

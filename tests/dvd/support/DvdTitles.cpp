@@ -42,6 +42,19 @@ bool MakeProgramStream(const std::string& path, const DvdTitleRecipe& recipe, do
 
 } // namespace
 
+DvdTitleRecipe Recipe(bool pal, bool wide, double seconds, std::vector<double> cells, std::string sound,
+                      double secondTitleSeconds)
+{
+    DvdTitleRecipe recipe;
+    recipe.pal = pal;
+    recipe.wide = wide;
+    recipe.seconds = seconds;
+    recipe.cells = std::move(cells);
+    recipe.sound = std::move(sound);
+    recipe.secondTitleSeconds = secondTitleSeconds;
+    return recipe;
+}
+
 std::string MakeDvdTitle(const std::string& dir, const std::string& name, const DvdTitleRecipe& recipe)
 {
     const fs::path root = fs::path(dir) / name;

@@ -18,6 +18,10 @@ struct DvdTitleRecipe {
     std::string pictureFilter;          // filters after the test pattern (",noise=alls=20:allf=t")
 };
 
+// A recipe of the shape most tests need.
+DvdTitleRecipe Recipe(bool pal, bool wide, double seconds, std::vector<double> cells, std::string sound,
+                      double secondTitleSeconds = 0.0);
+
 // Makes the title set in `dir`/`name` (once: an existing one is kept) and returns the path of its
 // VIDEO_TS/VTS_01_0.IFO; empty when the tools failed.
 std::string MakeDvdTitle(const std::string& dir, const std::string& name, const DvdTitleRecipe& recipe);
