@@ -98,6 +98,17 @@ public:
     static wxString GetLastOpenPath();
 
     // --- Enable rules (buttons and the forwarded menu commands) ---------------------------
+    // The rules of the commands. The buttons and menu items show them, and each command checks
+    // its rule again when it runs: a click waits in the queue while a tick may change the rows.
+    bool CanAdd() const;
+    bool CanRemove() const;
+    bool CanClear() const;
+    bool CanEncode() const;
+    bool CanStop() const;
+    bool CanEncodeSelected() const;
+    bool CanPauseSelected() const;
+    bool CanStopSelected() const;
+
     void OnUpdateFileAdd(wxUpdateUIEvent& event);
     void OnUpdateFileRemove(wxUpdateUIEvent& event);
     void OnUpdateFileClear(wxUpdateUIEvent& event);
@@ -144,6 +155,9 @@ public:
 
 protected:
     CInfoDlg* m_pInfoDlg = nullptr;
+    // The record of the row whose job the log window and status panel show, as the selection
+    // handling chose it; null when none. Main thread.
+    const MediaItemData* m_pShownRecord = nullptr;
     wxTimer* m_pTimer = nullptr;
     CMediaListCtrl* m_pListCtrl = nullptr;
     CProfile* m_pCurProfile = nullptr;   // the side bar's; the template of new rows

@@ -1,5 +1,6 @@
 // The conversion list panel: adding files (open dialog and drops), Remove and Clear.
 #include "ui/CMediaListWnd.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "convert/probe/AVFileInfo.h"
@@ -130,6 +131,8 @@ wxString CMediaListWnd::GetLastOpenPath()
 
 void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
 {
+    if (!CanAdd())
+        return;
     wxString title = g_language.GetString(kOpenTitle);
     if (title.empty())
         title = "Open";
@@ -166,6 +169,7 @@ void CMediaListWnd::StopPreview()
 
 void CMediaListWnd::AfterRowsRemoved()
 {
+    m_pShownRecord = nullptr;
     MediaListItemChangedHandler(wxTreeItemId());
     CMainFrame* frame = GetMainFrm();
     if (m_pListCtrl->GetCount() == 0 && frame && frame->GetStatusWnd())
@@ -174,12 +178,13 @@ void CMediaListWnd::AfterRowsRemoved()
 
 void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 {
+    if (!CanRemove())
+        return;
     // The preview may be playing one of the rows that go.
     StopPreview();
     wxArrayTreeItemIds selected;
     m_pListCtrl->GetSelections(selected);
-    if (selected.empty())
-        return;
+    GetScheduler().ForgetRows(GetRowRecords(), GetSelectedRecords());
     m_pListCtrl->Freeze();
     for (wxTreeItemId row : selected)
         m_pListCtrl->DeleteItem(row);
@@ -189,7 +194,11 @@ void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedClear(wxCommandEvent&)
 {
+    if (!CanClear())
+        return;
     StopPreview();
+    const std::vector<MediaItemData*> rows = GetRowRecords();
+    GetScheduler().ForgetRows(rows, rows);
     m_pListCtrl->Freeze();
     m_pListCtrl->DeleteAllItems();
     m_pListCtrl->Thaw();

@@ -102,50 +102,24 @@ bool CMediaListWnd::IsSelectedEncoding(bool onlyRunning) const
     return false;
 }
 
-void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false));
-}
+bool CMediaListWnd::CanAdd() const { return !IsEncoding(false); }
+bool CMediaListWnd::CanRemove() const { return !IsEncoding(false) && GetSelectedCount() > 0; }
+bool CMediaListWnd::CanClear() const { return !IsEncoding(false) && GetItemCount() > 0; }
+bool CMediaListWnd::CanEncode() const { return GetItemCount() > 0; }
+bool CMediaListWnd::CanStop() const { return GetItemCount() > 0 && IsEncoding(false); }
+bool CMediaListWnd::CanEncodeSelected() const { return GetSelectedCount() > 0 && !IsSelectedEncoding(true); }
+bool CMediaListWnd::CanPauseSelected() const { return IsSelectedEncoding(true); }
+bool CMediaListWnd::CanStopSelected() const { return IsSelectedEncoding(true); }
 
-void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false) && GetSelectedCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false) && GetItemCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event)
-{
-    event.Enable(GetItemCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event)
-{
-    event.Enable(GetItemCount() > 0 && IsEncoding(false));
-}
-
-void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event)
-{
-    event.Enable(GetSelectedCount() == 1);
-}
-
-void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(GetSelectedCount() > 0 && !IsSelectedEncoding(true));
-}
-
-void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(IsSelectedEncoding(true));
-}
-
-void CMediaListWnd::OnUpdateFileStopSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(IsSelectedEncoding(true));
-}
+void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event) { event.Enable(CanAdd()); }
+void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event) { event.Enable(CanRemove()); }
+void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event) { event.Enable(CanClear()); }
+void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event) { event.Enable(CanEncode()); }
+void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event) { event.Enable(CanStop()); }
+void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event) { event.Enable(GetSelectedCount() == 1); }
+void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event) { event.Enable(CanEncodeSelected()); }
+void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event) { event.Enable(CanPauseSelected()); }
+void CMediaListWnd::OnUpdateFileStopSelected(wxUpdateUIEvent& event) { event.Enable(CanStopSelected()); }
 
 void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& item)
 {
