@@ -42,6 +42,8 @@ void CAdvancePanel::CreateChildren()
     wxString explanation = g_language.GetString(kExplanationText);
     explanation.Replace("\\n", "\n");
     m_pExplanation = new wxStaticText(this, wxID_ANY, explanation);
+    // Lines longer than the list would run past the dialog's edge.
+    m_pExplanation->Wrap(kListSize.GetWidth());
     m_pList = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, kListSize, 0, nullptr,
                                  wxLB_SINGLE);
     m_pAll = new wxButton(this, ID_ALL, g_language.GetString(kAllText));

@@ -3,6 +3,7 @@
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "app/LaunchBrowser.h"
+#include "controls/AButton.h"
 #include "ui/CAbout.h"
 #include "ui/CChooseDlg.h"
 #include "ui/CInfoDlg.h"
@@ -273,6 +274,11 @@ void CMainFrame::OnChangeSkin(wxCommandEvent&)
 {
     CChooseDlg dialog(this);
     dialog.ShowModal();
+    // The frame is no skin item, but its log button wears the skin's picture like the panels.
+    if (m_pLogButton) {
+        m_pLogButton->LoadButtonSkin("log", false, wxSize(0, 0));
+        PlaceChildren();
+    }
 }
 
 void CMainFrame::OnLanguageSelection(wxCommandEvent& event)

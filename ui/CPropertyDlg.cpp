@@ -137,6 +137,8 @@ void CPropertyDlg::LoadPageButtons(int page)
 
 void CPropertyDlg::PlaceChildren(int page)
 {
+    // The windows leave the previous layout before the new one takes them.
+    SetSizer(nullptr, true);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->Add(0, 0);
     buttonRow->Add(m_pBtnGeneral);
@@ -164,7 +166,7 @@ void CPropertyDlg::PlaceChildren(int page)
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(buttonRow);
     top->Add(body);
-    SetSizer(top, true);
+    SetSizer(top);
     Layout();
     m_curPage = page;
 }
