@@ -1,4 +1,6 @@
 #pragma once
+// The port's own label first: the generic header alone would keep it from being declared.
+#include <wx/stattext.h>
 #include <wx/generic/stattextg.h>
 
 #include <functional>
