@@ -11,6 +11,7 @@
 #include "ui/ProfileOfferFile.h"
 #include <wx/checklst.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
@@ -120,6 +121,25 @@ TEST_F(PreferencesDialog, OpensOnTheGeneralPageAndSwitchesPages)
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_ADVANCED);
     EXPECT_EQ(dialog->GetCurrentPage(), CPropertyDlg::PAGE_ADVANCED);
     EXPECT_EQ(dialog->GetPosition(), ExpectedCorner());
+}
+
+// The page buttons are as wide as their 80-pixel pictures: every shipped language's captions
+// must fit (a German word once lost its first and last letters).
+TEST_F(PreferencesDialog, PageCaptionsFitTheirButtonsInEveryLanguage)
+{
+    auto dialog = Open(0);
+    wxClientDC dc(dialog.get());
+    dc.SetFont(AButton::CaptionFont());
+    for (const char* language : {"English", "German"}) {
+        ASSERT_TRUE(g_language.SetLanguage(language));
+        ASSERT_EQ(g_language.GetLanguage(), language);
+        for (unsigned int text : {711u, 712u, 713u}) {
+            const wxString caption = g_language.GetString(text);
+            EXPECT_FALSE(caption.empty()) << language << " " << text;
+            EXPECT_LE(dc.GetTextExtent(caption).GetWidth(), 80 - 4) << language << ": " << caption;
+        }
+    }
+    g_language.SetLanguage("English");
 }
 
 TEST_F(PreferencesDialog, TheFirstPageArgument)

@@ -207,3 +207,28 @@ TEST_F(PreferencesFromTheFrame, AChosenProfileThatIsNoLongerOfferedGivesWayToAnO
     EXPECT_EQ(Bar()->GetCurProfile()->GetProfileName(true), "Charlie");
     EXPECT_EQ(List()->GetProfile(), Bar()->GetCurProfile());
 }
+
+// A preferences.ini that names no existing profile (written by hand, or left from profiles that
+// are gone) would leave the main window without any profile: every profile is offered then.
+TEST_F(PreferencesFromTheFrame, AListThatNamesNoExistingProfileOffersEveryProfile)
+{
+    const wxArrayString all = Entries({"Alpha  (*.avi)", "Bravo  (*.mov)", "Charlie  (*.mp3)",
+                                       "Delta  (*.wav)", "MP4 Test  (*.mp4)", "Custom..."});
+    const struct {
+        const char* what;
+        const char* file;
+        wxArrayString offered;
+    } cases[] = {
+        {"no lines", "", all},
+        {"only gone profiles", "gone.pf\nold.pf\n", all},
+        {"names in another letter case", "B.PF\n", all},
+        {"one existing among gone ones", "gone.pf\nc.pf\n", Entries({"Charlie  (*.mp3)", "Custom..."})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(OfferFile(), c.file);
+        Bar()->InitProfile();
+        EXPECT_EQ(Offered(), c.offered);
+        EXPECT_NE(Bar()->GetCurProfile(), nullptr);
+    }
+}
