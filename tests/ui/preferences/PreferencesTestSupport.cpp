@@ -2,7 +2,6 @@
 #include "app/CAppPref.h"
 #include "app/CSkinMgr.h"
 #include "support/TestEnv.h"
-#include "ui/ProfileOfferFile.h"
 #include <wx/dirdlg.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
