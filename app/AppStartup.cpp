@@ -1,7 +1,7 @@
 #include "app/AppStartup.h"
 #include "app/CAppPref.h"
 #include "app/AppInfo.h"
-#include "app/CPlistReader.h"
+#include "app/PlistReader.h"
 #include "app/ZunLanguage.h"
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -49,15 +49,15 @@ wxString SystemLanguageName()
 
 wxString GetDisplayName()
 {
-    CPlistReader plist;
+    fw::PlistReader plist;
     LoadBundlePlist(plist);   // without an Info.plist the display name is the application name
     return GetDisplayName(SystemLanguageName(), plist, g_pref.GetAppName());
 }
 
-wxString GetDisplayName(const wxString& systemLanguage, const CPlistReader& plist, const wxString& appName)
+wxString GetDisplayName(const wxString& systemLanguage, const fw::PlistReader& plist, const wxString& appName)
 {
     if (systemLanguage.CmpNoCase("Japanese") == 0) {
-        const CPlistReader::Node* displayName = plist.GetValueForKey("BundleDisplayName");
+        const fw::PlistReader::Node* displayName = plist.GetValueForKey("BundleDisplayName");
         if (displayName && displayName->IsString() && !displayName->text.empty())
             return displayName->text;
     }

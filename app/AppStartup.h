@@ -1,7 +1,9 @@
 #pragma once
 #include <wx/string.h>
 
-class CPlistReader;
+namespace fw {
+class PlistReader;
+} // namespace fw
 
 // The steps of the application's start-up that do not need the main window, kept apart from
 // the application object so that they can be run and tested on their own.
@@ -32,7 +34,7 @@ wxString SystemLanguageName();
 // language is Japanese (any letter case) and that string is present and not empty, else the
 // application name.
 wxString GetDisplayName();
-wxString GetDisplayName(const wxString& systemLanguage, const CPlistReader& plist, const wxString& appName);
+wxString GetDisplayName(const wxString& systemLanguage, const fw::PlistReader& plist, const wxString& appName);
 
 // The wanted interface language: the configured one, else the product's, else the system's.
 wxString ChooseWantedLanguage(const wxString& configured, const wxString& productLanguage,

@@ -1,8 +1,8 @@
 #include "ui/CAdvancePanel.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
-#include "convert/CProfileFromFile.h"
-#include "ui/ProfileOfferFile.h"
+#include "convert/profile/CProfileFromFile.h"
+#include "convert/profile/ProfileOfferFile.h"
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/msgdlg.h>

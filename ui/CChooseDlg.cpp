@@ -1,7 +1,7 @@
 #include "ui/CChooseDlg.h"
 #include "app/CAppPref.h"
-#include "app/CSkinInfo.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinInfo.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include <wx/button.h>
 #include <wx/listctrl.h>

@@ -1,7 +1,7 @@
 #include "ui/CGeneralPanel.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
-#include "ui/CConversionScheduler.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include <wx/combobox.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -37,16 +37,16 @@ void CGeneralPanel::CreateChildren()
     m_pLabel = new wxStaticText(this, wxID_ANY, g_language.GetString(kProgressNumLabel));
 
     wxArrayString counts;
-    for (int count = CConversionScheduler::kMinJobs; count <= CConversionScheduler::kMaxJobs; ++count)
+    for (int count = fw::ConversionScheduler::kMinJobs; count <= fw::ConversionScheduler::kMaxJobs; ++count)
         counts.Add(wxString::Format("%d", count));
     m_pProgressNum = new wxComboBox(this, ID_PROGRESS_NUM, wxEmptyString, wxDefaultPosition,
                                     wxDefaultSize, counts, wxCB_READONLY);
     // The stored value as the scheduler reads it: a value outside 1 to 10 is brought into that
     // range and anything that is no number counts as the default 2, so the page shows the
     // number of conversions that really run.
-    const int stored = CConversionScheduler::ParseJobCount(
+    const int stored = fw::ConversionScheduler::ParseJobCount(
         g_pref.GetString("ProgressNum", "Preferences", "2"));
-    m_pProgressNum->SetSelection(stored - CConversionScheduler::kMinJobs);
+    m_pProgressNum->SetSelection(stored - fw::ConversionScheduler::kMinJobs);
 }
 
 void CGeneralPanel::PlaceChildren()

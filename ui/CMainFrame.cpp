@@ -1,6 +1,6 @@
 #include "ui/CMainFrame.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "preview/CPlayerWnd.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CSkinInfo.h"
+#include "app/skin/CSkinInfo.h"
 #include "ui/MainFrameLayout.h"
 #include <wx/frame.h>
 

@@ -2,15 +2,15 @@
 #include "ui/CMediaListWnd.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
-#include "convert/AVFileInfo.h"
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
+#include "convert/probe/AVFileInfo.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
 #include "preview/CPlayerWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CStatusBarWnd.h"
 #include "app/DesktopFolders.h"
-#include "ui/MediaFileFilter.h"
+#include "convert/jobs/MediaFileFilter.h"
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -189,7 +189,6 @@ void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedClear(wxCommandEvent&)
 {
-    m_nRunningNum = 0;
     StopPreview();
     m_pListCtrl->Freeze();
     m_pListCtrl->DeleteAllItems();

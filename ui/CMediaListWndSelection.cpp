@@ -2,9 +2,9 @@
 // status panel, side bar) and the file-information text.
 #include "ui/CMediaListWnd.h"
 #include "app/ZunLanguage.h"
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
-#include "convert/ZunRedir.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
+#include "convert/runner/ZunRedir.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"

@@ -1,6 +1,6 @@
 #include "ui/COutputPanel.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"

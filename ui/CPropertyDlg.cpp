@@ -1,11 +1,11 @@
 #include "ui/CPropertyDlg.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/LaunchBrowser.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "ui/CAdvancePanel.h"
-#include "ui/CConversionScheduler.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "ui/CGeneralPanel.h"
 #include "ui/CSnapPanel.h"
 #include <wx/dcclient.h>
@@ -209,7 +209,7 @@ bool CPropertyDlg::IsOverwrite() const
 
 int CPropertyDlg::GetMaxProgressNum() const
 {
-    return CConversionScheduler::ParseJobCount(m_pGeneral->GetProgressNumText());
+    return fw::ConversionScheduler::ParseJobCount(m_pGeneral->GetProgressNumText());
 }
 
 bool CPropertyDlg::IsProfileChanged() const

@@ -1,14 +1,14 @@
 #include "ui/CPropfileSet.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
-#include "convert/CProfileFromFile.h"
+#include "convert/profile/CProfileFromFile.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
-#include "ui/COutputNaming.h"
+#include "convert/jobs/OutputNaming.h"
+#include "convert/profile/ProfileOfferFile.h"
 #include "ui/CPropertyDlg.h"
-#include "ui/ProfileOfferFile.h"
 #include "ui/wxFlyWord.h"
 #include <wx/combobox.h>
 #include <wx/dc.h>
@@ -332,7 +332,7 @@ void CPropfileSet::OnChangePath(wxCommandEvent&)
     CProfile* first = m_workList.front();
     // The output stays a visible file inside the output folder whatever is typed; while the
     // field is empty or holds only dots the previous name stays.
-    first->SetOutputBaseName(COutputNaming::SafeBaseName(m_pBaseName->GetValue(),
+    first->SetOutputBaseName(fw::OutputNaming::SafeBaseName(m_pBaseName->GetValue(),
                                                          first->GetOutputBaseName()));
 }
 

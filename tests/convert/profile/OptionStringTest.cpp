@@ -1,6 +1,6 @@
 // Profiles built in code: values, defaults, lists, the engine option string and what it parses.
 #include "TestProfile.h"
-#include "convert/CArgOption.h"
+#include "convert/profile/CArgOption.h"
 
 #include <gtest/gtest.h>
 #include <memory>

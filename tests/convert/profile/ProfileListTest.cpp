@@ -1,6 +1,6 @@
 // The static functions over a list of profiles.
 #include "TestProfile.h"
-#include "convert/CArgOption.h"
+#include "convert/profile/CArgOption.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // A profile built from options given in code, for tests that need no .pf file.
-#include "convert/CProfile.h"
+#include "convert/profile/CProfile.h"
 
 #include <vector>
 #include <utility>

@@ -4,10 +4,10 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
-#include "convert/CProfileFromFile.h"
-#include "convert/AVFileInfo.h"
-#include "convert/MediaItemData.h"
-#include "convert/ZunRedir.h"
+#include "convert/profile/CProfileFromFile.h"
+#include "convert/probe/AVFileInfo.h"
+#include "convert/probe/MediaItemData.h"
+#include "convert/runner/ZunRedir.h"
 #include "support/TestEnv.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
@@ -246,9 +246,9 @@ TEST_F(EndToEnd, ARowSelectedBeforeItsJobStartsShowsThatJob)
     ASSERT_EQ(Data(row).m_nState, MEDIA_FAILED);
     ASSERT_TRUE(m_list->GetListCtrl()->IsSelected(row));
 
-    EXPECT_EQ(Data(row).m_pRedir->GetLogWnd(), static_cast<CLogSink*>(m_frame->GetLogWnd()));
+    EXPECT_EQ(Data(row).m_pRedir->GetLogWnd(), static_cast<fw::LogSink*>(m_frame->GetLogWnd()));
     EXPECT_EQ(Data(row).m_pRedir->GetStatusWnd(),
-              static_cast<CStatusSink*>(m_frame->GetStatusWnd()));
+              static_cast<fw::StatusSink*>(m_frame->GetStatusWnd()));
     const wxArrayString errors = Data(row).m_pRedir->GetErrorLines();
     ASSERT_FALSE(errors.empty());
     wxString last = errors.Last();

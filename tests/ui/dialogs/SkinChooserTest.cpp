@@ -1,8 +1,8 @@
 // The skin chooser: listing, preview, applying at once, OK and Cancel.
 #include "../preferences/PreferencesTestSupport.h"
 #include "app/CAppPref.h"
-#include "app/CSkinItem.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinItem.h"
+#include "app/skin/CSkinMgr.h"
 #include "controls/AButton.h"
 #include "support/TestEnv.h"
 #include "ui/CChooseDlg.h"
@@ -91,7 +91,7 @@ protected:
             rows.push_back(dialog.GetList()->GetItemText(row));
         return rows;
     }
-    static void Press(CChooseDlg& dialog, wxButton* button)
+    static void Press(wxButton* button)
     {
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
@@ -182,7 +182,7 @@ TEST_F(SkinChooser, SelectingAppliesAtOnceAndOkKeepsIt)
     EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("default"));
     EXPECT_EQ(g_pref.GetString("last_skin", "Preferences"), Skin("default"));
     EXPECT_TRUE(SamePicture(dialog->GetPreview()->GetBitmap(), Skin("default") + "/preview.gif"));
-    Press(*dialog, dialog->GetOKButton());
+    Press(dialog->GetOKButton());
     EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("default"));
     EXPECT_EQ(g_pref.GetString("last_skin", "Preferences"), Skin("default"));
     EXPECT_EQ(m_item.loaded.size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(SkinChooser, CancelBringsBackTheSkinAndItsSetting)
         dialog->SelectRow(2);
         Settle(30);
         EXPECT_EQ(g_pref.GetString("last_skin", "Preferences"), Skin("default"));
-        Press(*dialog, dialog->GetCancelButton());
+        Press(dialog->GetCancelButton());
         EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("dark"));
         ASSERT_FALSE(m_item.loaded.empty());
         EXPECT_EQ(m_item.loaded.back(), Skin("dark"));
@@ -234,7 +234,7 @@ TEST_F(SkinChooser, WithoutAnyValidSkinTheListStaysEmpty)
     EXPECT_EQ(dialog->GetSelectedRow(), -1);
     EXPECT_EQ(dialog->GetPreview(), nullptr);
     EXPECT_TRUE(dialog->ApplySkin());
-    Press(*dialog, dialog->GetCancelButton());
+    Press(dialog->GetCancelButton());
     EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("dark"));
     EXPECT_TRUE(m_item.loaded.empty());
 }

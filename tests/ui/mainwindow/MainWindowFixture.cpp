@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "support/TestEnv.h"
 #include "ui/CMainFrame.h"

@@ -9,7 +9,7 @@
 #include "ui/CStatusBarWnd.h"
 #include "app/DesktopFolders.h"
 #include "ui/MainWindowIds.h"
-#include "convert/MediaItemData.h"
+#include "convert/probe/MediaItemData.h"
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>

@@ -1,14 +1,14 @@
 // The preferences dialog and its pages on their own, over a temporary bundle (under Xvfb).
 #include "PreferencesTestSupport.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "ui/CAdvancePanel.h"
 #include "ui/CGeneralPanel.h"
 #include "ui/CPropertyDlg.h"
 #include "ui/CSnapPanel.h"
-#include "ui/ProfileOfferFile.h"
+#include "convert/profile/ProfileOfferFile.h"
 #include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>

@@ -1,6 +1,6 @@
 #include "PreferencesTestSupport.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "support/TestEnv.h"
 #include <wx/dirdlg.h>
 #include <wx/ffile.h>
