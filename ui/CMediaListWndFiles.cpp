@@ -39,7 +39,7 @@ std::vector<Probe> ProbeAll(const wxArrayString& paths, bool haveProfile)
     auto work = [&]() {
         for (size_t index = next++; index < paths.size(); index = next++) {
             Probe& probe = probes[index];
-            probe.refused = !haveProfile || IsInsideAppBundle(paths[index]);
+            probe.refused = !haveProfile || fw::IsInsideAppBundle(paths[index]);
             if (!probe.refused)
                 probe.probed = GetAVFileInfo(paths[index], probe.info);
         }
@@ -59,7 +59,7 @@ std::vector<Probe> ProbeAll(const wxArrayString& paths, bool haveProfile)
 
 int CMediaListWnd::AddFile(const wxTreeItemId& parent, const wxString& path)
 {
-    if (!parent.IsOk() || !m_pCurProfile || IsInsideAppBundle(path))
+    if (!parent.IsOk() || !m_pCurProfile || fw::IsInsideAppBundle(path))
         return -1;
     _ZunFileInfo info;
     const bool probed = GetAVFileInfo(path, info);
@@ -116,7 +116,7 @@ bool CMediaListWnd::AddFiles(const wxArrayString& paths)
 {
     wxArrayString accepted;
     for (const wxString& path : paths) {
-        if (IsSupportedMediaFile(path))
+        if (fw::IsSupportedMediaFile(path))
             accepted.push_back(path);
     }
     AddFileList(accepted);
@@ -137,10 +137,10 @@ void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
     // folder of the application bundle: start in the user's videos folder instead.
     wxString folder = GetLastOpenPath();
     if (folder.empty() || !wxFileName::DirExists(folder))
-        folder = GetDesktopVideosFolder();
+        folder = fw::GetDesktopVideosFolder();
     if (!wxFileName::DirExists(folder))
         folder = wxFileName::GetHomeDir();
-    wxFileDialog dialog(this, title, folder, wxEmptyString, CaseInsensitiveWildcard(szFilter),
+    wxFileDialog dialog(this, title, folder, wxEmptyString, fw::CaseInsensitiveWildcard(szFilter),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;

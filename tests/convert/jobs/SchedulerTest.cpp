@@ -26,6 +26,17 @@ protected:
             m_rows.push_back(m_owned.back().get());
         }
     }
+    // The common start: `count` rows queued by Encode, then ticks until `starts` of them run
+    // (the scheduler spaces starts by 500 ms).
+    fw::ConversionScheduler::TickResult EncodeAndStart(int count, int starts = 1, int seconds = 10)
+    {
+        AddRows(count, seconds);
+        m_scheduler.Encode(m_rows);
+        fw::ConversionScheduler::TickResult tick = TickAfter(0);
+        for (int started = 1; started < starts; ++started)
+            tick = TickAfter(500);
+        return tick;
+    }
     MediaItemData& Row(size_t index) { return *m_rows[index]; }
     int State(size_t index) { return m_rows[index]->m_nState; }
     fw::ConversionScheduler::TickResult TickAfter(int milliseconds)
@@ -92,9 +103,7 @@ TEST_F(Scheduler, TwoRunAtOnceAndTheThirdStartsWhenOneEnds)
 
 TEST_F(Scheduler, ProgressPerRowAndOverall)
 {
-    AddRows(2, 20);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(2, 1, 20);
     m_host.jobs[Row(0).m_pRedir].seconds = 5;
     auto tick = TickAfter(250);
     EXPECT_EQ(m_scheduler.RowPercent(Row(0)), 25);
@@ -109,10 +118,7 @@ TEST_F(Scheduler, ProgressPerRowAndOverall)
 
 TEST_F(Scheduler, PauseResumeAndStop)
 {
-    AddRows(3);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
-    TickAfter(500);
+    EncodeAndStart(3, 2);
     ASSERT_EQ(State(0), MEDIA_CONVERTING);
     ASSERT_EQ(State(1), MEDIA_CONVERTING);
 
@@ -149,9 +155,7 @@ TEST_F(Scheduler, PauseResumeAndStop)
 
 TEST_F(Scheduler, StopWithOnlyPausedRowsAsksNothing)
 {
-    AddRows(1);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(1);
     m_scheduler.Encode(m_rows);
     ASSERT_EQ(State(0), MEDIA_PAUSED);
     EXPECT_TRUE(m_scheduler.Stop(m_rows));
@@ -346,9 +350,7 @@ TEST_F(Scheduler, SelectedRowsOnly)
 
 TEST_F(Scheduler, SuspendFailureKeepsTheRowConverting)
 {
-    AddRows(1);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(1);
     m_host.failSuspend = true;
     m_scheduler.Encode(m_rows);
     EXPECT_EQ(State(0), MEDIA_CONVERTING);
@@ -357,9 +359,7 @@ TEST_F(Scheduler, SuspendFailureKeepsTheRowConverting)
 
 TEST_F(Scheduler, EngineThatDiedWhilePausedEndsOnResume)
 {
-    AddRows(1);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(1);
     m_scheduler.Encode(m_rows);
     ASSERT_EQ(State(0), MEDIA_PAUSED);
     m_scheduler.Encode(m_rows);

@@ -9,6 +9,7 @@
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "support/TestEnv.h"
+#include "support/WxPump.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -31,17 +32,9 @@
 namespace {
 
 // Answers every modal dialog (the message boxes) with Yes and counts them.
-class YesToEverything : public wxModalDialogHook {
+class YesToEverything : public mwtest::AnswerDialogs {
 public:
-    YesToEverything() { Register(); }
-    ~YesToEverything() override { Unregister(); }
-    int Enter(wxDialog*) override
-    {
-        ++asked;
-        return wxID_YES;
-    }
-    void Exit(wxDialog*) override {}
-    int asked = 0;
+    YesToEverything() : AnswerDialogs(wxID_YES) {}
 };
 
 // The state letter of a process in /proc ('R', 'S', 'T', 'Z', ...); 0 when it does not exist.
@@ -69,21 +62,15 @@ bool IsEngineAlive(long pid)
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
-    wxStopWatch watch;
-    while (!condition()) {
-        if (watch.Time() > milliseconds)
-            return false;
-        mwtest::Settle(20);
-    }
-    return true;
+    return fwtest::PumpUntil(condition, milliseconds);
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public mwtest::FrameTest {
 protected:
+    EndToEnd() : FrameTest("e2e-") {}
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_bundle = std::make_unique<mwtest::TempBundle>(std::string("e2e-") + info->name());
+        FrameTest::SetUp();
         const wxString macos = m_bundle->Root() + "/Framewell.app/Contents/MacOS";
         wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
         const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
@@ -99,12 +86,6 @@ protected:
         m_list = m_frame->GetMediaListWnd();
     }
 
-    void TearDown() override
-    {
-        if (m_frame)
-            mwtest::DestroyFrame(m_frame);
-        m_bundle.reset();
-    }
 
     wxTreeItemId Add(const wxString& path)
     {
@@ -126,7 +107,6 @@ protected:
         m_list->OnBnClickedEncode(click);
     }
 
-    std::unique_ptr<mwtest::TempBundle> m_bundle;
     CMainFrame* m_frame = nullptr;
     CMediaListWnd* m_list = nullptr;
 };
