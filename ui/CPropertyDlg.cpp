@@ -270,7 +270,7 @@ void CPropertyDlg::OnOpenSnapFolder(wxCommandEvent&)
     Refresh();
     Update();
     if (wxFileName::DirExists(folder))
-        LaunchFolder(folder);
+        fw::LaunchFolder(folder);
 }
 
 bool CPropertyDlg::RequestClose()

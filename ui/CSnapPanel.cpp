@@ -33,7 +33,7 @@ wxString CSnapPanel::GetDefaultSnapPath()
     wxString name = g_pref.GetAppName();
     if (name.empty())
         name = FW_APP_NAME;
-    return GetDesktopPicturesFolder() + "/" + name;
+    return fw::GetDesktopPicturesFolder() + "/" + name;
 }
 
 wxString CSnapPanel::GetSnapPath()
