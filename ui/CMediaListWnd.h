@@ -122,8 +122,10 @@ public:
 
     // --- Status column -------------------------------------------------------------------
     void RefreshItemStatus(const wxTreeItemId& item);
-    // Main thread: the percentage (0 to 100) of a converting row into its record and status column.
-    void ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent);
+    // Main thread: the progress of a converting or resume-requested row into its status column:
+    // its percentage (also kept in the record) or, for a source of unknown length, the time
+    // converted; a row in another state gets its state word.
+    void ShowProgress(const wxTreeItemId& item, MediaItemData& data);
 
     // --- Scheduling ----------------------------------------------------------------------
     void OnBnClickedEncode(wxCommandEvent& event);

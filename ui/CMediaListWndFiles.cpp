@@ -81,7 +81,9 @@ int CMediaListWnd::AppendProbedFile(const wxTreeItemId& parent, const wxString& 
     data->m_pProfile = m_pCurProfile->Clone();
     if (data->m_pProfile)
         data->m_pProfile->SetOutputBaseName(baseName);
-    data->m_nState = probed && info.HasDuration() ? MEDIA_IDLE : MEDIA_UNUSABLE;
+    // A file the probe opened, with a picture or sound stream, can be converted whatever its
+    // length: clips shorter than a second, and streams whose length is unknown, too.
+    data->m_nState = probed ? MEDIA_IDLE : MEDIA_UNUSABLE;
     data->m_nStartTime = 0;
     data->m_nDuration = info.GetWholeSeconds();
     data->m_fileInfo = info;

@@ -148,12 +148,7 @@ void CMediaListWnd::RefreshTickStatus(const wxTreeItemId& row, MediaItemData* da
 {
     if (!data)
         return;
-    const long percent = m_pScheduler->RowPercent(*data);
-    if (percent < 0) {
-        RefreshItemStatus(row);
-        return;
-    }
-    ShowPercent(row, *data, percent);
+    ShowProgress(row, *data);
 }
 
 void CMediaListWnd::ShowOverallProgress(bool active, long percent)

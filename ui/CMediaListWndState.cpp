@@ -1,6 +1,7 @@
 // The conversion list panel: queries, activity predicates, enable rules, the status column and
 // the ending of every job when the window closes.
 #include "ui/CMediaListWnd.h"
+#include "app/Utils.h"
 #include "app/ZunLanguage.h"
 #include "convert/jobs/ConversionScheduler.h"
 #include "convert/profile/CProfile.h"
@@ -135,16 +136,25 @@ void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& item)
         m_pListCtrl->SetItemText(item, 4, g_language.GetString(text));
         return;
     }
-    const long percent = m_pScheduler ? m_pScheduler->RowPercent(*data) : -1;
-    if (percent >= 0)
-        ShowPercent(item, *data, percent);
+    if (m_pScheduler)
+        ShowProgress(item, *data);
 }
 
-void CMediaListWnd::ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent)
+void CMediaListWnd::ShowProgress(const wxTreeItemId& item, MediaItemData& data)
 {
-    data.m_nPercent = static_cast<int>(percent);
+    const fw::ConversionScheduler::RowProgress progress = m_pScheduler->GetRowProgress(data);
+    if (!progress.shown) {
+        if (data.m_nState != MEDIA_CONVERTING && data.m_nState != MEDIA_RESUME_REQUESTED)
+            RefreshItemStatus(item);
+        return;
+    }
     // Only the line whose text changes is repainted (the list does that in SetItemText).
-    m_pListCtrl->SetItemText(item, 4, wxString::Format("%ld%%", percent));
+    if (progress.lengthKnown) {
+        data.m_nPercent = static_cast<int>(progress.percent);
+        m_pListCtrl->SetItemText(item, 4, wxString::Format("%ld%%", progress.percent));
+    } else {
+        m_pListCtrl->SetItemText(item, 4, Utils::ToTimeEx(static_cast<int>(progress.seconds)));
+    }
 }
 
 void CMediaListWnd::EndAllJobs()

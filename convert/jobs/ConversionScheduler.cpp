@@ -238,8 +238,7 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         if (item->m_pRedir)
             encoded += m_host.GetSecondsEncoded(item->m_pRedir);
         if (item->m_pProfile)
-            total = total + item->m_fileInfo.GetWholeSeconds() +
-                    item->m_fileInfo.microseconds / kMicroseconds;
+            total += item->m_fileInfo.GetSeconds();
     }
     result.active = active || IsStartPending();
     if (!result.active) {
@@ -254,27 +253,42 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
     return result;
 }
 
+ConversionScheduler::RowProgress ConversionScheduler::GetRowProgress(const MediaItemData& item) const
+{
+    RowProgress progress;
+    const int state = item.m_nState;
+    if (state != MEDIA_CONVERTING && state != MEDIA_RESUME_REQUESTED)
+        return progress;
+    if (state == MEDIA_RESUME_REQUESTED && !item.m_pRedir)
+        return progress;
+    progress.shown = true;
+    progress.seconds = item.m_pRedir ? m_host.GetSecondsEncoded(item.m_pRedir) : 0.0;
+    // The length converted: the trimmed duration while converting, else the source's, with the
+    // fraction of a second that short clips consist of.
+    double length = 0;
+    if (state == MEDIA_CONVERTING && item.m_pProfile)
+        length = item.m_pProfile->GetDuration() / kMicroseconds;
+    if (length < 0.0001)
+        length = item.m_fileInfo.GetSeconds();
+    // A header that states a fraction of the real length (raw MPEG streams) is found out once
+    // the engine has converted well beyond it.
+    progress.lengthKnown = length > 0 && progress.seconds <= 2 * length + 1;
+    if (!progress.lengthKnown)
+        return progress;
+    if (state == MEDIA_CONVERTING) {
+        progress.percent = progress.seconds < 0.01
+            ? 0 : std::min(100L, static_cast<long>(progress.seconds * 100 / length));
+    } else {
+        const long percent = static_cast<long>(progress.seconds * 100 / length);
+        progress.percent = percent > 100 ? 0 : percent;
+    }
+    return progress;
+}
+
 long ConversionScheduler::RowPercent(const MediaItemData& item) const
 {
-    const double seconds = item.m_pRedir ? m_host.GetSecondsEncoded(item.m_pRedir) : 0.0;
-    if (item.m_nState == MEDIA_CONVERTING) {
-        double duration = item.m_pProfile ? item.m_pProfile->GetDuration() / kMicroseconds : 0.0;
-        if (duration < 0.0001)
-            duration = item.m_nDuration;
-        if (seconds < 0.01 || duration <= 0)
-            return 0;
-        return std::min(100L, static_cast<long>(seconds * 100 / duration));
-    }
-    if (item.m_nState == MEDIA_RESUME_REQUESTED) {
-        if (!item.m_pRedir)
-            return -1;
-        const double duration = item.m_nDuration;
-        if (duration < 0.001)
-            return 0;
-        const long percent = static_cast<long>(seconds * 100 / duration);
-        return percent > 100 ? 0 : percent;
-    }
-    return -1;
+    const RowProgress progress = GetRowProgress(item);
+    return progress.shown && progress.lengthKnown ? progress.percent : -1;
 }
 
 double ConversionScheduler::GetSessionEncodingTime(const Rows& rows) const
@@ -292,7 +306,7 @@ double ConversionScheduler::GetSessionLeftTime(const Rows& rows)
     double sum = 0;
     for (const MediaItemData* item : rows) {
         if (item && item->m_pProfile)
-            sum += item->m_fileInfo.GetWholeSeconds() + item->m_fileInfo.microseconds / kMicroseconds;
+            sum += item->m_fileInfo.GetSeconds();
     }
     return sum;
 }

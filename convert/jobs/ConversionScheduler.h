@@ -75,7 +75,17 @@ public:
 
     static bool IsEncoding(const Rows& rows, bool includeQueued);
     static bool IsActiveState(int state, bool includeQueued);
-    // Percentage shown for a converting or resume-requested row; -1 when nothing is shown.
+    // What the status column shows for a converting or resume-requested row: the percentage
+    // against the length to convert, or, where that length is unknown or plainly wrong (the
+    // engine has converted far more than it), the time converted so far.
+    struct RowProgress {
+        bool shown = false;        // false: the row's state word is shown instead
+        bool lengthKnown = true;   // false: show `seconds` rather than `percent`
+        long percent = 0;          // 0 to 100
+        double seconds = 0;        // the time converted
+    };
+    RowProgress GetRowProgress(const MediaItemData& item) const;
+    // The percentage shown for a row; -1 when none is (see GetRowProgress).
     long RowPercent(const MediaItemData& item) const;
     double GetSessionEncodingTime(const Rows& rows) const;
     static double GetSessionLeftTime(const Rows& rows);

@@ -468,4 +468,45 @@ TEST_F(Scheduler, StaleTargetsOfQueuedRowsDoNotTakeNames)
     EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same.mp4");
 }
 
+// Sources shorter than a second count with their fraction; where the length is unknown, or the
+// engine has converted far more than the header stated (raw MPEG streams), the time converted is
+// shown instead of a percentage.
+TEST_F(Scheduler, ProgressOfShortAndUnknownLengthSources)
+{
+    const struct {
+        const char* name;
+        unsigned int microseconds;   // the probed length, under a second
+        double converted;
+        bool lengthKnown;
+        long percent;
+    } cases[] = {
+        {"0.3 s clip, half converted", 300000, 0.15, true, 50},
+        {"0.8 s clip, done", 800000, 0.8, true, 100},
+        {"unknown length", 0, 2.5, false, 0},
+        {"header says 0.018 s of 5.4 s, early", 18000, 0.5, true, 100},
+        {"header says 0.018 s of 5.4 s, found out", 18000, 1.5, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = convtest::MakeRow(*m_profile, "/in/short.avi", 0, 320, 240, "short");
+        row->m_fileInfo.microseconds = c.microseconds;
+        fw::ConversionScheduler::Rows rows = {row.get()};
+        m_scheduler.EncodeSelected(rows, rows);
+        m_host.Advance(1000);
+        m_scheduler.Tick(rows);
+        ASSERT_EQ(row->m_nState, MEDIA_CONVERTING) << "short and unknown lengths convert";
+        m_host.jobs[row->m_pRedir].seconds = c.converted;
+        const auto progress = m_scheduler.GetRowProgress(*row);
+        EXPECT_TRUE(progress.shown);
+        EXPECT_EQ(progress.lengthKnown, c.lengthKnown);
+        EXPECT_DOUBLE_EQ(progress.seconds, c.converted);
+        if (c.lengthKnown) {
+            EXPECT_EQ(progress.percent, c.percent);
+        }
+        m_host.End(row->m_pRedir, 0);
+        m_scheduler.Tick(rows);
+        EXPECT_EQ(row->m_nState, MEDIA_FINISHED) << "the exit code decides the end";
+    }
+}
+
 } // namespace

@@ -358,3 +358,32 @@ TEST_F(EndToEnd, PspJobWritesItsThumbnailFirst)
 }
 
 } // namespace
+
+// Clips shorter than a second and a raw MPEG-1 stream whose header states a fraction of its
+// length are usable rows that convert like any other.
+TEST_F(EndToEnd, ShortAndMisstatedLengthSourcesConvert)
+{
+    const std::string dir = m_bundle->Root().utf8_string();
+    const std::vector<std::string> names = {
+        fwtest::MakeMedia(dir, "tick.mp4", "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine -t 0.3 -c:v mpeg4 -c:a aac"),
+        fwtest::MakeMedia(dir, "blip.wav", "-f lavfi -i sine=frequency=880 -t 0.8"),
+        fwtest::MakeMedia(dir, "raw.mpg", "-f lavfi -i testsrc=size=160x120:rate=25 -t 5.4 -c:v mpeg1video -b:v 200k -f mpeg1video"),
+    };
+    std::vector<wxTreeItemId> rows;
+    for (const std::string& name : names) {
+        rows.push_back(Add(wxString::FromUTF8(name)));
+        EXPECT_EQ(Data(rows.back()).m_nState, MEDIA_IDLE) << name;
+    }
+    Encode();
+    bool timeShown = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const wxString status = m_list->GetListCtrl()->GetItemText(rows[2], 4);
+        timeShown = timeShown || status.StartsWith("00:00:0");
+        return !m_list->IsEncoding(true);
+    }, 60000));
+    for (const wxTreeItemId& row : rows) {
+        EXPECT_EQ(Data(row).m_nState, MEDIA_FINISHED) << Data(row).m_strSrcPath;
+        EXPECT_TRUE(wxFileName::FileExists(Data(row).m_strTargetPath)) << Data(row).m_strSrcPath;
+    }
+    EXPECT_TRUE(timeShown) << "the misstated stream shows the time converted, not a percentage";
+}
