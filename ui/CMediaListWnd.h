@@ -1,5 +1,6 @@
 #pragma once
 #include "app/skin/CSkinPanel.h"
+#include "convert/probe/ProbeQueue.h"
 #include "convert/profile/ProfileList.h"
 #include <wx/event.h>
 #include <wx/treebase.h>
@@ -84,11 +85,15 @@ public:
     // Appends one row under `parent` (the list's root): 1 when added, -1 when refused (null
     // parent, no current profile, or a path inside an application bundle).
     int AddFile(const wxTreeItemId& parent, const wxString& path);
-    // Adds many files at once (the open dialog and drops): probes them in parallel, then lists
-    // them in the given order with the list's painting frozen once. Returns how many rows
-    // were added.
+    // Adds many files (the open dialog and drops) without holding up the window: they are
+    // probed on worker threads and listed in the given order as their probes finish, with the
+    // progress in the status panel. Returns how many files were taken to be added (those inside
+    // an application bundle, or all without a current profile, are refused).
     size_t AddFileList(const wxArrayString& paths);
-    // The drop entry: adds the paths whose extension is a supported one; always true.
+    // Whether files of an earlier AddFileList are still waiting for their rows.
+    bool IsAdding() const;
+    // The drop entry: adds the paths whose extension is a supported one, and says in the status
+    // panel which dropped files were refused; always true.
     bool AddFiles(const wxArrayString& paths);
     void OnBnClickedAdd(wxCommandEvent& event);
     void OnFileAdd(wxCommandEvent& event);
@@ -207,6 +212,11 @@ private:
     void ApplyButtonSkin(AButton* button, const wxString& picture, const wxString& caption,
                          int extraWidth);
     // Lists one probed file (the row, its record and its columns).
+    // Lists the probe results that came back, in order, and shows the progress of the add.
+    void AppendProbeResults(std::vector<fw::ProbeQueue::Result>& results);
+    void ShowAddProgress();
+    std::unique_ptr<fw::ProbeQueue> m_pProbeQueue;
+    wxString m_addNotice;   // said in the status panel once the add is over (refused drops)
     int AppendProbedFile(const wxTreeItemId& parent, const wxString& path, bool probed,
                          _ZunFileInfo& info);
     void AfterRowsRemoved();
