@@ -222,7 +222,7 @@ void wxCommentCtrl::OnMouse(wxMouseEvent& event)
 void wxCommentCtrl::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    Draw(dc);
+    PaintOn(dc);
 }
 
 wxColour wxCommentCtrl::TextColour() const
@@ -238,7 +238,7 @@ wxColour wxCommentCtrl::TextColour() const
     return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
 }
 
-void wxCommentCtrl::Draw(wxDC& dc)
+void wxCommentCtrl::PaintOn(wxDC& dc)
 {
     const wxSize client = GetClientSize();
     const int width = client.GetWidth();

@@ -50,6 +50,9 @@ public:
     // Empties title and text.
     void RefreshLanguage();
 
+    // Paints the whole box on a device context (the paint handler's, or a memory context).
+    void PaintOn(wxDC& dc);
+
     bool HasDragBarPicture() const { return m_dragBar.IsOk(); }
     bool HasBackgroundPicture() const { return m_background.IsOk(); }
 
@@ -81,7 +84,6 @@ private:
     void Init();
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
-    void Draw(wxDC& dc);
     void DrawHeader(wxDC& dc, int width);
     void DrawBody(wxDC& dc, int width, int height);
     wxColour TextColour() const;

@@ -20,6 +20,8 @@ public:
 
     // The initial value until the dialog ends; after OK the typed one.
     const wxString& GetValue() const { return m_value; }
+    // The caller's label beside the editor.
+    const wxString& GetValueLabel() const { return m_label; }
     // The note as shown.
     const wxString& GetNote() const { return m_note; }
     wxTextCtrl* GetEditor() const { return m_pEditor; }
