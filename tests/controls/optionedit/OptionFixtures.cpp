@@ -4,10 +4,13 @@
 #include "controls/wxInputDialog.h"
 #include "support/TestEnv.h"
 
+#include <glib.h>
 #include <wx/app.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <cstdio>
 
 namespace optiontest {
 
@@ -93,6 +96,21 @@ int DialogDriver::Enter(wxDialog* dialog)
 TrimSink::TrimSink()
 {
     Bind(wxEVT_TRIM_STATE_CHANGED, [this](wxCommandEvent&) { ++notices; });
+}
+
+CriticalMessages::CriticalMessages()
+{
+    m_handler = g_log_set_handler("Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                  [](const gchar*, GLogLevelFlags, const gchar* message, gpointer counter) {
+                                      ++*static_cast<int*>(counter);
+                                      std::fprintf(stderr, "toolkit: %s\n", message);
+                                  },
+                                  &count);
+}
+
+CriticalMessages::~CriticalMessages()
+{
+    g_log_remove_handler("Gtk", m_handler);
 }
 
 void Settle(int milliseconds)

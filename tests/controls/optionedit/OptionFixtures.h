@@ -73,6 +73,17 @@ public:
     int notices = 0;
 };
 
+// Counts the toolkit's critical messages (GTK's "Gtk-CRITICAL") while it lives.
+class CriticalMessages {
+public:
+    CriticalMessages();
+    ~CriticalMessages();
+    int count = 0;
+
+private:
+    unsigned m_handler = 0;
+};
+
 // Lets queued events and idle handling run.
 void Settle(int milliseconds = 30);
 // Loads the built English texts (the numbers the controls ask for).

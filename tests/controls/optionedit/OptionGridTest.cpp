@@ -361,6 +361,28 @@ TEST_F(OptionGrid, RefreshWithoutProfilesKeepsTheCurrentOne)
     EXPECT_EQ(m_grid->GetProfileList(), (ProfileList{m_a.get(), m_b.get()}));
 }
 
+TEST_F(OptionGrid, ScrollingWithAHiddenEditorKeepsTheToolkitQuiet)
+{
+    ShowAandB();
+    m_panel->SetSize(300, 200);   // fewer rows than the grid holds
+    m_panel->PlaceChildren();
+    optiontest::Settle(30);
+    const wxTreeItemId row = Row("plain");
+    m_grid->OnBeginEdit(row);   // the drop-down stays hidden
+    const wxPoint before = m_grid->GetTextEditor()->GetPosition();
+    optiontest::CriticalMessages critical;
+    m_grid->GetMainWindow()->Scroll(0, 2);
+    optiontest::Settle(30);
+    EXPECT_EQ(critical.count, 0);
+    EXPECT_EQ(m_grid->GetTextEditor()->GetPosition().y, m_grid->GetItemRect(row, 1).y)
+        << "the editor moves with its cell";
+    EXPECT_LT(m_grid->GetTextEditor()->GetPosition().y, before.y);
+    m_grid->GetMainWindow()->Scroll(0, 0);
+    optiontest::Settle(30);
+    EXPECT_EQ(m_grid->GetTextEditor()->GetPosition(), before);
+    EXPECT_EQ(critical.count, 0);
+}
+
 TEST_F(OptionGrid, RebuildingAfterAnEditShowsTheStoredValue)
 {
     ShowAandB();
