@@ -133,6 +133,13 @@ void CAdvPropCtrl::RefreshLanguage()
     m_pCommentCtrl->RefreshLanguage();
 }
 
+void CAdvPropCtrl::LoadSkin(const wxString& folder)
+{
+    m_pCommentCtrl->LoadPictures(folder);
+    m_pListCtrl->LoadButtonImages(folder);
+    PlaceChildren();
+}
+
 void CAdvPropCtrl::OnTreeItemChanged(wxTreeEvent& event)
 {
     const wxTreeItemId row = event.GetItem();

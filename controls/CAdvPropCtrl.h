@@ -12,6 +12,7 @@ class wxTreeEvent;
 // split by a divider that the user drags by the box's header strip. Selecting a grid row opens
 // its editor and shows its title and description in the box.
 //
+// The pictures come from the current skin (and follow a change of skin through LoadSkin).
 // After every resize the box takes twelve header heights at the bottom (less when the panel is
 // smaller); a drag never makes either pane two header heights high or less, and no size ever
 // goes below one pixel. The panel does not capture the mouse: the toolkit's implicit grab keeps
@@ -30,6 +31,9 @@ public:
     void RefreshProfileList(ProfileList* list);
     // After a change of interface language: the grid's font and rows, an empty box.
     void RefreshLanguage();
+    // After a change of skin: the box's and the grid's pictures from the skin folder, and the
+    // layout for the new header height.
+    void LoadSkin(const wxString& folder);
     // While conversions run no editor opens.
     void SetLocked(bool locked);
     bool IsLocked() const;

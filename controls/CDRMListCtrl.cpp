@@ -73,14 +73,13 @@ CDRMListCtrl::CDRMListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
                                     wxDefaultSize, 0, nullptr, wxCB_READONLY, wxDefaultValidator,
                                     "comboBox");
     HideEditors();
-    LoadButtonImages();
+    LoadButtonImages(g_skinMgr.GetCurSkinPath());
 }
 
 CDRMListCtrl::~CDRMListCtrl() = default;
 
-void CDRMListCtrl::LoadButtonImages()
+void CDRMListCtrl::LoadButtonImages(const wxString& folder)
 {
-    const wxString folder = g_skinMgr.GetCurSkinPath();
     const wxBitmap minus = ButtonPicture(folder + "/minus.png", false);
     const wxBitmap plus = ButtonPicture(folder + "/plus.png", true);
     auto* images = new wxImageList(kButtonSize, kButtonSize, true, 4);
@@ -89,6 +88,7 @@ void CDRMListCtrl::LoadButtonImages()
     images->Add(minus);   // expanded
     images->Add(minus);   // expanded, selected
     AssignButtonsImageList(images);
+    Refresh();
 }
 
 void CDRMListCtrl::OnSize(wxSizeEvent& event)

@@ -51,6 +51,10 @@ public:
     // option), tells the sink about start and duration edits and updates the row.
     void OnRenameAccept(const wxTreeItemId& row, const wxString& text, const wxString& value, int index);
 
+    // The expander pictures "plus.png" and "minus.png" of a skin folder (drawn signs when
+    // missing).
+    void LoadButtonImages(const wxString& folder);
+
     // Who hears of start and duration edits; not owned, and forgotten when it is destroyed.
     void SetTrimEventSink(wxEvtHandler* sink) { m_trimSink = sink; }
     wxEvtHandler* GetTrimEventSink() const { return m_trimSink.get(); }
@@ -77,7 +81,6 @@ private:
     void HideEditors();
     // Forgets the current row and the category rows (before the rows go).
     void ForgetRows();
-    void LoadButtonImages();
     void PostTrimNotice();
     // Asks for a custom value and renames the custom entry; false when the user cancelled or
     // the rows were rebuilt meanwhile. On true, text and value hold the new entry's name and

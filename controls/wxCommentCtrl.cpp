@@ -108,6 +108,7 @@ wxCommentCtrl::~wxCommentCtrl() = default;
 void wxCommentCtrl::Init()
 {
     m_headerHeight = 0;
+    m_askedHeaderHeight = 0;
     m_title.clear();
     m_text.clear();
     m_titleFont = *wxNORMAL_FONT;
@@ -126,14 +127,21 @@ bool wxCommentCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     if (!wxControl::Create(parent, id, pos, size, style | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
                            validator, name))
         return false;
-    const wxString folder = g_skinMgr.GetCurSkinPath();
+    LoadPictures(g_skinMgr.GetCurSkinPath());
+    return true;
+}
+
+void wxCommentCtrl::LoadPictures(const wxString& folder)
+{
     m_background = CSkinItem::LoadPicture(folder + "/notebg.bmp");
     m_dragBar = CSkinItem::LoadPicture(folder + "/dragbar.bmp");
-    return true;
+    SetHeaderHeight(m_askedHeaderHeight);
+    Refresh();
 }
 
 int wxCommentCtrl::SetHeaderHeight(int height)
 {
+    m_askedHeaderHeight = height;
     m_headerHeight = std::max(0, m_dragBar.IsOk() ? m_dragBar.GetHeight() : height);
     return m_headerHeight;
 }

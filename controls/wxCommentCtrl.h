@@ -10,7 +10,8 @@
 // everything itself: a header strip from the skin's "dragbar.bmp" (the grip by which the option
 // panel's divider is dragged), a body from "notebg.bmp" repeated downwards, the title in 12 pt
 // and the description wrapped into lines in 11 pt. Without the pictures the header and the body
-// are plain rectangles. The pictures are read once, when the box is created.
+// are plain rectangles. The pictures are read when the box is created and again when the skin
+// changes (LoadPictures).
 //
 // The box handles no mouse input: every mouse event goes on to the parent with its y moved into
 // the parent's space, so that the parent can run the divider drag.
@@ -39,6 +40,9 @@ public:
     // The drag-bar picture's height wins over `height` when the picture exists. Returns the
     // height in effect; never negative.
     int SetHeaderHeight(int height);
+    // Reads "notebg.bmp" and "dragbar.bmp" of a skin folder (missing ones draw as rectangles)
+    // and applies the header height asked for last by the new picture's rule.
+    void LoadPictures(const wxString& folder);
     int GetHeaderHeight() const { return m_headerHeight; }
     // The header strip in the parent's coordinates: the box's top edge, its width and the
     // header height.
@@ -90,6 +94,7 @@ private:
     void ForgetLines();
 
     int m_headerHeight = 0;
+    int m_askedHeaderHeight = 0;   // the height given to SetHeaderHeight last
     wxString m_title;
     wxString m_text;
     wxBitmap m_dragBar;

@@ -412,6 +412,10 @@ void CPropfileSet::PlaceChildren()
 bool CPropfileSet::LoadSkin(const wxString& folder)
 {
     const bool loaded = CSkinPanel::LoadSkin(folder);
+    // The option panel's pictures (and the side bar's text colour, which its box takes) change
+    // with the skin.
+    if (m_pOptionPanel)
+        m_pOptionPanel->LoadSkin(folder);
     if (m_pBtnGeneral) {
         m_pBtnGeneral->Load2Button("general", !m_page);
         m_pBtnAdvanced->Load2Button("advance", m_page);

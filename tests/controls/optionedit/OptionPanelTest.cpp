@@ -12,6 +12,7 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 #include <memory>
@@ -173,6 +174,26 @@ TEST_F(OptionPanel, SelectingARowShowsItsDescription)
     m_grid->SelectItem(duration);
     EXPECT_EQ(m_box->GetTitle(), g_language.GetString(300)) << "descriptions also while locked";
     EXPECT_FALSE(m_grid->GetTextEditor()->IsShown());
+}
+
+TEST_F(OptionPanel, PicturesFollowAChangeOfSkin)
+{
+    EXPECT_FALSE(m_box->HasDragBarPicture());
+    const wxString skin = fwtest::ScratchDir("option-panel-other-skin");
+    wxImage bar(60, 8);
+    bar.SaveFile(skin + "/dragbar.bmp", wxBITMAP_TYPE_BMP);
+    wxImage note(50, 16);
+    note.SaveFile(skin + "/notebg.bmp", wxBITMAP_TYPE_BMP);
+    m_panel->LoadSkin(skin);
+    EXPECT_TRUE(m_box->HasDragBarPicture());
+    EXPECT_TRUE(m_box->HasBackgroundPicture());
+    EXPECT_EQ(m_box->GetHeaderHeight(), 8) << "the new picture's height";
+    EXPECT_EQ(m_box->GetRect(), wxRect(0, 460 - 96, 300, 96));
+
+    m_panel->LoadSkin(fwtest::ScratchDir("option-panel-bare-skin"));
+    EXPECT_FALSE(m_box->HasDragBarPicture());
+    EXPECT_EQ(m_box->GetHeaderHeight(), 10) << "back to the height asked for";
+    EXPECT_EQ(m_box->GetRect(), wxRect(0, 340, 300, 120));
 }
 
 TEST_F(OptionPanel, GridFontAndRowsFollowTheLanguage)
