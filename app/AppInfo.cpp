@@ -1,6 +1,6 @@
 #include "app/AppInfo.h"
 #include "app/CAppPref.h"
-#include "app/CPlistReader.h"
+#include "app/PlistReader.h"
 #include <cstdio>
 
 _AppInfo appinfo;
@@ -9,7 +9,7 @@ namespace {
 
 // Product texts are taken only when they are plain ASCII strings; anything else leaves the
 // field as it was.
-bool AsciiString(const CPlistReader::Node* node, wxString& out)
+bool AsciiString(const fw::PlistReader::Node* node, wxString& out)
 {
     if (!node || !node->IsString() || !node->text.IsAscii())
         return false;
@@ -19,7 +19,7 @@ bool AsciiString(const CPlistReader::Node* node, wxString& out)
 
 // Copies one key of a selected product entry into `field`; a missing or unusable value keeps
 // the field and, for some keys, prints the diagnostic line `lostMessage`.
-void TakeProductText(const CPlistReader::Node& entry, const char* key, wxString& field, const char* lostMessage)
+void TakeProductText(const fw::PlistReader::Node& entry, const char* key, wxString& field, const char* lostMessage)
 {
     if (!AsciiString(entry.Find(key), field) && lostMessage)
         std::fputs(lostMessage, stdout);
@@ -41,32 +41,32 @@ wxString MapUserLanguage(const wxString& code)
     return "English";
 }
 
-bool LoadBundlePlist(CPlistReader& plist)
+bool LoadBundlePlist(fw::PlistReader& plist)
 {
     return plist.LoadFile(g_pref.GetAppBuddleDir() + "/Info.plist");
 }
 
 bool GetProductInfo(_AppInfo& info)
 {
-    CPlistReader plist;
+    fw::PlistReader plist;
     if (!LoadBundlePlist(plist))
         return false;
     return GetProductInfo(info, plist);
 }
 
-bool GetProductInfo(_AppInfo& info, const CPlistReader& plist)
+bool GetProductInfo(_AppInfo& info, const fw::PlistReader& plist)
 {
     wxString code;
     if (AsciiString(plist.GetValueForKey("UserLanguage"), code))
         info.user_language = MapUserLanguage(code);
 
-    const CPlistReader::Node* products = plist.GetValueForKey("ProductInfo");
+    const fw::PlistReader::Node* products = plist.GetValueForKey("ProductInfo");
     if (!products || !products->IsArray())
         return false;
 
     // Every selected entry writes the keys it carries, so with several the last one wins.
     bool selected = false;
-    for (const CPlistReader::Node& entry : products->items) {
+    for (const fw::PlistReader::Node& entry : products->items) {
         wxString package;
         if (!entry.IsDict() || !AsciiString(entry.Find("CurrentUsedPackage"), package) || package != "selected")
             continue;

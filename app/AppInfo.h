@@ -1,7 +1,9 @@
 #pragma once
 #include <wx/string.h>
 
-class CPlistReader;
+namespace fw {
+class PlistReader;
+} // namespace fw
 
 // The product information record: texts that describe the product to the user, and the
 // interface language the product ships with. All empty at construction; copying copies every
@@ -28,11 +30,11 @@ void InitAppInfo();
 // True when at least one entry was selected; false also when there is no readable Info.plist.
 // Fields without a value keep what they held.
 bool GetProductInfo(_AppInfo& info);
-bool GetProductInfo(_AppInfo& info, const CPlistReader& plist);
+bool GetProductInfo(_AppInfo& info, const fw::PlistReader& plist);
 
 // The interface language for an Info.plist language code: "zh" Chinese, "ja"/"jp" Japanese,
 // "fr" French, "de" Germany; any other code English. Only the first two characters count.
 wxString MapUserLanguage(const wxString& code);
 
 // The bundle's Info.plist (read afresh); false when it is missing or unreadable.
-bool LoadBundlePlist(CPlistReader& plist);
+bool LoadBundlePlist(fw::PlistReader& plist);

@@ -1,7 +1,7 @@
 #include "app/AppStartup.h"
 #include "app/CAppPref.h"
 #include "app/AppInfo.h"
-#include "app/CPlistReader.h"
+#include "app/PlistReader.h"
 #include "app/ZunLanguage.h"
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-bool LocateBundle(const wxString& executablePath, BundleLocation& location)
+bool fw::LocateBundle(const wxString& executablePath, fw::BundleLocation& location)
 {
     const wxFileName executable(executablePath);
     const wxArrayString dirs = executable.GetDirs();
@@ -29,42 +29,42 @@ bool LocateBundle(const wxString& executablePath, BundleLocation& location)
     return !location.appName.empty();
 }
 
-wxString RunningExecutablePath()
+wxString fw::RunningExecutablePath()
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? wxString() : wxString::FromUTF8(path.string().c_str());
 }
 
-bool EnterBundleFolder()
+bool fw::EnterBundleFolder()
 {
-    BundleLocation location;
-    return LocateBundle(RunningExecutablePath(), location) && wxSetWorkingDirectory(location.parentFolder);
+    fw::BundleLocation location;
+    return fw::LocateBundle(fw::RunningExecutablePath(), location) && wxSetWorkingDirectory(location.parentFolder);
 }
 
-wxString SystemLanguageName()
+wxString fw::SystemLanguageName()
 {
     return wxLocale::GetLanguageName(wxLocale::GetSystemLanguage());
 }
 
 wxString GetDisplayName()
 {
-    CPlistReader plist;
+    fw::PlistReader plist;
     LoadBundlePlist(plist);   // without an Info.plist the display name is the application name
-    return GetDisplayName(SystemLanguageName(), plist, g_pref.GetAppName());
+    return GetDisplayName(fw::SystemLanguageName(), plist, g_pref.GetAppName());
 }
 
-wxString GetDisplayName(const wxString& systemLanguage, const CPlistReader& plist, const wxString& appName)
+wxString GetDisplayName(const wxString& systemLanguage, const fw::PlistReader& plist, const wxString& appName)
 {
     if (systemLanguage.CmpNoCase("Japanese") == 0) {
-        const CPlistReader::Node* displayName = plist.GetValueForKey("BundleDisplayName");
+        const fw::PlistReader::Node* displayName = plist.GetValueForKey("BundleDisplayName");
         if (displayName && displayName->IsString() && !displayName->text.empty())
             return displayName->text;
     }
     return appName;
 }
 
-wxString ChooseWantedLanguage(const wxString& configured, const wxString& productLanguage,
+wxString fw::ChooseWantedLanguage(const wxString& configured, const wxString& productLanguage,
                               const wxString& systemLanguage)
 {
     if (!configured.empty())
@@ -74,15 +74,15 @@ wxString ChooseWantedLanguage(const wxString& configured, const wxString& produc
     return systemLanguage;
 }
 
-void InitInterfaceLanguage()
+void fw::InitInterfaceLanguage()
 {
-    InitInterfaceLanguage(SystemLanguageName());
+    fw::InitInterfaceLanguage(fw::SystemLanguageName());
 }
 
-void InitInterfaceLanguage(const wxString& systemLanguage)
+void fw::InitInterfaceLanguage(const wxString& systemLanguage)
 {
     const wxString baseFolder = g_pref.GetAppBuddleDir();
-    const wxString wanted = ChooseWantedLanguage(g_pref.GetString("language", "Preferences", wxEmptyString),
+    const wxString wanted = fw::ChooseWantedLanguage(g_pref.GetString("language", "Preferences", wxEmptyString),
                                                  g_pref.GetAppInfo().user_language, systemLanguage);
     g_language.Init(baseFolder, wanted);
     // From the first start on, config.ini names the language actually in use.

@@ -1,7 +1,7 @@
 #include "controls/AButton.h"
-#include "app/CSkinInfo.h"
-#include "app/CSkinItem.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinInfo.h"
+#include "app/skin/CSkinItem.h"
+#include "app/skin/CSkinMgr.h"
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "convert/ProfileList.h"
+#include "convert/profile/ProfileList.h"
 
 #include <wx/panel.h>
 

@@ -1,11 +1,11 @@
 #include "controls/CDRMListCtrl.h"
-#include "app/CSkinItem.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinItem.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/OptionEvents.h"
 #include "controls/wxDRMItemData.h"
 #include "controls/wxInputDialog.h"
-#include "convert/CProfile.h"
+#include "convert/profile/CProfile.h"
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include "controls/OptionGridModel.h"
 #include "controls/wxTreeListCtrl.h"
-#include "convert/ProfileList.h"
+#include "convert/profile/ProfileList.h"
 
 #include <wx/weakref.h>
 

@@ -1,6 +1,6 @@
 #include "controls/OptionGridModel.h"
 #include "app/ZunLanguage.h"
-#include "convert/CProfile.h"
+#include "convert/profile/CProfile.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "controls/wxDRMItemData.h"
-#include "convert/CArgOption.h"
-#include "convert/ProfileList.h"
+#include "convert/profile/CArgOption.h"
+#include "convert/profile/ProfileList.h"
 
 #include <wx/hashmap.h>
 

@@ -1,7 +1,7 @@
 #include "controls/wxCommentCtrl.h"
-#include "app/CSkinItem.h"
-#include "app/CSkinMgr.h"
-#include "app/CSkinPanel.h"
+#include "app/skin/CSkinItem.h"
+#include "app/skin/CSkinMgr.h"
+#include "app/skin/CSkinPanel.h"
 #include "app/ZunLanguage.h"
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>

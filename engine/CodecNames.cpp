@@ -1,6 +1,6 @@
 #include "engine/CodecNames.h"
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "engine/CodecSettings.h"
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/ProgressReporter.h"
 
 #include <sstream>

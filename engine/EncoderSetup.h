@@ -3,7 +3,7 @@
 // frame rate, sample format, rate and channels it can take, and the filter chain that turns
 // the decoded source into exactly that.
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
 
 #include <string>

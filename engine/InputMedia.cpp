@@ -2,29 +2,18 @@
 
 #include "engine/ProgressReporter.h"
 #include "engine/CodecSettings.h"
+#include "media/SourceOpener.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 extern "C" {
 #include <libavutil/display.h>
 }
-#include <sys/stat.h>
 
 namespace tezo {
 
 namespace {
-
-bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    for (size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i])
-            return false;
-    return true;
-}
 
 // The turn a player gives the picture: from the display matrix, in whole quarter turns.
 int UprightRotation(const AVStream* stream)
@@ -40,44 +29,41 @@ int UprightRotation(const AVStream* stream)
     return ((quarterTurns % 4) + 4) % 4 * 90;
 }
 
+// The error line for a source the opener refused.
+std::string SourceErrorText(const std::string& path, const fw::SourceOpenResult& opened)
+{
+    const std::string source = "the source \"" + path + "\" ";
+    switch (opened.error) {
+    case fw::SourceError::Missing:
+        return source + "does not exist or cannot be reached";
+    case fw::SourceError::NotAFile:
+        return source + "is not a file";
+    case fw::SourceError::Empty:
+        return source + "is empty";
+    case fw::SourceError::DvdTitleUnsupported:
+        return source + "is a DVD title; converting DVD titles is not supported yet";
+    case fw::SourceError::NotMedia:
+    case fw::SourceError::None:
+        break;
+    }
+    return source + "is not a media file this engine can read (" + ffmpeg::ErrorText(opened.libraryError) + ")";
+}
+
 } // namespace
 
 bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
 {
     const std::string& path = options.sourcePath;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        reporter.Error("the source \"" + path + "\" does not exist or cannot be reached");
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        reporter.Error("the source \"" + path + "\" is not a file");
-        return false;
-    }
-    if (EndsWithIgnoringCase(path, ".ifo")) {
-        reporter.Error("the source \"" + path + "\" is a DVD title; converting DVD titles is not supported yet");
-        return false;
-    }
-    if (info.st_size == 0) {
-        reporter.Error("the source \"" + path + "\" is empty");
-        return false;
-    }
-
-    // Only plain files: the "file:" prefix keeps a ':' in a name from naming a protocol.
     AVDictionary* openOptions = nullptr;
-    av_dict_set(&openOptions, "protocol_whitelist", "file", 0);
     for (const auto& [key, value] : options.inputOptions)
         av_dict_set(&openOptions, key.c_str(), value.c_str(), 0);
-    AVFormatContext* raw = nullptr;
-    const std::string url = "file:" + path;
-    int result = avformat_open_input(&raw, url.c_str(), nullptr, &openOptions);
-    av_dict_free(&openOptions);
-    if (result < 0) {
-        reporter.Error("the source \"" + path + "\" is not a media file this engine can read (" + ffmpeg::ErrorText(result) + ")");
+    const fw::SourceOpenResult opened = fw::SourceOpener::Open(path, m_format, &openOptions);
+    const ffmpeg::DictionaryPtr unusedOptions(openOptions);
+    if (!opened.Succeeded()) {
+        reporter.Error(SourceErrorText(path, opened));
         return false;
     }
-    m_format.reset(raw);
-    result = avformat_find_stream_info(m_format.get(), nullptr);
+    const int result = avformat_find_stream_info(m_format.get(), nullptr);
     if (result < 0) {
         reporter.Error("the source \"" + path + "\" could not be analysed (" + ffmpeg::ErrorText(result) + ")");
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The source: its container, and a decoder for its best video and best audio stream.
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/LibraryLog.h"
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "engine/OptionMapper.h"
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/OptionValues.h"
 #include "engine/ProgressReporter.h"
 

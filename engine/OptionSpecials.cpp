@@ -3,7 +3,7 @@
 
 #include "engine/OptionMapper.h"
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/CodecNames.h"
 #include "engine/OptionValues.h"
 #include "engine/ProgressReporter.h"

@@ -1,6 +1,6 @@
 #include "engine/OptionValues.h"
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 
 #include <algorithm>
 #include <cctype>

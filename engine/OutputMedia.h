@@ -2,7 +2,7 @@
 // The target's container: the muxer chosen from "-f" or the target's extension, its streams,
 // metadata and packets, written through the target file's output context.
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
 
 #include <string>

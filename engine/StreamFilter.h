@@ -3,7 +3,7 @@
 // scaling, padding, frame-rate and format conversion for video; trimming, resampling and
 // channel mixing for audio.
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 
 #include <string>
 

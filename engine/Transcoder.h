@@ -3,7 +3,7 @@
 // decode, filter and encode every frame, flush decoders, filters and encoders, and write the
 // trailer. The target takes its name only when everything succeeded.
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
 #include "engine/StreamFilter.h"
 

@@ -1,7 +1,7 @@
 // tezo: converts one media file as its command line says, printing its progress as lines
 // that the application reads. Exit status 0 only when the target is complete.
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 #include "engine/CommandLine.h"
 #include "engine/EngineOptions.h"
 #include "engine/LibraryLog.h"

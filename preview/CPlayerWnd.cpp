@@ -1,5 +1,5 @@
 #include "preview/CPlayerWnd.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include <wx/dc.h>
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CSkinPanel.h"
+#include "app/skin/CSkinPanel.h"
 
 // The preview panel of the main window (skin section "PreviewPanel").
 //

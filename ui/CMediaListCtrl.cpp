@@ -1,7 +1,7 @@
 #include "ui/CMediaListCtrl.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "controls/wxTreeListMainWindow.h"
-#include "convert/MediaItemData.h"
+#include "convert/probe/MediaItemData.h"
 #include "ui/CDndFile.h"
 #include "ui/CMediaListWnd.h"
 #include <wx/imaglist.h>

@@ -1,14 +1,14 @@
 // The conversion list panel: construction, skin, layout, language and columns.
 #include "ui/CMediaListWnd.h"
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
 #include "ui/CMediaListCtrl.h"
-#include "ui/CConversionScheduler.h"  // scheduling members (complete types for their deletion)
-#include "ui/CMediaListJobHost.h"
+#include "convert/jobs/ConversionScheduler.h"  // scheduling members (complete types for their deletion)
+#include "ui/MediaListJobHost.h"
 #include "ui/MainWindowIds.h"
 #include <wx/dcmemory.h>
 #include <wx/timer.h>
@@ -64,12 +64,6 @@ wxEND_EVENT_TABLE()
 
 CMediaListWnd::CMediaListWnd(wxWindow* parent) : CSkinPanel(parent, wxID_ANY)
 {
-    long maxJobs = 0;
-    if (!g_pref.GetString("ProgressNum", "Preferences", "2").ToLong(&maxJobs))
-        maxJobs = 0;
-    m_nMaxProgressNum = static_cast<int>(maxJobs);
-    m_nRunningNum = 0;
-    m_nPendingProgressNum = m_nMaxProgressNum;
     ReadMargins();
     m_bOverwrite = g_pref.GetInt("Overwrite", "Preferences", 0) != 0;
 

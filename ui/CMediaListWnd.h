@@ -1,16 +1,13 @@
 #pragma once
-#include "app/CSkinPanel.h"
+#include "app/skin/CSkinPanel.h"
 #include "controls/OptionEvents.h"
-#include "convert/ProfileList.h"
+#include "convert/profile/ProfileList.h"
 #include <wx/event.h>
-#include <wx/thread.h>
 #include <wx/treebase.h>
 #include <memory>
 #include <vector>
 
 class AButton;
-class CConversionScheduler;
-class CMediaListJobHost;
 class CInfoDlg;
 class CMediaListCtrl;
 class CProfile;
@@ -19,6 +16,11 @@ class ZunRedir;
 struct _ZunFileInfo;
 class wxTimer;
 class wxTimerEvent;
+
+namespace fw {
+class ConversionScheduler;
+class MediaListJobHost;
+} // namespace fw
 class wxTreeEvent;
 
 // Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
@@ -95,6 +97,17 @@ public:
     static wxString GetLastOpenPath();
 
     // --- Enable rules (buttons and the forwarded menu commands) ---------------------------
+    // The rules of the commands. The buttons and menu items show them, and each command checks
+    // its rule again when it runs: a click waits in the queue while a tick may change the rows.
+    bool CanAdd() const;
+    bool CanRemove() const;
+    bool CanClear() const;
+    bool CanEncode() const;
+    bool CanStop() const;
+    bool CanEncodeSelected() const;
+    bool CanPauseSelected() const;
+    bool CanStopSelected() const;
+
     void OnUpdateFileAdd(wxUpdateUIEvent& event);
     void OnUpdateFileRemove(wxUpdateUIEvent& event);
     void OnUpdateFileClear(wxUpdateUIEvent& event);
@@ -108,7 +121,8 @@ public:
 
     // --- Status column -------------------------------------------------------------------
     void RefreshItemStatus(const wxTreeItemId& item);
-    void UpdateProgress(wxTreeItemId item, long percent);
+    // Main thread: the percentage (0 to 100) of a converting row into its record and status column.
+    void ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent);
 
     // --- Scheduling ----------------------------------------------------------------------
     void OnBnClickedEncode(wxCommandEvent& event);
@@ -140,12 +154,10 @@ public:
 
 protected:
     CInfoDlg* m_pInfoDlg = nullptr;
-    int m_nMaxProgressNum = 0;
-    int m_nRunningNum = 0;
-    int m_nPendingProgressNum = 0;
-    wxMutex m_mutex;                 // held around a job start
+    // The record of the row whose job the log window and status panel show, as the selection
+    // handling chose it; null when none. Main thread.
+    const MediaItemData* m_pShownRecord = nullptr;
     wxTimer* m_pTimer = nullptr;
-    ZunRedir* m_pThumbRedir = nullptr;
     CMediaListCtrl* m_pListCtrl = nullptr;
     CProfile* m_pCurProfile = nullptr;   // the side bar's; the template of new rows
     AButton* m_pBtnAdd = nullptr;
@@ -167,7 +179,7 @@ public:
     // The records of all rows (list order) and of the selected rows (selection order).
     std::vector<MediaItemData*> GetRowRecords(std::vector<wxTreeItemId>* rows = nullptr) const;
     std::vector<MediaItemData*> GetSelectedRecords() const;
-    CConversionScheduler& GetScheduler();
+    fw::ConversionScheduler& GetScheduler();
     void RefreshListItemLog(wxTreeItemId item);
     void RefreshListItemStatus(wxTreeItemId item);
     // Shows the job of the selected row in the log window and the status panel when that row
@@ -177,14 +189,14 @@ public:
     void DumpFormat(const _ZunFileInfo& info);
 
 private:
-    friend class CMediaListJobHost;
+    friend class fw::MediaListJobHost;
     void RefreshAllItemStatus();
     void AfterSchedulerCall();
     void ShowOverallProgress(bool active, long percent);
     // The status text of a row after a tick: the percentage of a converting row, else its state.
     void RefreshTickStatus(const wxTreeItemId& row, MediaItemData* data);
-    std::unique_ptr<CMediaListJobHost> m_pJobHost;
-    std::unique_ptr<CConversionScheduler> m_pScheduler;
+    std::unique_ptr<fw::MediaListJobHost> m_pJobHost;
+    std::unique_ptr<fw::ConversionScheduler> m_pScheduler;
     // --- end of scheduling block -----------------------------------------------------------
 
 private:

@@ -1,16 +1,16 @@
 // The conversion list panel: Encode, Pause, Stop, the poll timer and the Encode button's form.
-// The decisions are the scheduler's (CConversionScheduler); this file hands it the rows and
+// The decisions are the scheduler's (fw::ConversionScheduler); this file hands it the rows and
 // shows what it did.
 #include "ui/CMediaListWnd.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
-#include "convert/MediaItemData.h"
-#include "convert/ZunRedir.h"
-#include "ui/CConversionScheduler.h"
+#include "convert/probe/MediaItemData.h"
+#include "convert/runner/ZunRedir.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
-#include "ui/CMediaListJobHost.h"
+#include "ui/MediaListJobHost.h"
 #include "ui/CPropfileSet.h"
 #include "ui/CStatusBarWnd.h"
 #include "ui/MainWindowIds.h"
@@ -24,13 +24,13 @@ constexpr int kCaptionAlign = AButton::CAPTION_HCENTRE | AButton::CAPTION_BOTTOM
 
 } // namespace
 
-CConversionScheduler& CMediaListWnd::GetScheduler()
+fw::ConversionScheduler& CMediaListWnd::GetScheduler()
 {
     if (!m_pScheduler) {
-        m_pJobHost = std::make_unique<CMediaListJobHost>(*this);
-        const int jobs = CConversionScheduler::ParseJobCount(
+        m_pJobHost = std::make_unique<fw::MediaListJobHost>(*this);
+        const int jobs = fw::ConversionScheduler::ParseJobCount(
             g_pref.GetString("ProgressNum", "Preferences", "2"));
-        m_pScheduler = std::make_unique<CConversionScheduler>(*m_pJobHost, jobs);
+        m_pScheduler = std::make_unique<fw::ConversionScheduler>(*m_pJobHost, jobs);
         AfterSchedulerCall();
     }
     return *m_pScheduler;
@@ -71,11 +71,6 @@ std::vector<MediaItemData*> CMediaListWnd::GetSelectedRecords() const
 
 void CMediaListWnd::AfterSchedulerCall()
 {
-    m_nMaxProgressNum = m_pScheduler->GetMaxJobs();
-    m_nRunningNum = m_pScheduler->GetRunningJobs();
-    m_nPendingProgressNum = m_pScheduler->GetPendingMaxJobs();
-    if (m_pScheduler->GetThumbnailRunner())
-        m_pThumbRedir = m_pScheduler->GetThumbnailRunner();
     FollowSelectedRowsRunner();
 }
 
@@ -87,6 +82,8 @@ void CMediaListWnd::RefreshAllItemStatus()
 
 void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&)
 {
+    if (!CanEncode())
+        return;
     GetScheduler().Encode(GetRowRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -94,6 +91,8 @@ void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedStop(wxCommandEvent&)
 {
+    if (!CanStop())
+        return;
     StopEncoding();
 }
 
@@ -107,6 +106,8 @@ bool CMediaListWnd::StopEncoding()
 
 void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&)
 {
+    if (!CanEncodeSelected())
+        return;
     GetScheduler().EncodeSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -114,6 +115,8 @@ void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&)
 
 void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&)
 {
+    if (!CanPauseSelected())
+        return;
     GetScheduler().PauseSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -121,6 +124,8 @@ void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&)
 
 void CMediaListWnd::OnFileStopSelected(wxCommandEvent&)
 {
+    if (!CanStopSelected())
+        return;
     GetScheduler().StopSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -130,7 +135,7 @@ void CMediaListWnd::OnTimer(wxTimerEvent&)
 {
     std::vector<wxTreeItemId> rows;
     const std::vector<MediaItemData*> records = GetRowRecords(&rows);
-    const CConversionScheduler::TickResult result = GetScheduler().Tick(records);
+    const fw::ConversionScheduler::TickResult result = GetScheduler().Tick(records);
     AfterSchedulerCall();
     // Only rows whose state changed or whose percentage may have moved get a new text; the
     // list repaints the lines whose text differs.
@@ -148,9 +153,7 @@ void CMediaListWnd::RefreshTickStatus(const wxTreeItemId& row, MediaItemData* da
         RefreshItemStatus(row);
         return;
     }
-    // Only the line whose text changes is repainted (the list does that in SetItemText).
-    data->m_nPercent = static_cast<int>(percent);
-    m_pListCtrl->SetItemText(row, 4, wxString::Format("%ld%%", percent));
+    ShowPercent(row, *data, percent);
 }
 
 void CMediaListWnd::ShowOverallProgress(bool active, long percent)
@@ -205,7 +208,7 @@ double CMediaListWnd::GetSessionEncodingTime() const
 
 double CMediaListWnd::GetSessionLeftTime() const
 {
-    return CConversionScheduler::GetSessionLeftTime(GetRowRecords());
+    return fw::ConversionScheduler::GetSessionLeftTime(GetRowRecords());
 }
 
 void CMediaListWnd::SetButtonStateImage(bool encoding)

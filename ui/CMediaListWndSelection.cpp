@@ -2,9 +2,9 @@
 // status panel, side bar) and the file-information text.
 #include "ui/CMediaListWnd.h"
 #include "app/ZunLanguage.h"
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
-#include "convert/ZunRedir.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
+#include "convert/runner/ZunRedir.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
@@ -106,6 +106,7 @@ void CMediaListWnd::OnItemSelectedMediaList(wxTreeEvent& event)
 
 void CMediaListWnd::MediaListItemChangedHandler(wxTreeItemId item)
 {
+    m_pShownRecord = GetMediaItemData(item);
     // The preview plays no row of its own yet, so any selection change stops it.
     StopPreview();
     RefreshListItemLog(item);
@@ -166,7 +167,17 @@ void CMediaListWnd::RefreshListItemStatus(wxTreeItemId item)
 
 void CMediaListWnd::FollowSelectedRowsRunner()
 {
-    const wxTreeItemId current = GetCurSel();
+    // The row the selection handling chose, which need not be the list's current row (a
+    // Ctrl- or Shift-click chooses the clicked row, while the current row stays where it was).
+    if (!m_pShownRecord)
+        return;
+    wxTreeItemId current;
+    std::vector<wxTreeItemId> rows;
+    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
+    for (size_t index = 0; index < records.size() && !current.IsOk(); ++index) {
+        if (records[index] == m_pShownRecord)
+            current = rows[index];
+    }
     if (!current.IsOk() || !m_pListCtrl->IsSelected(current))
         return;
     MediaItemData* data = GetMediaItemData(current);

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/CSkinPanel.h"
-#include "convert/ProfileList.h"
+#include "app/skin/CSkinPanel.h"
+#include "convert/profile/ProfileList.h"
 
 #include <wx/arrstr.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CSkinItem.h"
+#include "app/skin/CSkinItem.h"
 #include <wx/window.h>
 
 // A skinned system-menu window. The main window uses the toolkit's own window menu, so no

@@ -1,5 +1,5 @@
 #include "ui/CTitleBar.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include <wx/dc.h>
 
 wxBEGIN_EVENT_TABLE(CTitleBar, CSkinPanel)

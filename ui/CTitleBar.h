@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CSkinPanel.h"
+#include "app/skin/CSkinPanel.h"
 
 // The skinned title strip of the main window (section "TitleBar"). The main frame places it
 // across the top and hides it again at every layout, so it never shows.

@@ -11,8 +11,8 @@
 //   --all   time ffprobe on every small file (about a minute more)
 //   --keep  leave the generated files in place; --dir reuses (or fills) FOLDER
 
-#include "convert/AVFileInfo.h"
-#include "convert/FFmpeg.h"
+#include "convert/probe/AVFileInfo.h"
+#include "media/FFmpeg.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // Measures what a conversion-list row pays for its profile copy: the time of one clone, the
 // resident memory of many clones, and the time of loading a profile file and of building its
 // engine option string.
-#include "convert/CArgOption.h"
-#include "convert/CProfileFromFile.h"
+#include "convert/profile/CArgOption.h"
+#include "convert/profile/CProfileFromFile.h"
 
 #include <wx/init.h>
 #include <chrono>

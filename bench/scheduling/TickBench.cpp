@@ -3,10 +3,10 @@
 // and the repaint that follows. The two "engines" are small shell loops that print the engine's
 // time lines, so the percentages move on every tick.
 #include "bench/support/BenchBundle.h"
-#include "convert/CProfileFromFile.h"
-#include "convert/MediaItemData.h"
-#include "convert/ZunRedir.h"
-#include "ui/CConversionScheduler.h"
+#include "convert/profile/CProfileFromFile.h"
+#include "convert/probe/MediaItemData.h"
+#include "convert/runner/ZunRedir.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"

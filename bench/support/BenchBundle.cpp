@@ -1,7 +1,7 @@
 #include "bench/support/BenchBundle.h"
 
 #include "app/CAppPref.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include <wx/app.h>
 #include <wx/dir.h>

@@ -1,6 +1,6 @@
 #include "engine/MediaProbe.h"
 
-#include "convert/FFmpeg.h"
+#include "media/FFmpeg.h"
 
 #include <algorithm>
 

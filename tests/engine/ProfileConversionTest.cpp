@@ -3,8 +3,9 @@
 // converted by the engine; the output checked with libavformat. A "psp" profile also gets its
 // thumbnail job.
 
-#include "convert/CProfileFromFile.h"
-#include "convert/ZunCommandLine.h"
+#include "convert/profile/CProfileFromFile.h"
+#include "app/FileSystemPath.h"
+#include "convert/runner/CommandLineText.h"
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
 #include "support/TestEnv.h"
@@ -48,21 +49,21 @@ wxString BuildCommand(CProfile& profile, const wxString& source, const wxString&
         arguments += " -ss " + Format("%.2f", start);
     }
     arguments += " -t " + Format("%.2f", profile.GetDuration() / 1000000.0);
-    arguments += " -i " + ZunCommandLine::Quote(source);
+    arguments += " -i " + fw::CommandLineText::Quote(source);
     if (profile.GetFormatString() != profile.GetDefExt())
         arguments += " -f " + profile.GetFormatString();
     if (profile.GetFrameRate() > 0)
         arguments += " -r " + Format("%.2f", profile.GetFrameRate());
-    arguments += " " + ZunCommandLine::Quote(target);
+    arguments += " " + fw::CommandLineText::Quote(target);
     return wxString::FromUTF8(fwtest::EngineProcess::EnginePath()) + arguments;
 }
 
 std::vector<std::string> ToArguments(const wxString& command)
 {
     std::vector<std::string> arguments;
-    const std::vector<wxString> split = ZunCommandLine::Split(command);
+    const std::vector<wxString> split = fw::CommandLineText::Split(command);
     for (size_t i = 1; i < split.size(); ++i)
-        arguments.push_back(ZunCommandLine::ToFileSystem(split[i]));
+        arguments.push_back(fw::ToFileSystem(split[i]));
     return arguments;
 }
 
@@ -110,7 +111,7 @@ TEST_F(ShippedProfiles, EveryProfileConvertsThroughTheCommandLine)
         EXPECT_EQ(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
         EXPECT_NE(std::string::npos, engine.Stdout().find("|Time>>> "));
 
-        const fwtest::ProbedMedia media = fwtest::ProbeMedia(ZunCommandLine::ToFileSystem(target));
+        const fwtest::ProbedMedia media = fwtest::ProbeMedia(fw::ToFileSystem(target));
         ASSERT_TRUE(media.opened);
         const bool wantsVideo = profile.HasOption("vcodec") || profile.HasOption("s");
         const fwtest::ProbedStream* video = media.Find("video");
@@ -156,11 +157,11 @@ TEST_F(ShippedProfiles, PspProfileThumbnailJobWritesOneSmallJpeg)
         // here, with a shorter clip, at 1 s.
         const wxString thumbnail = target.BeforeLast('.') + ".THM";
         const wxString command = wxString::FromUTF8(fwtest::EngineProcess::EnginePath()) + " -@ -y -ifo  -ss " +
-            Format("%.2f", 1.0) + " -i " + ZunCommandLine::Quote(wxString::FromUTF8(s_source)) +
-            " -f singlejpeg -vframes 1 -s 160x120 -an " + ZunCommandLine::Quote(thumbnail);
+            Format("%.2f", 1.0) + " -i " + fw::CommandLineText::Quote(wxString::FromUTF8(s_source)) +
+            " -f singlejpeg -vframes 1 -s 160x120 -an " + fw::CommandLineText::Quote(thumbnail);
         fwtest::EngineProcess engine;
         ASSERT_EQ(0, fwtest::EngineProcess::Run(ToArguments(command), outputDir, &engine)) << engine.Stderr();
-        const fwtest::ProbedMedia media = fwtest::ProbeMedia(ZunCommandLine::ToFileSystem(thumbnail));
+        const fwtest::ProbedMedia media = fwtest::ProbeMedia(fw::ToFileSystem(thumbnail));
         ASSERT_TRUE(media.opened);
         ASSERT_EQ(1u, media.streams.size());
         EXPECT_EQ("mjpeg", media.streams[0].codec);

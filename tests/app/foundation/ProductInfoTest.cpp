@@ -4,7 +4,7 @@
 #include "app/AppInfo.h"
 #include "app/AppStartup.h"
 #include "app/CAppPref.h"
-#include "app/CPlistReader.h"
+#include "app/PlistReader.h"
 #include "app/ZunLanguage.h"
 
 using namespace fwtest;
@@ -25,7 +25,7 @@ std::string ProductEntry(const std::string& package, const std::string& keys)
 
 TEST(PlistReaderTest, ReadsStringsDictionariesAndArrays)
 {
-    CPlistReader plist;
+    fw::PlistReader plist;
     ASSERT_TRUE(plist.Parse(Plist(
         "<!-- a comment -->\n"
         "<key>Name</key><string>Tom &amp; Jerry &lt;&gt; &quot;&apos; &#233;&#x65E5;</string>\n"
@@ -42,7 +42,7 @@ TEST(PlistReaderTest, ReadsStringsDictionariesAndArrays)
     EXPECT_EQ(plist.GetValueForKey("Empty")->text, "");
     EXPECT_EQ(plist.GetValueForKey("Raw")->text, "<b>&amp;</b>");
     EXPECT_EQ(plist.GetValueForKey("Utf8")->text, wxString::FromUTF8("Grüße 日本"));
-    const CPlistReader::Node* list = plist.GetValueForKey("List");
+    const fw::PlistReader::Node* list = plist.GetValueForKey("List");
     ASSERT_TRUE(list && list->IsArray());
     ASSERT_EQ(list->items.size(), 5u);
     EXPECT_EQ(list->items[0].text, "a");
@@ -71,16 +71,16 @@ TEST(PlistReaderTest, RejectsBrokenFiles)
         "<plist><dict/></plist>trailing",
     };
     for (const char* text : broken) {
-        CPlistReader plist;
+        fw::PlistReader plist;
         EXPECT_FALSE(plist.Parse(text)) << text;
         EXPECT_FALSE(plist.GetError().empty()) << text;
-        EXPECT_EQ(plist.GetRoot().kind, CPlistReader::Node::Kind::Empty);
+        EXPECT_EQ(plist.GetRoot().kind, fw::PlistReader::Node::Kind::Empty);
     }
     // Deep nesting is refused rather than overflowing the stack.
     std::string deep = "<plist>";
     for (int i = 0; i < 5000; ++i)
         deep += "<array>";
-    CPlistReader plist;
+    fw::PlistReader plist;
     EXPECT_FALSE(plist.Parse(deep));
     EXPECT_FALSE(plist.LoadFile("/nonexistent/Info.plist"));
 }
@@ -95,13 +95,13 @@ TEST(ProductInfoTest, UserLanguageMapping)
     for (const auto& [code, language] : cases) {
         EXPECT_EQ(MapUserLanguage(code), language) << code;
 
-        CPlistReader plist;
+        fw::PlistReader plist;
         ASSERT_TRUE(plist.Parse(Plist(std::string("<key>UserLanguage</key><string>") + code + "</string>")));
         _AppInfo info;
         EXPECT_FALSE(GetProductInfo(info, plist)) << "no product entries";
         EXPECT_EQ(info.user_language, language) << code;
     }
-    CPlistReader noLanguage;
+    fw::PlistReader noLanguage;
     ASSERT_TRUE(noLanguage.Parse(Plist("")));
     _AppInfo info;
     GetProductInfo(info, noLanguage);
@@ -141,7 +141,7 @@ TEST(ProductInfoTest, SelectedProductEntries)
         {"entry without a package key", "<dict><key>LongCompanyName</key><string>C</string></dict>", false, "", "", ""},
     };
     for (const ProductCase& c : cases) {
-        CPlistReader plist;
+        fw::PlistReader plist;
         ASSERT_TRUE(plist.Parse(Plist("<key>ProductInfo</key><array>" + c.entries + "</array>"))) << c.name;
         _AppInfo info;
         ::testing::internal::CaptureStdout();
@@ -155,7 +155,7 @@ TEST(ProductInfoTest, SelectedProductEntries)
 
 TEST(ProductInfoTest, MissingKeysOfASelectedEntryPrintDiagnostics)
 {
-    CPlistReader plist;
+    fw::PlistReader plist;
     ASSERT_TRUE(plist.Parse(Plist("<key>ProductInfo</key><array>" + ProductEntry("selected", "") + "</array>")));
     _AppInfo info;
     ::testing::internal::CaptureStdout();
@@ -224,7 +224,7 @@ TEST_F(StartupTest, ProductInformationFromInfoPlistElseFromConfig)
 TEST_F(StartupTest, ShippedInfoPlistSelectsTheProductEntry)
 {
     const std::string shipped = SourceDir() + "/resources/Info.plist";
-    CPlistReader plist;
+    fw::PlistReader plist;
     ASSERT_TRUE(plist.LoadFile(shipped)) << plist.GetError();
     _AppInfo info;
     EXPECT_TRUE(GetProductInfo(info, plist));
@@ -237,11 +237,11 @@ TEST_F(StartupTest, ShippedInfoPlistSelectsTheProductEntry)
 
 TEST_F(StartupTest, DisplayName)
 {
-    CPlistReader withName;
+    fw::PlistReader withName;
     ASSERT_TRUE(withName.Parse(Plist("<key>BundleDisplayName</key><string>フレームウェル</string>")));
-    CPlistReader emptyName;
+    fw::PlistReader emptyName;
     ASSERT_TRUE(emptyName.Parse(Plist("<key>BundleDisplayName</key><string/>")));
-    CPlistReader noName;
+    fw::PlistReader noName;
     ASSERT_TRUE(noName.Parse(Plist("")));
     const wxString japanese = wxString::FromUTF8("フレームウェル");
 
@@ -254,16 +254,16 @@ TEST_F(StartupTest, DisplayName)
 
 TEST_F(StartupTest, BundleLocationFromTheExecutablePath)
 {
-    BundleLocation location;
-    ASSERT_TRUE(LocateBundle("/opt/apps/Framewell.app/Contents/MacOS/Framewell", location));
+    fw::BundleLocation location;
+    ASSERT_TRUE(fw::LocateBundle("/opt/apps/Framewell.app/Contents/MacOS/Framewell", location));
     EXPECT_EQ(location.appName, "Framewell");
     EXPECT_EQ(location.parentFolder, "/opt/apps");
-    ASSERT_TRUE(LocateBundle("/Framewell.app/Contents/MacOS/Framewell", location));
+    ASSERT_TRUE(fw::LocateBundle("/Framewell.app/Contents/MacOS/Framewell", location));
     EXPECT_EQ(location.parentFolder, "/");
-    EXPECT_FALSE(LocateBundle("/usr/bin/Framewell", location));
-    EXPECT_FALSE(LocateBundle("/opt/Framewell/Contents/MacOS/Framewell", location));
-    EXPECT_FALSE(LocateBundle("Framewell.app/Contents/MacOS/Framewell", location));
-    EXPECT_FALSE(LocateBundle("", location));
+    EXPECT_FALSE(fw::LocateBundle("/usr/bin/Framewell", location));
+    EXPECT_FALSE(fw::LocateBundle("/opt/Framewell/Contents/MacOS/Framewell", location));
+    EXPECT_FALSE(fw::LocateBundle("Framewell.app/Contents/MacOS/Framewell", location));
+    EXPECT_FALSE(fw::LocateBundle("", location));
 }
 
 struct LanguageStartCase {
@@ -306,7 +306,7 @@ TEST_F(StartupTest, InterfaceLanguageChoiceIsWrittenBack)
                           Plist(std::string("<key>UserLanguage</key><string>") + c.userLanguage + "</string>"));
         appinfo = _AppInfo();
         InitAppInfo();
-        InitInterfaceLanguage(c.systemLanguage);
+        fw::InitInterfaceLanguage(c.systemLanguage);
 
         EXPECT_EQ(g_language.GetLanguage(), c.chosen);
         EXPECT_EQ(g_pref.GetString("language", "Preferences", "none"), c.chosen);
@@ -314,9 +314,9 @@ TEST_F(StartupTest, InterfaceLanguageChoiceIsWrittenBack)
             EXPECT_FALSE(g_language.GetString(1).empty());
         }
     }
-    EXPECT_EQ(ChooseWantedLanguage("A", "B", "C"), "A");
-    EXPECT_EQ(ChooseWantedLanguage("", "B", "C"), "B");
-    EXPECT_EQ(ChooseWantedLanguage("", "", "C"), "C");
+    EXPECT_EQ(fw::ChooseWantedLanguage("A", "B", "C"), "A");
+    EXPECT_EQ(fw::ChooseWantedLanguage("", "B", "C"), "B");
+    EXPECT_EQ(fw::ChooseWantedLanguage("", "", "C"), "C");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The skin description reader: file choice, defaults, validity.
 #include "SkinTestFiles.h"
-#include "app/CSkinInfo.h"
+#include "app/skin/CSkinInfo.h"
 #include "app/ZunLanguage.h"
 #include "support/TestEnv.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The skin manager: listing the library, registration and reload order.
 #include "SkinTestFiles.h"
-#include "app/CSkinItem.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinItem.h"
+#include "app/skin/CSkinMgr.h"
 #include "support/TestEnv.h"
 #include <gtest/gtest.h>
 #include <wx/filename.h>

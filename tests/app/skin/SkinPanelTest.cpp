@@ -1,7 +1,7 @@
 // Skin items and the skinned panel base, with real windows (needs a display).
 #include "SkinTestFiles.h"
-#include "app/CSkinMgr.h"
-#include "app/CSkinPanel.h"
+#include "app/skin/CSkinMgr.h"
+#include "app/skin/CSkinPanel.h"
 #include "support/TestEnv.h"
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -1,5 +1,5 @@
 // The image button's pictures, state machine and click, driven by synthetic mouse events.
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "controls/AButton.h"
 #include "support/TestEnv.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Shows the shipped skins' panels and buttons in every state under Xvfb and keeps a screenshot
 // (<build>/skin-screenshot.png) for people to look at; checks a few pixels of it.
-#include "app/CSkinMgr.h"
-#include "app/CSkinPanel.h"
+#include "app/skin/CSkinMgr.h"
+#include "app/skin/CSkinPanel.h"
 #include "controls/AButton.h"
 #include "support/TestEnv.h"
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // lines, the header rectangle, painting with and without the skin's pictures, and mouse events
 // handed on to the parent in its coordinates.
 #include "OptionFixtures.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/wxCommentCtrl.h"
 #include "support/TestEnv.h"

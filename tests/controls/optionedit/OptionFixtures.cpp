@@ -3,10 +3,10 @@
 #include "controls/OptionEvents.h"
 #include "controls/wxInputDialog.h"
 #include "support/TestEnv.h"
+#include "support/WxPump.h"
 
 #include <glib.h>
 #include <wx/app.h>
-#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -35,9 +35,9 @@ const _ArgOptionDef kTable[] = {
 
 FixtureProfile::FixtureProfile(const wxString& name, const std::vector<Option>& options) : m_name(name)
 {
-    ArgOptionSourceList raw;
+    fw::ArgOptionSourceList raw;
     for (const Option& option : options) {
-        ArgOptionSource source;
+        fw::ArgOptionSource source;
         source.name = option.name;
         source.value = wxString::FromUTF8(option.value);
         source.def = wxString::FromUTF8(option.def);
@@ -52,7 +52,7 @@ FixtureProfile::FixtureProfile(const wxString& name, const std::vector<Option>& 
     InitVals(m_options);
 }
 
-FixtureProfile::FixtureProfile(const wxString& name, std::shared_ptr<const ArgOptionFixedList> options)
+FixtureProfile::FixtureProfile(const wxString& name, std::shared_ptr<const fw::ArgOptionFixedList> options)
     : m_name(name), m_options(std::move(options))
 {
     InitVals(m_options);
@@ -115,13 +115,7 @@ CriticalMessages::~CriticalMessages()
 
 void Settle(int milliseconds)
 {
-    wxStopWatch watch;
-    do {
-        wxYield();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    } while (watch.Time() < milliseconds);
+    fwtest::PumpEvents(milliseconds);
 }
 
 void LoadEnglish()

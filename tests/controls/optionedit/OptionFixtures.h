@@ -2,8 +2,8 @@
 // What the option-editing tests share: a small option table of our own, profiles built straight
 // from option lines (clones share their value lists, as copies of one .pf file do), a driver
 // for the modal value-entry dialog and a sink that counts trim notices.
-#include "convert/CArgOption.h"
-#include "convert/CProfile.h"
+#include "convert/profile/CArgOption.h"
+#include "convert/profile/CProfile.h"
 
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -43,9 +43,9 @@ public:
     CProfile* Clone() const override;
 
 private:
-    FixtureProfile(const wxString& name, std::shared_ptr<const ArgOptionFixedList> options);
+    FixtureProfile(const wxString& name, std::shared_ptr<const fw::ArgOptionFixedList> options);
     wxString m_name;
-    std::shared_ptr<const ArgOptionFixedList> m_options;
+    std::shared_ptr<const fw::ArgOptionFixedList> m_options;
 };
 
 // Answers the next value-entry dialogs from inside their modal loop: types `typed` into the

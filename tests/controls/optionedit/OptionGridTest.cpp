@@ -3,7 +3,7 @@
 // through the value-entry dialog, trim notices to the sink, and rebuilds that leave nothing
 // pointing at deleted rows.
 #include "OptionFixtures.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/CAdvPropCtrl.h"
 #include "controls/CDRMListCtrl.h"

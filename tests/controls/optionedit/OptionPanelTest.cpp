@@ -1,7 +1,7 @@
 // The option panel: the layout after a resize, the divider drag by synthetic mouse events and
 // its limits, selection showing the row's description, and the grid's font by language.
 #include "OptionFixtures.h"
-#include "app/CSkinMgr.h"
+#include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/CAdvPropCtrl.h"
 #include "controls/CDRMListCtrl.h"

@@ -1,6 +1,6 @@
 // The file-name helpers that fill the conversion list's name and format columns.
 
-#include "convert/AVFileInfo.h"
+#include "convert/probe/AVFileInfo.h"
 
 #include <gtest/gtest.h>
 

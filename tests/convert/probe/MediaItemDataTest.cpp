@@ -1,7 +1,7 @@
 // The row record: a new record's values and the single deletion of its profile copy.
 
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
 
 #include <gtest/gtest.h>
 

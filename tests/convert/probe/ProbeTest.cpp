@@ -3,8 +3,9 @@
 
 #include "ProbeFixtures.h"
 
-#include "convert/AVFileInfo.h"
-#include "convert/MediaInput.h"
+#include "convert/probe/AVFileInfo.h"
+#include "convert/probe/StreamTexts.h"
+#include "media/SourceOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -292,19 +293,21 @@ TEST(Probe, TenThousandProbesLoseNoDescriptorOrMemory)
 }
 
 // The interrupt callback reaches every read of an open, so a probe that runs out of time ends.
-TEST(MediaInput, InterruptedOpenFailsAndLeavesNothingOpen)
+TEST(SourceOpener, InterruptedOpenFailsAndLeavesNothingOpen)
 {
     const AVIOInterruptCB interrupt{[](void*) { return 1; }, nullptr};
     for (const char* name : {"pcm16.wav", "CLIP.DAT"}) {
         ffmpeg::InputFormatContextPtr input;
-        EXPECT_LT(MediaInput::Open(Fixture(name), input, nullptr, &interrupt), 0) << name;
+        const fw::SourceOpenResult result = fw::SourceOpener::Open(Fixture(name), input, nullptr, &interrupt);
+        EXPECT_EQ(result.error, fw::SourceError::NotMedia) << name;
+        EXPECT_LT(result.libraryError, 0) << name;
         EXPECT_EQ(input, nullptr);
     }
     ffmpeg::InputFormatContextPtr input;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "probesize", "100000", 0);
     av_dict_set(&options, "no_such_option", "1", 0);
-    ASSERT_EQ(MediaInput::Open(Fixture("CLIP.DAT"), input, &options), 0);
+    ASSERT_TRUE(fw::SourceOpener::Open(Fixture("CLIP.DAT"), input, &options).Succeeded());
     EXPECT_STREQ(input->iformat->name, "mpeg");
     EXPECT_EQ(input->probesize, 100000);
     // What the open did not use is handed back.
@@ -313,7 +316,7 @@ TEST(MediaInput, InterruptedOpenFailsAndLeavesNothingOpen)
     av_dict_free(&options);
 }
 
-TEST(MediaInput, CodecTextFallsBackToTheTag)
+TEST(StreamTexts, CodecTextFallsBackToTheTag)
 {
     AVCodecParameters* parameters = avcodec_parameters_alloc();
     ASSERT_NE(parameters, nullptr);
@@ -339,12 +342,12 @@ TEST(MediaInput, CodecTextFallsBackToTheTag)
         parameters->codec_id = c.id;
         parameters->codec_tag = c.tag;
         parameters->format = c.format;
-        EXPECT_EQ(MediaInput::GetCodecText(*parameters), c.expected);
+        EXPECT_EQ(fw::GetCodecText(*parameters), c.expected);
     }
     avcodec_parameters_free(&parameters);
 }
 
-TEST(MediaInput, FrameRateWithZeroDenominatorIsUnknown)
+TEST(StreamTexts, FrameRateWithZeroDenominatorIsUnknown)
 {
     ffmpeg::InputFormatContextPtr context(avformat_alloc_context());
     AVStream* stream = avformat_new_stream(context.get(), nullptr);
@@ -357,13 +360,13 @@ TEST(MediaInput, FrameRateWithZeroDenominatorIsUnknown)
                           Case{{30000, 1001}, 29.97f}, Case{{25, 1}, 25.0f}}) {
         stream->r_frame_rate = c.rate;
         stream->avg_frame_rate = AVRational{0, 1};
-        const float rate = MediaInput::GetFrameRate(context.get(), stream);
+        const float rate = fw::GetFrameRate(context.get(), stream);
         EXPECT_TRUE(std::isfinite(rate));
         EXPECT_NEAR(rate, c.expected, 0.01) << c.rate.num << "/" << c.rate.den;
     }
 }
 
-TEST(MediaInput, AudioBitRateOfPcm)
+TEST(StreamTexts, AudioBitRateOfPcm)
 {
     AVCodecParameters* parameters = avcodec_parameters_alloc();
     parameters->codec_type = AVMEDIA_TYPE_AUDIO;
@@ -378,18 +381,18 @@ TEST(MediaInput, AudioBitRateOfPcm)
                           Case{AV_CODEC_ID_PCM_S8, 44100 * 2 * 8}, Case{AV_CODEC_ID_PCM_MULAW, 44100 * 2 * 8},
                           Case{AV_CODEC_ID_AAC, 999}}) {
         parameters->codec_id = c.id;
-        EXPECT_EQ(MediaInput::GetAudioBitRate(*parameters), c.expected) << avcodec_get_name(c.id);
+        EXPECT_EQ(fw::GetAudioBitRate(*parameters), c.expected) << avcodec_get_name(c.id);
     }
     avcodec_parameters_free(&parameters);
 }
 
-TEST(MediaInput, DatExtensionIsTheLastOneOfTheName)
+TEST(SourceOpener, DatExtensionIsTheLastOneOfTheName)
 {
-    EXPECT_TRUE(MediaInput::HasDatExtension("/VCD/MPEGAV/AVSEQ01.DAT"));
-    EXPECT_TRUE(MediaInput::HasDatExtension("clip.dat"));
-    EXPECT_FALSE(MediaInput::HasDatExtension("/Movies/clip.dat.mpg"));
-    EXPECT_FALSE(MediaInput::HasDatExtension("/data.dat/clip"));
-    EXPECT_FALSE(MediaInput::HasDatExtension("/Movies/clipdat"));
+    EXPECT_TRUE(fw::SourceOpener::HasDatExtension("/VCD/MPEGAV/AVSEQ01.DAT"));
+    EXPECT_TRUE(fw::SourceOpener::HasDatExtension("clip.dat"));
+    EXPECT_FALSE(fw::SourceOpener::HasDatExtension("/Movies/clip.dat.mpg"));
+    EXPECT_FALSE(fw::SourceOpener::HasDatExtension("/data.dat/clip"));
+    EXPECT_FALSE(fw::SourceOpener::HasDatExtension("/Movies/clipdat"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The converter option table and CArgOption's lookups.
-#include "convert/CArgOption.h"
+#include "convert/profile/CArgOption.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,6 +1,6 @@
 // Profiles built in code: values, defaults, lists, the engine option string and what it parses.
 #include "TestProfile.h"
-#include "convert/CArgOption.h"
+#include "convert/profile/CArgOption.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -107,7 +107,7 @@ TEST(OptionString, GettersFollowEdits)
 
 TEST(Profile, ValuesDefaultsAndLists)
 {
-    ArgOptionSourceList raw(3);
+    fw::ArgOptionSourceList raw(3);
     raw[0].name = "b";                     // everything from the table
     raw[1].name = "ab";
     raw[1].def = "128";                    // own default, own list

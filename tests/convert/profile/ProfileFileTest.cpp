@@ -1,8 +1,8 @@
 // Reading .pf files: keys, option lines, malformed and odd files, clones and reloads.
 #include "ProfileFixtures.h"
 #include "app/ZunLanguage.h"
-#include "convert/CArgOption.h"
-#include "convert/CProfileFromFile.h"
+#include "convert/profile/CArgOption.h"
+#include "convert/profile/CProfileFromFile.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 // The static functions over a list of profiles.
 #include "TestProfile.h"
-#include "convert/CArgOption.h"
+#include "convert/profile/CArgOption.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,7 +9,7 @@ namespace {
 
 std::unique_ptr<TestProfile> WithList(const char* name, OptionValueList values, unsigned flags = 0)
 {
-    ArgOptionSourceList raw(1);
+    fw::ArgOptionSourceList raw(1);
     raw[0].name = name;
     raw[0].flags = flags;
     raw[0].list = std::make_shared<OptionValueList>(std::move(values));

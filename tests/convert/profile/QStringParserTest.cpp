@@ -1,5 +1,5 @@
 // The field splitter of option lines.
-#include "convert/CQStringParser.h"
+#include "convert/profile/CQStringParser.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,7 @@
 // The profiles and option texts the bundle ships.
 #include "app/ZunLanguage.h"
-#include "convert/CArgOption.h"
-#include "convert/CProfileFromFile.h"
+#include "convert/profile/CArgOption.h"
+#include "convert/profile/CProfileFromFile.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>

@@ -1,4 +1,5 @@
-#include "convert/ZunCommandLine.h"
+#include "convert/runner/CommandLineText.h"
+#include "app/FileSystemPath.h"
 
 #include "support/TestEnv.h"
 
@@ -51,7 +52,7 @@ TEST(CommandLineSplit, FollowsTheQuotingRules)
         {"\"/bin/my tool\" -v", Strings({"/bin/my tool", "-v"})},
     };
     for (const SplitCase& c : cases)
-        EXPECT_EQ(ZunCommandLine::Split(wxString::FromUTF8(c.command)), c.expected) << c.command;
+        EXPECT_EQ(fw::CommandLineText::Split(wxString::FromUTF8(c.command)), c.expected) << c.command;
 }
 
 TEST(CommandLineSplit, FindsTheEngineBelowAFolderNamedTezo)
@@ -63,11 +64,11 @@ TEST(CommandLineSplit, FindsTheEngineBelowAFolderNamedTezo)
     std::ofstream(macos / "tezo") << "engine";
 
     const wxString exe = wxString::FromUTF8((macos / "tezo").string());
-    EXPECT_EQ(ZunCommandLine::Split(exe + " -@ -y \"/in/tezo x.avi\""),
+    EXPECT_EQ(fw::CommandLineText::Split(exe + " -@ -y \"/in/tezo x.avi\""),
               (std::vector<wxString>{exe, "-@", "-y", "/in/tezo x.avi"}));
     // With no such file, the first path that ends in "/tezo" is taken (the launch then fails).
     const wxString missing = wxString::FromUTF8((root / "nowhere").string());
-    EXPECT_EQ(ZunCommandLine::Split(missing + "/tezo /b/tezo -y").front(), missing + "/tezo");
+    EXPECT_EQ(fw::CommandLineText::Split(missing + "/tezo /b/tezo -y").front(), missing + "/tezo");
 }
 
 TEST(CommandLineQuote, SplittingGivesTheTextBack)
@@ -80,7 +81,7 @@ TEST(CommandLineQuote, SplittingGivesTheTextBack)
     for (const char* text : texts) {
         const wxString value = wxString::FromUTF8(text);
         const std::vector<wxString> argv =
-            ZunCommandLine::Split("/a/tezo -i " + ZunCommandLine::Quote(value) + " x");
+            fw::CommandLineText::Split("/a/tezo -i " + fw::CommandLineText::Quote(value) + " x");
         ASSERT_EQ(argv.size(), 4u) << text;
         EXPECT_EQ(argv[2], value) << text;
         EXPECT_EQ(argv[3], "x") << text;
@@ -89,9 +90,9 @@ TEST(CommandLineQuote, SplittingGivesTheTextBack)
 
 TEST(CommandLineEncoding, NonAsciiBecomesUtf8Bytes)
 {
-    EXPECT_EQ(ZunCommandLine::ToFileSystem(wxString::FromUTF8("Ä日")), "\xC3\x84\xE6\x97\xA5");
-    EXPECT_EQ(ZunCommandLine::ToFileSystem("plain"), "plain");
-    EXPECT_EQ(ZunCommandLine::ToFileSystem(""), "");
+    EXPECT_EQ(fw::ToFileSystem(wxString::FromUTF8("Ä日")), "\xC3\x84\xE6\x97\xA5");
+    EXPECT_EQ(fw::ToFileSystem("plain"), "plain");
+    EXPECT_EQ(fw::ToFileSystem(""), "");
 }
 
 } // namespace

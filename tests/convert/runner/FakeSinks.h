@@ -1,13 +1,13 @@
 #pragma once
-#include "convert/CLogSink.h"
-#include "convert/CStatusSink.h"
+#include "convert/runner/LogSink.h"
+#include "convert/runner/StatusSink.h"
 
 #include <mutex>
 #include <string>
 #include <vector>
 
 // Sinks that record every call, in order, as "add:<text>", "clear" and "write:<text>".
-class FakeLogSink : public CLogSink {
+class FakeLogSink : public fw::LogSink {
 public:
     void AddLog(const wxString& message) override { Record("add:" + message); }
     void Clear() override { Record("clear"); }
@@ -30,7 +30,7 @@ private:
     std::vector<wxString> m_calls;
 };
 
-class FakeStatusSink : public CStatusSink {
+class FakeStatusSink : public fw::StatusSink {
 public:
     void WriteText(const wxString& text) override
     {

@@ -1,4 +1,4 @@
-#include "convert/ZunLineSplitter.h"
+#include "convert/runner/LineSplitter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 std::vector<wxString> SplitChunks(const std::vector<std::string>& chunks, bool finish = true)
 {
     std::vector<wxString> lines;
-    ZunLineSplitter splitter([&lines](const wxString& line) { lines.push_back(line); });
+    fw::LineSplitter splitter([&lines](const wxString& line) { lines.push_back(line); });
     for (const std::string& chunk : chunks)
         splitter.Feed(chunk.data(), chunk.size());
     if (finish)
@@ -41,10 +41,10 @@ TEST(LineSplitter, DecodesUtf8AndFallsBackToLatin1)
 
 TEST(LineSplitter, CutsAnOverlongLineButKeepsTheNext)
 {
-    const std::string huge(ZunLineSplitter::kMaxLineBytes * 3, 'x');
+    const std::string huge(fw::LineSplitter::kMaxLineBytes * 3, 'x');
     const std::vector<wxString> lines = SplitChunks({huge, huge, "\nnext\n"});
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].length(), ZunLineSplitter::kMaxLineBytes);
+    EXPECT_EQ(lines[0].length(), fw::LineSplitter::kMaxLineBytes);
     EXPECT_EQ(lines[1], "next");
 }
 

@@ -1,5 +1,5 @@
 // The line handling of a job runner, without a process.
-#include "convert/ZunRedir.h"
+#include "convert/runner/ZunRedir.h"
 
 #include "FakeSinks.h"
 

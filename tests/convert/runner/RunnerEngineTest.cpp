@@ -1,6 +1,6 @@
 // The job runner with the real engine of the bundle: command lines as the conversion list writes
 // them (one text, paths quoted), on a small clip made at test time.
-#include "convert/ZunRedir.h"
+#include "convert/runner/ZunRedir.h"
 
 #include "FakeSinks.h"
 #include "ProcessWatch.h"

@@ -1,7 +1,7 @@
 // Starts the stand-in engine through a runner, waits until the engine has written its pid, and
 // then ends in the given way without stopping the engine:
 //   runner_host ENGINE PIDFILE exit|pause-exit|kill
-#include "convert/ZunRedir.h"
+#include "convert/runner/ZunRedir.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,6 +1,6 @@
 // The job runner with real child processes: a stand-in engine (FakeEngine.cpp) that prints given
 // lines, sleeps, waits for a file and exits as told. Waits are generous; nothing is timed.
-#include "convert/ZunRedir.h"
+#include "convert/runner/ZunRedir.h"
 
 #include "FakeSinks.h"
 #include "ProcessWatch.h"

@@ -1,17 +1,13 @@
-// Layout numbers, column widths and the drop filter: plain functions, no display needed.
+// Layout numbers and column widths: plain functions, no display needed.
 #include "ui/CMediaListWnd.h"
 #include "ui/MainFrameLayout.h"
-#include "ui/MediaFileFilter.h"
 #include <gtest/gtest.h>
-#include <wx/arrstr.h>
-
-#include <fnmatch.h>
 
 namespace {
 
-MainFrameMetrics SampleMetrics()
+fw::MainFrameMetrics SampleMetrics()
 {
-    MainFrameMetrics m;
+    fw::MainFrameMetrics m;
     m.topSpace = 10;
     m.middleSpaceY = 6;
     m.middleSpaceX = 8;
@@ -54,8 +50,8 @@ TEST(MainFrameLayoutTest, ChildRectanglesFollowTheSkinNumbers)
 {
     for (const LayoutCase& c : kLayoutCases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " gauge " << c.gauge);
-        const MainFrameLayout layout =
-            ComputeMainFrameLayout(SampleMetrics(), wxSize(c.width, c.height), c.logWidth, c.gauge);
+        const fw::MainFrameLayout layout =
+            fw::ComputeMainFrameLayout(SampleMetrics(), wxSize(c.width, c.height), c.logWidth, c.gauge);
         EXPECT_EQ(layout.titleBar, wxRect(0, 0, c.width, 10));
         EXPECT_EQ(layout.mediaList, c.list);
         EXPECT_EQ(layout.outputPanel, c.output);
@@ -69,9 +65,9 @@ TEST(MainFrameLayoutTest, ChildRectanglesFollowTheSkinNumbers)
 
 TEST(MainFrameLayoutTest, ShowingTheGaugeMovesTheOutputPanelUpByTheProgressBand)
 {
-    const MainFrameMetrics m = SampleMetrics();
-    const auto hidden = ComputeMainFrameLayout(m, wxSize(900, 640), 37, false);
-    const auto shown = ComputeMainFrameLayout(m, wxSize(900, 640), 37, true);
+    const fw::MainFrameMetrics m = SampleMetrics();
+    const auto hidden = fw::ComputeMainFrameLayout(m, wxSize(900, 640), 37, false);
+    const auto shown = fw::ComputeMainFrameLayout(m, wxSize(900, 640), 37, true);
     EXPECT_EQ(hidden.outputPanel.y - shown.outputPanel.y, m.progressHeight);
     EXPECT_EQ(hidden.mediaList.height - shown.mediaList.height, m.progressHeight);
     EXPECT_EQ(hidden.mediaList.GetBottom() + 1, hidden.outputPanel.y);
@@ -79,10 +75,10 @@ TEST(MainFrameLayoutTest, ShowingTheGaugeMovesTheOutputPanelUpByTheProgressBand)
 
 TEST(MainFrameLayoutTest, TinyWindowsAndEmptySkinsNeverGiveNegativeSizes)
 {
-    const MainFrameMetrics zero;
+    const fw::MainFrameMetrics zero;
     for (const wxSize& client : {wxSize(0, 0), wxSize(10, 10), wxSize(200, 100), wxSize(-5, -5)}) {
-        for (const MainFrameMetrics& m : {SampleMetrics(), zero, zero.Usable()}) {
-            const auto layout = ComputeMainFrameLayout(m, client, 37, true);
+        for (const fw::MainFrameMetrics& m : {SampleMetrics(), zero, zero.Usable()}) {
+            const auto layout = fw::ComputeMainFrameLayout(m, client, 37, true);
             for (const wxRect& r : {layout.titleBar, layout.mediaList, layout.outputPanel,
                                     layout.gauge, layout.statusBar, layout.sideBar, layout.playerWnd}) {
                 EXPECT_GE(r.width, 1);
@@ -94,21 +90,21 @@ TEST(MainFrameLayoutTest, TinyWindowsAndEmptySkinsNeverGiveNegativeSizes)
 
 TEST(MainFrameLayoutTest, AnEmptySkinGetsTheBuiltInNumbersAndSize)
 {
-    const MainFrameMetrics usable = MainFrameMetrics().Usable();
+    const fw::MainFrameMetrics usable = fw::MainFrameMetrics().Usable();
     EXPECT_FALSE(usable.IsEmpty());
     EXPECT_GT(usable.width, 0);
     EXPECT_GT(usable.height, 0);
     EXPECT_GT(usable.outputPanelHeight, 0);
     EXPECT_GT(usable.playerWndWidth, 0);
 
-    MainFrameMetrics partial = SampleMetrics();
+    fw::MainFrameMetrics partial = SampleMetrics();
     partial.width = 0;
     partial.borderSpace = -4;
-    const MainFrameMetrics fixed = partial.Usable();
+    const fw::MainFrameMetrics fixed = partial.Usable();
     EXPECT_EQ(fixed.borderSpace, 0);
     EXPECT_EQ(fixed.topSpace, 10);   // given numbers stay
-    EXPECT_EQ(fixed.width, MainFrameMetrics::BuiltIn().width);
-    EXPECT_EQ(fixed.height, MainFrameMetrics::BuiltIn().height);
+    EXPECT_EQ(fixed.width, fw::MainFrameMetrics::BuiltIn().width);
+    EXPECT_EQ(fixed.height, fw::MainFrameMetrics::BuiltIn().height);
 }
 
 TEST(MediaListColumnsTest, ColumnWidthsGrowAlikeAndNeverGoNegative)
@@ -128,85 +124,6 @@ TEST(MediaListColumnsTest, ColumnWidthsGrowAlikeAndNeverGoNegative)
         for (int column = 0; column < 5; ++column)
             EXPECT_EQ(CMediaListWnd::ColumnWidthFor(c.panelWidth, column), c.widths[column])
                 << "width " << c.panelWidth << " column " << column;
-    }
-}
-
-TEST(MediaFileFilterTest, DropsAreTakenByExactExtensionIgnoringCase)
-{
-    const struct {
-        const char* path;
-        bool taken;
-    } cases[] = {
-        {"/m/clip.mov", true},          {"/m/clip.MOV", true},
-        {"/m/clip.AVI", true},          {"/m/clip.Mp4", true},
-        {"/m/song.mp3", true},          {"/m/track.dat", true},
-        {"/m/clip.avi.part", false},    {"/m/clip.mo", false},
-        {"/m/clip.ovi", false},         {"/m/README", false},
-        {"/m/name.", false},            {"/m/VIDEO_TS/VTS_01_1.IFO", false},
-        {"/m/movies.avi/clip", false},  {"/m/Files(", false},
-        {"/m/clip.Supported Files", false}, {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsSupportedMediaFile(c.path), c.taken) << c.path;
-}
-
-TEST(MediaFileFilterTest, TheOpenDialogFilterListsSeventeenFilters)
-{
-    const size_t bars = szFilter.Freq('|');
-    EXPECT_EQ(bars, 33u);   // 17 label|pattern pairs
-    EXPECT_TRUE(szFilter.EndsWith("|*"));
-}
-
-TEST(MediaFileFilterTest, OnlyFilesInsideAnApplicationBundleAreRefused)
-{
-    const struct {
-        const char* path;
-        bool refused;
-    } cases[] = {
-        {"/Applications/Framewell.app/Contents/Resources/demo.mp4", true},
-        {"/opt/Other.app/clip.mov", true},
-        {"/home/u/my.apples/clip.mp4", false},
-        {"/home/u/Videos/trip.app.mp4", false},
-        {"/home/u/Videos/.app/clip.mp4", false},
-        {"/home/u/Videos/Framewell.App/clip.mp4", false},
-        {"/home/u/Videos/clip.mp4", false},
-        {"relative/Bundle.app/clip.mp4", true},
-        {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsInsideAppBundle(c.path), c.refused) << c.path;
-}
-
-TEST(MediaFileFilterTest, OpenDialogPatternsMatchExtensionsInAnyCase)
-{
-    const struct {
-        const char* wildcard;
-        const char* expected;
-    } cases[] = {
-        {"Movies(*.mov)|*.mov", "Movies(*.mov)|*.[mM][oO][vV]"},
-        {"MPEG-4(*.mp4;*.3gp)|*.mp4;*.3gp", "MPEG-4(*.mp4;*.3gp)|*.[mM][pP]4;*.3[gG][pP]"},
-        {"A|*.avi|All Files(*.*)|*", "A|*.[aA][vV][iI]|All Files(*.*)|*"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CaseInsensitiveWildcard(c.wildcard), c.expected) << c.wildcard;
-
-    // The file chooser matches glob patterns: every supported extension, in upper and lower
-    // case, is shown by the dialog's "Supported Files" filter.
-    const wxString wildcard = CaseInsensitiveWildcard(szFilter);
-    EXPECT_EQ(wildcard.Freq('|'), szFilter.Freq('|'));
-    EXPECT_EQ(wildcard.BeforeFirst('|'), szFilter.BeforeFirst('|'));
-    const wxArrayString patterns = wxSplit(wildcard.AfterFirst('|').BeforeFirst('|'), ';');
-    const wxArrayString plain = wxSplit(szFilter.AfterFirst('|').BeforeFirst('|'), ';');
-    ASSERT_EQ(patterns.size(), plain.size());
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        const wxString extension = plain[i].AfterFirst('.');
-        for (const wxString& name : {"clip." + extension.Upper(), "clip." + extension.Lower()}) {
-            EXPECT_EQ(fnmatch(patterns[i].utf8_str(), name.utf8_str(), 0), 0)
-                << patterns[i] << " " << name;
-        }
-        EXPECT_NE(fnmatch(patterns[i].utf8_str(), ("clip." + extension + ".part").utf8_str(), 0),
-                  0);
     }
 }
 

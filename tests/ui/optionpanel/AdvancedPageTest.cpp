@@ -10,8 +10,8 @@
 #include "controls/wxCommentCtrl.h"
 #include "controls/wxDRMItemData.h"
 #include "controls/optionedit/OptionFixtures.h"
-#include "convert/CProfile.h"
-#include "convert/MediaItemData.h"
+#include "convert/profile/CProfile.h"
+#include "convert/probe/MediaItemData.h"
 #include "support/TestEnv.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -28,21 +28,16 @@
 
 namespace {
 
-class AdvancedPage : public ::testing::Test {
+class AdvancedPage : public mwtest::FrameTest {
 protected:
+    AdvancedPage() : FrameTest("advanced-") {}
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_bundle = std::make_unique<mwtest::TempBundle>(std::string("advanced-") + info->name());
+        FrameTest::SetUp();
         for (const char* name : {"ipod.pf", "avi.pf"})
             wxCopyFile(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/" + name),
                        m_bundle->Resources() + "/profile/" + name);
         m_clip = m_bundle->MakeClip("clip.mp4", 2);
-    }
-    void TearDown() override
-    {
-        mwtest::DestroyFrame(m_frame);
-        m_bundle.reset();
     }
     void Open()
     {
@@ -98,7 +93,6 @@ protected:
     }
     int Marker(const wxTreeItemId& row) { return m_list->GetListCtrl()->GetImageFlag(row); }
 
-    std::unique_ptr<mwtest::TempBundle> m_bundle;
     wxString m_clip;
     CMainFrame* m_frame = nullptr;
     CMediaListWnd* m_list = nullptr;

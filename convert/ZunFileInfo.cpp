@@ -1,7 +1,0 @@
-#include "convert/ZunFileInfo.h"
-
-#include <wx/arrimpl.cpp>
-
-WX_DEFINE_OBJARRAY(VideoStreamInfoObjArray);
-WX_DEFINE_OBJARRAY(AudioStreamInfoObjArray);
-WX_DEFINE_OBJARRAY(DataStreamInfoObjArray);

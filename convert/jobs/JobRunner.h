@@ -1,0 +1,14 @@
+#pragma once
+#include "convert/runner/ZunRedir.h"
+
+namespace fw {
+
+// The runner of one conversion job as the scheduler makes them: a ZunRedir that can also take
+// an error line of the scheduler's own (a job that could not start), stored and shown like the
+// engine's lines when its row is selected.
+class JobRunner : public ZunRedir {
+public:
+    void AddErrorLine(const wxString& text) { OnChildStdErrWrite("|Error>>> " + text); }
+};
+
+} // namespace fw

@@ -1,0 +1,78 @@
+#include "convert/jobs/MediaFileFilter.h"
+#include <wx/tokenzr.h>
+#include <wx/wxcrt.h>
+#include <set>
+
+// GTK's file chooser matches "*.*" only against names with a dot, so "All Files" uses "*".
+const wxString szFilter =
+    "Supported Files|*.wav;*.au;*.mp1;*.mp2;*.mp3;*.mp4;*.m4a;*.m4v;*.avi;*.mpg;*.mpa;*.dat;"
+    "*.mpeg;*.mpa;*.mjpg;*.mjpeg;*.vob;*.ac3;*.yuv;*.mov;*.qt;*.3gp;*.3g2;*.ogg;*.aac;*.wma;"
+    "*.wmv;*.asf|"
+    "3GPP Files(*.3gp)|*.3gp|3GPP2 Files(*.3g2)|*.3g2|AVI Files(*.avi)|*.avi|"
+    "QuickTime Files(*.mov;*.qt)|*.mov;*.qt|MP2 Files(*.mp2)|*.mp2|MP3 Files(*.mp3)|*.mp3|"
+    "AAC Files(*.aac)|*.aac|"
+    "MPEG-4 Audio Files(*.m4a;*.mp4)|*.m4a;*.mp4|MPEG-4 Files(*.mp4)|*.mp4|"
+    "Raw AC3 Files(*.ac3)|*.ac3|Raw MPEG4 Video Files(*.m4v)|*.m4v|"
+    "Raw Video Files(*.yuv)|*.yuv|WAV Files(*.wav;*.au)|*.wav;*.au|"
+    "Windows Media Files(*.wma;*.wmv;*.asf)|*.wma;*.wmv;*.asf|"
+    "MPEG Files(*.mpg;*.mpeg;*.mpa;*.dat;*.vob)|*.mpg;*.mpeg;*.mpa;*.dat;*.vob|"
+    "All Files(*.*)|*";
+
+namespace {
+
+// The lower-case extensions of the first filter's patterns ("*.wav" gives "wav").
+const std::set<wxString>& SupportedExtensions()
+{
+    static const std::set<wxString> extensions = [] {
+        std::set<wxString> result;
+        const wxString patterns = szFilter.AfterFirst('|').BeforeFirst('|');
+        wxStringTokenizer tokens(patterns, ";");
+        while (tokens.HasMoreTokens()) {
+            wxString pattern = tokens.GetNextToken();
+            if (pattern.StartsWith("*.", &pattern) && !pattern.empty())
+                result.insert(pattern.Lower());
+        }
+        return result;
+    }();
+    return extensions;
+}
+
+} // namespace
+
+bool fw::IsSupportedMediaFile(const wxString& path)
+{
+    const wxString name = path.AfterLast('/');
+    if (name.Find('.') == wxNOT_FOUND)
+        return false;
+    const wxString extension = name.AfterLast('.').Lower();
+    return !extension.empty() && SupportedExtensions().count(extension) > 0;
+}
+
+wxString fw::CaseInsensitiveWildcard(const wxString& wildcard)
+{
+    // The wildcard alternates filter names and pattern lists: "name|patterns|name|patterns".
+    wxString result;
+    bool inPatterns = false;
+    for (const wxUniChar c : wildcard) {
+        if (c == '|') {
+            inPatterns = !inPatterns;
+            result += c;
+        } else if (inPatterns && wxIsalpha(c) && wxTolower(c) != wxToupper(c)) {
+            result << '[' << wxUniChar(wxTolower(c)) << wxUniChar(wxToupper(c)) << ']';
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+bool fw::IsInsideAppBundle(const wxString& path)
+{
+    wxStringTokenizer parts(path, "/", wxTOKEN_STRTOK);
+    while (parts.HasMoreTokens()) {
+        const wxString part = parts.GetNextToken();
+        if (parts.HasMoreTokens() && part.length() > 4 && part.EndsWith(".app"))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The file probe that fills a conversion-list row's _ZunFileInfo, and the file-name helpers the
+// list uses for its columns. Names are split at '/' and '.' only.
+
+#include "convert/probe/ZunFileInfo.h"
+
+#include <wx/string.h>
+
+// Probes `path` into `info`: path, duration (hours, minutes, seconds, microseconds), container
+// bit rate (-1 when unknown) and one record per video, audio and data stream, in stream order.
+// The caller passes a fresh record: the stream arrays are appended to, never cleared.
+// Returns false, with `info.path` set, the numbers 0 and no stream appended, when the file is not
+// a readable regular file, the media library cannot open it, it has neither video nor audio, or
+// it is a DVD title (.IFO), which this probe does not read. A duration the library does not know,
+// or one of more whole seconds than an int holds, leaves the numbers 0 (the list then marks the
+// row unusable). Never blocks for long: a probe that takes more than a few seconds gives up.
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info);
+
+// The file name (after the last '/') without its extension: the part from the last '.' on is
+// dropped when at most four characters follow that '.' and the '.' does not begin the name.
+// "/Movies/holiday.mpeg" -> "holiday", "/Movies/archive.backup" -> "archive.backup".
+wxString GetFileNameNoExt(const wxString& path);
+
+// The text after the last '.' of the file name; empty when the name has no '.' or its only '.'
+// begins it. "/Movies/Clip.MP4" -> "MP4", "/Movies.old/clip" -> "".
+wxString GetFileExt(const wxString& path);
+
+// The path without the file name's extension (as GetFileExt sees it) and its '.'; the whole path
+// when the name has none.
+wxString GetFilePathNoExt(const wxString& path);
+
+// The text after the last '/'; the whole path when there is none.
+wxString GetFileName(const wxString& path);

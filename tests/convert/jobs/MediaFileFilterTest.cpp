@@ -1,0 +1,85 @@
+// The file types the conversion list takes: the open dialog's filters and the drop filter.
+#include "convert/jobs/MediaFileFilter.h"
+#include <gtest/gtest.h>
+#include <wx/arrstr.h>
+
+#include <fnmatch.h>
+
+TEST(MediaFileFilterTest, DropsAreTakenByExactExtensionIgnoringCase)
+{
+    const struct {
+        const char* path;
+        bool taken;
+    } cases[] = {
+        {"/m/clip.mov", true},          {"/m/clip.MOV", true},
+        {"/m/clip.AVI", true},          {"/m/clip.Mp4", true},
+        {"/m/song.mp3", true},          {"/m/track.dat", true},
+        {"/m/clip.avi.part", false},    {"/m/clip.mo", false},
+        {"/m/clip.ovi", false},         {"/m/README", false},
+        {"/m/name.", false},            {"/m/VIDEO_TS/VTS_01_1.IFO", false},
+        {"/m/movies.avi/clip", false},  {"/m/Files(", false},
+        {"/m/clip.Supported Files", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::IsSupportedMediaFile(c.path), c.taken) << c.path;
+}
+
+TEST(MediaFileFilterTest, TheOpenDialogFilterListsSeventeenFilters)
+{
+    const size_t bars = szFilter.Freq('|');
+    EXPECT_EQ(bars, 33u);   // 17 label|pattern pairs
+    EXPECT_TRUE(szFilter.EndsWith("|*"));
+}
+
+TEST(MediaFileFilterTest, OnlyFilesInsideAnApplicationBundleAreRefused)
+{
+    const struct {
+        const char* path;
+        bool refused;
+    } cases[] = {
+        {"/Applications/Framewell.app/Contents/Resources/demo.mp4", true},
+        {"/opt/Other.app/clip.mov", true},
+        {"/home/u/my.apples/clip.mp4", false},
+        {"/home/u/Videos/trip.app.mp4", false},
+        {"/home/u/Videos/.app/clip.mp4", false},
+        {"/home/u/Videos/Framewell.App/clip.mp4", false},
+        {"/home/u/Videos/clip.mp4", false},
+        {"relative/Bundle.app/clip.mp4", true},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::IsInsideAppBundle(c.path), c.refused) << c.path;
+}
+
+TEST(MediaFileFilterTest, OpenDialogPatternsMatchExtensionsInAnyCase)
+{
+    const struct {
+        const char* wildcard;
+        const char* expected;
+    } cases[] = {
+        {"Movies(*.mov)|*.mov", "Movies(*.mov)|*.[mM][oO][vV]"},
+        {"MPEG-4(*.mp4;*.3gp)|*.mp4;*.3gp", "MPEG-4(*.mp4;*.3gp)|*.[mM][pP]4;*.3[gG][pP]"},
+        {"A|*.avi|All Files(*.*)|*", "A|*.[aA][vV][iI]|All Files(*.*)|*"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::CaseInsensitiveWildcard(c.wildcard), c.expected) << c.wildcard;
+
+    // The file chooser matches glob patterns: every supported extension, in upper and lower
+    // case, is shown by the dialog's "Supported Files" filter.
+    const wxString wildcard = fw::CaseInsensitiveWildcard(szFilter);
+    EXPECT_EQ(wildcard.Freq('|'), szFilter.Freq('|'));
+    EXPECT_EQ(wildcard.BeforeFirst('|'), szFilter.BeforeFirst('|'));
+    const wxArrayString patterns = wxSplit(wildcard.AfterFirst('|').BeforeFirst('|'), ';');
+    const wxArrayString plain = wxSplit(szFilter.AfterFirst('|').BeforeFirst('|'), ';');
+    ASSERT_EQ(patterns.size(), plain.size());
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const wxString extension = plain[i].AfterFirst('.');
+        for (const wxString& name : {"clip." + extension.Upper(), "clip." + extension.Lower()}) {
+            EXPECT_EQ(fnmatch(patterns[i].utf8_str(), name.utf8_str(), 0), 0)
+                << patterns[i] << " " << name;
+        }
+        EXPECT_NE(fnmatch(patterns[i].utf8_str(), ("clip." + extension + ".part").utf8_str(), 0),
+                  0);
+    }
+}

@@ -1,0 +1,471 @@
+// The scheduler's state machine over a fake host: starts, spacing, ends, pause, resume, stop.
+#include "ConvertingFixtures.h"
+#include "FakeJobHost.h"
+#include "convert/jobs/ConversionScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Scheduler : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_profile = convtest::ShippedProfile("mp4");
+        m_dir = fwtest::ScratchDir("scheduler");
+        m_host.outputFolder = wxString::FromUTF8(m_dir);
+    }
+
+    // Adds rows that are idle and converted to the same base name unless told otherwise.
+    void AddRows(int count, int seconds = 10)
+    {
+        for (int i = 0; i < count; ++i) {
+            const wxString base = wxString::Format("clip%d", int(m_owned.size()));
+            m_owned.push_back(convtest::MakeRow(*m_profile, "/in/" + base + ".avi", seconds, 320,
+                                                240, base));
+            m_rows.push_back(m_owned.back().get());
+        }
+    }
+    // The common start: `count` rows queued by Encode, then ticks until `starts` of them run
+    // (the scheduler spaces starts by 500 ms).
+    fw::ConversionScheduler::TickResult EncodeAndStart(int count, int starts = 1, int seconds = 10)
+    {
+        AddRows(count, seconds);
+        m_scheduler.Encode(m_rows);
+        fw::ConversionScheduler::TickResult tick = TickAfter(0);
+        for (int started = 1; started < starts; ++started)
+            tick = TickAfter(500);
+        return tick;
+    }
+    MediaItemData& Row(size_t index) { return *m_rows[index]; }
+    int State(size_t index) { return m_rows[index]->m_nState; }
+    fw::ConversionScheduler::TickResult TickAfter(int milliseconds)
+    {
+        m_host.Advance(milliseconds);
+        return m_scheduler.Tick(m_rows);
+    }
+
+    FakeJobHost m_host;
+    fw::ConversionScheduler m_scheduler{m_host, 2};
+    std::unique_ptr<CProfileFromFile> m_profile;
+    std::vector<std::unique_ptr<MediaItemData>> m_owned;
+    fw::ConversionScheduler::Rows m_rows;
+    std::string m_dir;
+};
+
+TEST(SchedulerSettings, JobCountIsAlwaysUsable)
+{
+    struct Case {
+        const char* text;
+        int expected;
+    } cases[] = {{"2", 2}, {"1", 1}, {"10", 10}, {"0", 1}, {"-3", 1}, {"11", 10},
+                 {"", 2}, {"abc", 2}, {" 4 ", 4}, {"99999999999999999999", 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(fw::ConversionScheduler::ParseJobCount(c.text), c.expected) << c.text;
+}
+
+TEST_F(Scheduler, TwoRunAtOnceAndTheThirdStartsWhenOneEnds)
+{
+    AddRows(3);
+    m_scheduler.Encode(m_rows);
+    EXPECT_EQ(m_host.pollMs, fw::ConversionScheduler::kPollMs);
+    EXPECT_EQ(m_host.notices, std::vector<bool>{true});
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(State(i), MEDIA_QUEUED);
+
+    TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_EQ(State(1), MEDIA_QUEUED) << "the next start waits 500 ms";
+    TickAfter(250);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+    TickAfter(250);
+    EXPECT_EQ(State(1), MEDIA_CONVERTING);
+    TickAfter(1000);
+    EXPECT_EQ(State(2), MEDIA_QUEUED) << "at most two engines";
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 2);
+
+    m_host.End(Row(1).m_pRedir, 0);
+    auto tick = TickAfter(250);
+    EXPECT_EQ(State(1), MEDIA_FINISHED);
+    EXPECT_EQ(State(2), MEDIA_CONVERTING);
+    EXPECT_TRUE(tick.active);
+
+    m_host.End(Row(0).m_pRedir, 1);
+    m_host.End(Row(2).m_pRedir, 0);
+    tick = TickAfter(250);
+    EXPECT_EQ(State(0), MEDIA_FAILED);
+    EXPECT_EQ(State(2), MEDIA_FINISHED);
+    EXPECT_FALSE(tick.active);
+    EXPECT_EQ(m_host.pollMs, 0) << "the timer stops";
+    EXPECT_EQ(m_host.notices.back(), false);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
+}
+
+TEST_F(Scheduler, ProgressPerRowAndOverall)
+{
+    EncodeAndStart(2, 1, 20);
+    m_host.jobs[Row(0).m_pRedir].seconds = 5;
+    auto tick = TickAfter(250);
+    EXPECT_EQ(m_scheduler.RowPercent(Row(0)), 25);
+    EXPECT_EQ(tick.overallPercent, 12);   // 5 of 40 seconds
+    m_host.jobs[Row(0).m_pRedir].seconds = 30;
+    EXPECT_EQ(m_scheduler.RowPercent(Row(0)), 100) << "clamped";
+    Row(0).m_pProfile->SetVal("t", "00:00:10");
+    m_host.jobs[Row(0).m_pRedir].seconds = 5;
+    EXPECT_EQ(m_scheduler.RowPercent(Row(0)), 50) << "measured against the trimmed duration";
+    EXPECT_EQ(m_scheduler.RowPercent(Row(1)), -1) << "a queued row shows no percentage";
+}
+
+TEST_F(Scheduler, PauseResumeAndStop)
+{
+    EncodeAndStart(3, 2);
+    ASSERT_EQ(State(0), MEDIA_CONVERTING);
+    ASSERT_EQ(State(1), MEDIA_CONVERTING);
+
+    m_scheduler.Encode(m_rows);   // pause form
+    EXPECT_EQ(State(0), MEDIA_PAUSED);
+    EXPECT_EQ(State(1), MEDIA_PAUSED);
+    EXPECT_EQ(State(2), MEDIA_IDLE);
+    EXPECT_TRUE(m_host.jobs[Row(0).m_pRedir].suspended);
+    EXPECT_EQ(m_host.notices.back(), false);
+    auto tick = TickAfter(250);
+    EXPECT_FALSE(tick.active) << "paused rows alone let the timer stop";
+
+    m_scheduler.Encode(m_rows);   // queue form: resume and queue
+    EXPECT_EQ(State(0), MEDIA_RESUME_REQUESTED);
+    EXPECT_EQ(State(2), MEDIA_QUEUED);
+    TickAfter(250);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_FALSE(m_host.jobs[Row(0).m_pRedir].suspended);
+    EXPECT_EQ(State(2), MEDIA_QUEUED) << "paused rows still count as running";
+
+    m_host.stopAnswer = false;
+    EXPECT_FALSE(m_scheduler.Stop(m_rows));
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    m_host.stopAnswer = true;
+    EXPECT_TRUE(m_scheduler.Stop(m_rows));
+    EXPECT_EQ(m_host.stopQuestions, 2);
+    EXPECT_EQ(State(0), MEDIA_STOPPED);
+    EXPECT_EQ(State(1), MEDIA_STOPPED);
+    EXPECT_EQ(State(2), MEDIA_IDLE);
+    EXPECT_EQ(m_host.terminated, 2);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
+    EXPECT_FALSE(TickAfter(250).active);
+}
+
+TEST_F(Scheduler, StopWithOnlyPausedRowsAsksNothing)
+{
+    EncodeAndStart(1);
+    m_scheduler.Encode(m_rows);
+    ASSERT_EQ(State(0), MEDIA_PAUSED);
+    EXPECT_TRUE(m_scheduler.Stop(m_rows));
+    EXPECT_EQ(m_host.stopQuestions, 0);
+    EXPECT_EQ(State(0), MEDIA_STOPPED);
+    EXPECT_EQ(m_host.terminated, 1);
+}
+
+TEST_F(Scheduler, FinishedRowsAreQueuedAgainOnlyAfterYes)
+{
+    AddRows(2);
+    Row(0).m_nState = MEDIA_FINISHED;
+    m_host.requeueAnswer = false;
+    m_scheduler.Encode(m_rows);
+    EXPECT_EQ(m_host.finishedQuestions, 1);
+    EXPECT_EQ(State(0), MEDIA_FINISHED);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+    m_scheduler.Stop(m_rows);
+    m_host.requeueAnswer = true;
+    m_scheduler.Encode(m_rows);
+    EXPECT_EQ(State(0), MEDIA_QUEUED);
+}
+
+TEST_F(Scheduler, UnusableRowsAreNeverQueued)
+{
+    AddRows(2);
+    Row(0).m_nState = MEDIA_UNUSABLE;
+    Row(1).m_nState = MEDIA_UNUSABLE;
+    m_scheduler.Encode(m_rows);
+    EXPECT_EQ(m_host.notices, std::vector<bool>{false});
+    EXPECT_FALSE(TickAfter(250).active);
+}
+
+TEST_F(Scheduler, MissingSourceFailsWithALogLine)
+{
+    AddRows(1);
+    m_host.missingSources.insert(Row(0).m_strSrcPath);
+    m_scheduler.Encode(m_rows);
+    auto tick = TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_FAILED);
+    EXPECT_FALSE(tick.active);
+    ASSERT_NE(Row(0).m_pRedir, nullptr);
+    const wxArrayString lines = Row(0).m_pRedir->GetErrorLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].Find("cannot be found"), wxNOT_FOUND);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
+}
+
+TEST_F(Scheduler, FailedLaunchMakesTheRowFailed)
+{
+    AddRows(1);
+    m_host.failLaunch = true;
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    TickAfter(250);
+    EXPECT_EQ(State(0), MEDIA_FAILED);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
+}
+
+TEST_F(Scheduler, FailedJobDeletesOnlyWhatItWrote)
+{
+    struct Case {
+        const char* name;
+        bool overwrite;
+        bool preexisting;
+        bool jobWritesTarget;
+        int exitCode;
+        bool targetRemains;
+    } cases[] = {
+        {"failure deletes the job's own output", false, false, true, 1, false},
+        {"overwrite on keeps a file that was there", true, true, false, 1, true},
+        {"overwrite on, replaced file of a failed job goes", true, true, true, 1, false},
+        {"finished output stays", false, false, true, 0, true},
+        {"stopped output stays", false, false, true, ZunRedirect::kExitStoppedByUser, true},
+    };
+    for (const Case& c : cases) {
+        m_dir = fwtest::ScratchDir("scheduler");
+        m_host.outputFolder = wxString::FromUTF8(m_dir);
+        m_host.overwrite = c.overwrite;
+        m_owned.clear();
+        m_rows.clear();
+        AddRows(1);
+        const std::string target = m_dir + "/clip" + std::to_string(m_owned.size() - 1) + ".mp4";
+        if (c.preexisting)
+            convtest::Touch(target, "precious");
+        m_scheduler.Encode(m_rows);
+        m_host.Advance(1000);
+        m_scheduler.Tick(m_rows);
+        ASSERT_EQ(Row(0).m_strTargetPath, wxString::FromUTF8(target)) << c.name;
+        if (c.jobWritesTarget) {
+            // The engine replaces a file by renaming a new one over it.
+            convtest::Touch(target + ".new", "new");
+            ::rename((target + ".new").c_str(), target.c_str());
+        }
+        m_host.End(Row(0).m_pRedir, c.exitCode);
+        TickAfter(250);
+        EXPECT_EQ(::access(target.c_str(), F_OK) == 0, c.targetRemains) << c.name;
+    }
+}
+
+TEST_F(Scheduler, NamesAreUniqueAgainstActiveJobs)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_owned.push_back(convtest::MakeRow(*m_profile, "/in/same.avi", 10, 320, 240, "same"));
+        m_rows.push_back(m_owned.back().get());
+    }
+    m_host.overwrite = true;
+    m_scheduler.SetMaxProgressNum(3);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    TickAfter(500);
+    TickAfter(500);
+    const wxString folder = wxString::FromUTF8(m_dir);
+    EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same.mp4");
+    EXPECT_EQ(Row(1).m_strTargetPath, folder + "/same-1.mp4");
+    EXPECT_EQ(Row(2).m_strTargetPath, folder + "/same-2.mp4");
+}
+
+TEST_F(Scheduler, PspWaitsForItsThumbnailWithinTheLimit)
+{
+    auto psp = convtest::ShippedProfile("psp");
+    m_owned.push_back(convtest::MakeRow(*psp, "/in/a.avi", 30, 320, 240, "a"));
+    m_rows.push_back(m_owned.back().get());
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    ASSERT_EQ(m_host.Launched(), 1u) << "only the thumbnail so far";
+    ZunRedir* thumb = m_scheduler.GetThumbnailRunner();
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_TRUE(TickAfter(5000).active);
+    EXPECT_EQ(m_host.Launched(), 1u);
+    TickAfter(500);
+    EXPECT_FALSE(m_host.IsRunning(thumb)) << "stopped at its time limit";
+    EXPECT_EQ(m_host.Launched(), 2u);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    const wxArrayString& arguments = m_host.jobs[Row(0).m_pRedir].arguments;
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_EQ(arguments.Last(), Row(0).m_strTargetPath);
+}
+
+TEST_F(Scheduler, StopDuringAThumbnailEndsBoth)
+{
+    auto psp = convtest::ShippedProfile("psp");
+    m_owned.push_back(convtest::MakeRow(*psp, "/in/a.avi", 30, 320, 240, "a"));
+    m_rows.push_back(m_owned.back().get());
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    ZunRedir* thumb = m_scheduler.GetThumbnailRunner();
+    EXPECT_TRUE(m_scheduler.Stop(m_rows));
+    EXPECT_FALSE(m_host.IsRunning(thumb));
+    EXPECT_FALSE(m_scheduler.IsStartPending());
+    EXPECT_EQ(State(0), MEDIA_STOPPED);
+    EXPECT_FALSE(TickAfter(6000).active);
+    EXPECT_EQ(m_host.Launched(), 1u) << "the main job never starts";
+}
+
+TEST_F(Scheduler, SmallerMaximumWaitsUntilNothingRuns)
+{
+    AddRows(4);
+    m_scheduler.SetMaxProgressNum(3);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    TickAfter(500);
+    TickAfter(500);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 3);
+    EXPECT_EQ(m_scheduler.SetMaxProgressNum(1), 3);
+    m_host.End(Row(0).m_pRedir, 0);
+    TickAfter(500);
+    EXPECT_EQ(m_scheduler.GetMaxJobs(), 3) << "jobs still run";
+    EXPECT_EQ(State(3), MEDIA_CONVERTING);
+    for (size_t i = 1; i < 4; ++i)
+        m_host.End(Row(i).m_pRedir, 0);
+    TickAfter(500);
+    EXPECT_EQ(m_scheduler.GetMaxJobs(), 1);
+}
+
+TEST_F(Scheduler, SelectedRowsOnly)
+{
+    AddRows(3);
+    m_scheduler.EncodeSelected(m_rows, {&Row(1)});
+    EXPECT_EQ(State(0), MEDIA_IDLE);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+    TickAfter(0);
+    EXPECT_EQ(State(1), MEDIA_CONVERTING);
+    m_scheduler.PauseSelected(m_rows, {&Row(1)});
+    EXPECT_EQ(State(1), MEDIA_PAUSED);
+    EXPECT_EQ(m_host.notices.back(), false);
+    m_scheduler.StopSelected(m_rows, {&Row(1)});
+    EXPECT_EQ(State(1), MEDIA_STOPPED);
+    EXPECT_EQ(m_host.stopQuestions, 0);
+}
+
+TEST_F(Scheduler, SuspendFailureKeepsTheRowConverting)
+{
+    EncodeAndStart(1);
+    m_host.failSuspend = true;
+    m_scheduler.Encode(m_rows);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_EQ(m_host.suspendFailures, 1);
+}
+
+TEST_F(Scheduler, EngineThatDiedWhilePausedEndsOnResume)
+{
+    EncodeAndStart(1);
+    m_scheduler.Encode(m_rows);
+    ASSERT_EQ(State(0), MEDIA_PAUSED);
+    m_scheduler.Encode(m_rows);
+    ASSERT_EQ(State(0), MEDIA_RESUME_REQUESTED);
+    m_host.End(Row(0).m_pRedir, 1);
+    EXPECT_FALSE(TickAfter(250).active);
+    EXPECT_EQ(State(0), MEDIA_FAILED);
+}
+
+TEST_F(Scheduler, PauseDuringAThumbnailCallsTheStartOff)
+{
+    auto psp = convtest::ShippedProfile("psp");
+    m_owned.push_back(convtest::MakeRow(*psp, "/in/a.avi", 30, 320, 240, "a"));
+    m_rows.push_back(m_owned.back().get());
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    ZunRedir* thumb = m_scheduler.GetThumbnailRunner();
+    ASSERT_TRUE(m_scheduler.IsStartPending());
+    m_scheduler.Encode(m_rows);   // pause form
+    EXPECT_EQ(State(0), MEDIA_IDLE);
+    EXPECT_FALSE(m_host.IsRunning(thumb));
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
+    EXPECT_EQ(m_host.notices.back(), false);
+    EXPECT_FALSE(TickAfter(6000).active);
+    EXPECT_EQ(m_host.Launched(), 1u) << "the main job never starts";
+}
+
+// Rows that fail because their source has gone end the conversions like any other end: the
+// controls leave their converting form.
+TEST_F(Scheduler, RowsFailingForAMissingSourceEndTheConversions)
+{
+    AddRows(2);
+    m_host.missingSources = {Row(0).m_strSrcPath, Row(1).m_strSrcPath};
+    m_scheduler.Encode(m_rows);
+    ASSERT_EQ(m_host.notices, std::vector<bool>{true});
+    const auto tick = TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_FAILED);
+    EXPECT_EQ(State(1), MEDIA_FAILED);
+    EXPECT_FALSE(tick.active);
+    EXPECT_EQ(m_host.notices.back(), false);
+    EXPECT_EQ(m_host.pollMs, 0);
+}
+
+// However the last queued rows leave (here: removed from the list), the controls learn it.
+TEST_F(Scheduler, QueuedRowsRemovedEndTheConversions)
+{
+    AddRows(1);
+    m_scheduler.Encode(m_rows);
+    const fw::ConversionScheduler::Rows before = m_rows;
+    m_scheduler.ForgetRows(before, before);
+    m_rows.clear();
+    EXPECT_FALSE(TickAfter(0).active);
+    EXPECT_EQ(m_host.notices, (std::vector<bool>{true, false}));
+}
+
+// A click that removes a row whose start is being made (its thumbnail runs) calls the start off:
+// no engine starts for the gone row, the count of running jobs falls, and the queue goes on;
+// whether the list tells the scheduler or only the next tick finds the row gone.
+TEST_F(Scheduler, RemovingARowWhoseStartIsPendingCallsTheStartOff)
+{
+    for (bool toldByTheList : {true, false}) {
+        SCOPED_TRACE(toldByTheList ? "told by the list" : "found by the tick");
+        FakeJobHost host;
+        host.outputFolder = m_host.outputFolder;
+        fw::ConversionScheduler scheduler(host, 1);
+        auto psp = convtest::ShippedProfile("psp");
+        auto pending = convtest::MakeRow(*psp, "/in/a.avi", 30, 320, 240, "a");
+        auto next = convtest::MakeRow(*m_profile, "/in/b.avi", 30, 320, 240, "b");
+        fw::ConversionScheduler::Rows rows = {pending.get(), next.get()};
+        scheduler.Encode(rows);
+        scheduler.Tick(rows);
+        ZunRedir* thumb = scheduler.GetThumbnailRunner();
+        ASSERT_TRUE(scheduler.IsStartPending());
+        ASSERT_EQ(scheduler.GetRunningJobs(), 1);
+
+        if (toldByTheList) {
+            scheduler.ForgetRows(rows, {pending.get()});
+            EXPECT_FALSE(scheduler.IsStartPending());
+            EXPECT_FALSE(host.IsRunning(thumb));
+            EXPECT_EQ(scheduler.GetRunningJobs(), 0);
+        }
+        rows.erase(rows.begin());
+        host.Advance(6000);
+        scheduler.Tick(rows);
+        EXPECT_FALSE(host.jobs[pending->m_pRedir].launched) << "no main job for a gone row";
+        EXPECT_EQ(next->m_nState, MEDIA_CONVERTING) << "the queue goes on";
+        EXPECT_EQ(scheduler.GetRunningJobs(), 1);
+    }
+}
+
+// A queued row's target is left from its earlier run: it does not take the plain name from a
+// row that starts now.
+TEST_F(Scheduler, StaleTargetsOfQueuedRowsDoNotTakeNames)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_owned.push_back(convtest::MakeRow(*m_profile, "/in/same.avi", 10, 320, 240, "same"));
+        m_rows.push_back(m_owned.back().get());
+    }
+    const wxString folder = wxString::FromUTF8(m_dir);
+    Row(1).m_strTargetPath = folder + "/same.mp4";   // from a run whose output was since deleted
+    m_scheduler.SetMaxProgressNum(1);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+    EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same.mp4");
+}
+
+} // namespace
