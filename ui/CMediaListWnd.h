@@ -1,5 +1,6 @@
 #pragma once
 #include "app/skin/CSkinPanel.h"
+#include "controls/OptionEvents.h"
 #include "convert/probe/ProbeQueue.h"
 #include "convert/profile/ProfileList.h"
 #include <wx/event.h>
@@ -25,8 +26,6 @@ class wxTreeEvent;
 
 // Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
 wxDECLARE_EVENT(wxEVT_ENCODING_STATE_CHANGED, wxCommandEvent);
-// Posted (queued) by the option grid to the panel when a row's start or duration was edited.
-wxDECLARE_EVENT(wxEVT_TRIM_STATE_CHANGED, wxCommandEvent);
 
 // The conversion list panel: six skinned buttons (Add, Remove, Clear on the left; Encode, Stop,
 // Trim on the right) above the conversion list. Skin section "MediaList".

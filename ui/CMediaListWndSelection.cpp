@@ -13,8 +13,6 @@
 #include "ui/CStatusBarWnd.h"
 #include <wx/treebase.h>
 
-wxDEFINE_EVENT(wxEVT_TRIM_STATE_CHANGED, wxCommandEvent);
-
 namespace {
 
 constexpr int kTrimMarker = 4;
