@@ -15,6 +15,7 @@
 #include "ui/CPropfileSet.h"
 #include "controls/AButton.h"
 #include "support/WxPump.h"
+#include "ui/CDndFile.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -387,3 +388,50 @@ TEST_F(EndToEnd, ShortAndMisstatedLengthSourcesConvert)
     }
     EXPECT_TRUE(timeShown) << "the misstated stream shows the time converted, not a percentage";
 }
+
+// One generated file of each container type the list takes besides the classic ones: a drop
+// takes each of them and the engine converts it.
+TEST_F(EndToEnd, TodaysFileTypesAreTakenAndConverted)
+{
+    const std::string dir = m_bundle->Root().utf8_string() + "/kinds";
+    wxFileName::Mkdir(wxString::FromUTF8(dir), 0755, wxPATH_MKDIR_FULL);
+    const std::string av = "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine -t 1 ";
+    const struct {
+        const char* name;
+        const char* codecs;
+    } kinds[] = {
+        {"a.mkv", "-c:v mpeg4 -c:a aac"},
+        {"a.mka", "-vn -c:a aac"},
+        {"a.webm", "-c:v libvpx -b:v 200k -c:a libvorbis"},
+        {"a.flv", "-c:v flv1 -c:a libmp3lame -ar 44100"},
+        {"a.f4v", "-c:v mpeg4 -c:a aac -f mp4"},
+        {"a.ts", "-c:v mpeg2video -c:a mp2"},
+        {"a.mts", "-c:v mpeg2video -c:a mp2 -f mpegts"},
+        {"a.m2ts", "-c:v mpeg2video -c:a mp2 -f mpegts"},
+        {"a.ogv", "-c:v libtheora -c:a libvorbis"},
+        {"a.oga", "-vn -c:a libvorbis"},
+        {"a.opus", "-vn -c:a libopus"},
+        {"a.flac", "-vn -c:a flac"},
+        {"a.dv", "-vf scale=720:576 -r 25 -pix_fmt yuv420p -c:v dvvideo -c:a pcm_s16le -ar 48000 -ac 2"},
+        {"a.m2v", "-an -c:v mpeg2video -f mpeg2video"},
+        {"a.aiff", "-vn"},
+    };
+    wxArrayString dropped;
+    for (const auto& kind : kinds)
+        dropped.push_back(wxString::FromUTF8(fwtest::MakeMedia(dir, kind.name, av + kind.codecs)));
+    CDndFile target(m_list);
+    target.OnDropFiles(0, 0, dropped);
+    mwtest::WaitForAdds(m_list);
+    const std::vector<wxTreeItemId> rows = m_list->GetRows();
+    ASSERT_EQ(rows.size(), dropped.size()) << "every one of them is taken";
+    for (const wxTreeItemId& row : rows)
+        EXPECT_EQ(Data(row).m_nState, MEDIA_IDLE) << Data(row).m_strSrcPath;
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 90000));
+    for (const wxTreeItemId& row : rows) {
+        EXPECT_EQ(Data(row).m_nState, MEDIA_FINISHED) << Data(row).m_strSrcPath;
+        _ZunFileInfo probe;
+        EXPECT_TRUE(GetAVFileInfo(Data(row).m_strTargetPath, probe)) << Data(row).m_strTargetPath;
+    }
+}
+
