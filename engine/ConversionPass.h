@@ -15,6 +15,7 @@
 #include "engine/OutputMedia.h"
 #include "engine/PassRole.h"
 #include "engine/StreamFilter.h"
+#include "engine/PerKind.h"
 #include "engine/StreamKind.h"
 
 #include <csignal>

@@ -13,6 +13,8 @@ public:
     static std::string Failed(const std::string& operation, int errorCode);
     // "cannot <operation> (<the library's reason>)", as in "cannot open the video decoder h264 (...)".
     static std::string Cannot(const std::string& operation, int errorCode);
+    // "writing the target failed (...)": the target file or its container could not be written.
+    static std::string WritingTargetFailed(int errorCode) { return Failed("writing the target", errorCode); }
     // The library's reason for `errorCode`, for the few texts that add more inside the brackets.
     static std::string Reason(int errorCode);
 

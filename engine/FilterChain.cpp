@@ -32,6 +32,12 @@ std::string TrimFilter(const char* name, TrimRange trim)
     return cut.empty() ? cut : std::string(name) + "=" + cut;
 }
 
+// "the encoder <name> <what>", where an option asks what the chosen encoder cannot do.
+std::string EncoderText(const AVCodec* encoder, const char* what)
+{
+    return std::string("the encoder ") + encoder->name + " " + what;
+}
+
 // ---- Video ----
 
 // The pixel formats an encoder takes; JPEG encoders only their full-range ones, which every
@@ -61,7 +67,7 @@ AVPixelFormat ChoosePixelFormat(const EngineOptions& options, const AVCodecConte
         const bool accepted = supported.empty() || std::find(supported.begin(), supported.end(), wanted) != supported.end();
         if (!accepted) {
             reporter.Error(FailureText::Option("pix_fmt", options.pixelFormat,
-                std::string("the encoder ") + encoder->name + " cannot take this pixel format"));
+                EncoderText(encoder, "cannot take this pixel format")));
             return AV_PIX_FMT_NONE;
         }
         return wanted;
@@ -133,7 +139,7 @@ int ChooseSampleRate(const EngineOptions& options, const AVCodecContext* decoder
     }
     if (options.sampleRate > 0) {
         reporter.Error(FailureText::Option("ar", TextFormat::Integer(rate),
-            std::string("the encoder ") + encoder->name + " cannot use this sample rate"));
+            EncoderText(encoder, "cannot use this sample rate")));
         return 0;
     }
     return nearest;
@@ -159,7 +165,7 @@ std::string ChooseChannelLayout(const EngineOptions& options, const AVCodecConte
             choice = candidate;
     if (!choice && options.channels > 0) {
         reporter.Error(FailureText::Option("ac", TextFormat::Integer(channels),
-            std::string("the encoder ") + encoder->name + " cannot write this many channels"));
+            EncoderText(encoder, "cannot write this many channels")));
         return {};
     }
     const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;

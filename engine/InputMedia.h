@@ -3,6 +3,7 @@
 
 #include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
+#include "engine/PerKind.h"
 #include "engine/StreamKind.h"
 
 #include <string>

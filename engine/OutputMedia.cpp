@@ -109,7 +109,7 @@ bool OutputMedia::WritePacket(AVPacket* packet, int streamIndex, AVRational enco
     av_packet_rescale_ts(packet, encoderTimeBase, m_format->streams[streamIndex]->time_base);
     const int result = av_interleaved_write_frame(m_format.get(), packet);
     if (result < 0) {
-        reporter.Error(FailureText::Failed("writing the target", result));
+        reporter.Error(FailureText::WritingTargetFailed(result));
         return false;
     }
     return true;

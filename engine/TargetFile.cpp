@@ -139,7 +139,7 @@ bool TargetFile::Commit(ProgressReporter& reporter)
 {
     avio_flush(m_io.get());
     if (m_io->error < 0) {
-        reporter.Error(FailureText::Failed("writing the target", m_io->error));
+        reporter.Error(FailureText::WritingTargetFailed(m_io->error));
         return false;
     }
     if (m_temporaryName.empty() && !NameTemporaryFile(reporter))
