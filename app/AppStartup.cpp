@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-bool LocateBundle(const wxString& executablePath, BundleLocation& location)
+bool fw::LocateBundle(const wxString& executablePath, fw::BundleLocation& location)
 {
     const wxFileName executable(executablePath);
     const wxArrayString dirs = executable.GetDirs();
@@ -29,20 +29,20 @@ bool LocateBundle(const wxString& executablePath, BundleLocation& location)
     return !location.appName.empty();
 }
 
-wxString RunningExecutablePath()
+wxString fw::RunningExecutablePath()
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? wxString() : wxString::FromUTF8(path.string().c_str());
 }
 
-bool EnterBundleFolder()
+bool fw::EnterBundleFolder()
 {
-    BundleLocation location;
-    return LocateBundle(RunningExecutablePath(), location) && wxSetWorkingDirectory(location.parentFolder);
+    fw::BundleLocation location;
+    return fw::LocateBundle(fw::RunningExecutablePath(), location) && wxSetWorkingDirectory(location.parentFolder);
 }
 
-wxString SystemLanguageName()
+wxString fw::SystemLanguageName()
 {
     return wxLocale::GetLanguageName(wxLocale::GetSystemLanguage());
 }
@@ -51,7 +51,7 @@ wxString GetDisplayName()
 {
     fw::PlistReader plist;
     LoadBundlePlist(plist);   // without an Info.plist the display name is the application name
-    return GetDisplayName(SystemLanguageName(), plist, g_pref.GetAppName());
+    return GetDisplayName(fw::SystemLanguageName(), plist, g_pref.GetAppName());
 }
 
 wxString GetDisplayName(const wxString& systemLanguage, const fw::PlistReader& plist, const wxString& appName)
@@ -64,7 +64,7 @@ wxString GetDisplayName(const wxString& systemLanguage, const fw::PlistReader& p
     return appName;
 }
 
-wxString ChooseWantedLanguage(const wxString& configured, const wxString& productLanguage,
+wxString fw::ChooseWantedLanguage(const wxString& configured, const wxString& productLanguage,
                               const wxString& systemLanguage)
 {
     if (!configured.empty())
@@ -74,15 +74,15 @@ wxString ChooseWantedLanguage(const wxString& configured, const wxString& produc
     return systemLanguage;
 }
 
-void InitInterfaceLanguage()
+void fw::InitInterfaceLanguage()
 {
-    InitInterfaceLanguage(SystemLanguageName());
+    fw::InitInterfaceLanguage(fw::SystemLanguageName());
 }
 
-void InitInterfaceLanguage(const wxString& systemLanguage)
+void fw::InitInterfaceLanguage(const wxString& systemLanguage)
 {
     const wxString baseFolder = g_pref.GetAppBuddleDir();
-    const wxString wanted = ChooseWantedLanguage(g_pref.GetString("language", "Preferences", wxEmptyString),
+    const wxString wanted = fw::ChooseWantedLanguage(g_pref.GetString("language", "Preferences", wxEmptyString),
                                                  g_pref.GetAppInfo().user_language, systemLanguage);
     g_language.Init(baseFolder, wanted);
     // From the first start on, config.ini names the language actually in use.

@@ -2,8 +2,8 @@
 #include <wx/string.h>
 
 namespace fw {
+
 class PlistReader;
-} // namespace fw
 
 // The steps of the application's start-up that do not need the main window, kept apart from
 // the application object so that they can be run and tested on their own.
@@ -30,11 +30,15 @@ bool EnterBundleFolder();
 // The name of the system's language as the toolkit reports it ("German", "Japanese", ...).
 wxString SystemLanguageName();
 
+} // namespace fw
+
 // The name that titles the main window: the Info.plist's "BundleDisplayName" when the system
 // language is Japanese (any letter case) and that string is present and not empty, else the
 // application name.
 wxString GetDisplayName();
 wxString GetDisplayName(const wxString& systemLanguage, const fw::PlistReader& plist, const wxString& appName);
+
+namespace fw {
 
 // The wanted interface language: the configured one, else the product's, else the system's.
 wxString ChooseWantedLanguage(const wxString& configured, const wxString& productLanguage,
@@ -46,3 +50,5 @@ wxString ChooseWantedLanguage(const wxString& configured, const wxString& produc
 // "Preferences"/"language". Needs the application name and the product information in g_pref.
 void InitInterfaceLanguage();
 void InitInterfaceLanguage(const wxString& systemLanguage);
+
+} // namespace fw

@@ -19,17 +19,17 @@ wxString UserFolderOr(wxStandardPaths::Dir dir, const wxString& homeSubfolder)
 
 } // namespace
 
-wxString GetDesktopVideosFolder() { return UserFolderOr(wxStandardPaths::Dir_Videos, "Movies"); }
+wxString fw::GetDesktopVideosFolder() { return UserFolderOr(wxStandardPaths::Dir_Videos, "Movies"); }
 
-wxString GetDesktopPicturesFolder()
+wxString fw::GetDesktopPicturesFolder()
 {
     return UserFolderOr(wxStandardPaths::Dir_Pictures, "Pictures");
 }
 
-wxString GetDefaultOutputFolder()
+wxString fw::GetDefaultOutputFolder()
 {
     wxString name = g_pref.GetAppName();
     if (name.empty())
         name = FW_APP_NAME;
-    return GetDesktopVideosFolder() + "/" + name;
+    return fw::GetDesktopVideosFolder() + "/" + name;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/string.h>
 
+namespace fw {
+
 // The desktop's folders for videos and pictures (the XDG user folders), or the home folder
 // followed by "/Movies" and "/Pictures" where the desktop names none. No trailing '/'.
 wxString GetDesktopVideosFolder();
@@ -8,3 +10,5 @@ wxString GetDesktopPicturesFolder();
 
 // The default output folder: the videos folder followed by '/' and the application name.
 wxString GetDefaultOutputFolder();
+
+} // namespace fw

@@ -14,7 +14,7 @@ bool LaunchBrowser(const wxString& address)
     return started;
 }
 
-bool LaunchFolder(const wxString& folder)
+bool fw::LaunchFolder(const wxString& folder)
 {
     if (folder.empty())
         return false;

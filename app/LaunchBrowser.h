@@ -6,5 +6,9 @@
 // the handler then makes of the address (a missing file, say) is left to it.
 bool LaunchBrowser(const wxString& address);
 
+namespace fw {
+
 // Opens a folder in the desktop's file manager; false when no handler could be started.
 bool LaunchFolder(const wxString& folder);
+
+} // namespace fw

@@ -23,7 +23,7 @@ void FormatSeconds(char (&buffer)[32], int64_t seconds)
 const char* Utils::ToTime(int64_t microseconds)
 {
     static char buffer[32];
-    FormatSeconds(buffer, microseconds / 1000000);   // the fraction is dropped
+    FormatSeconds(buffer, microseconds / kMicrosecondsPerSecond);   // the fraction is dropped
     return buffer;
 }
 

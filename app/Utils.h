@@ -5,6 +5,9 @@
 // option builder.
 class Utils {
 public:
+    // Microseconds in a second: the unit of trim times and of the probe's durations.
+    static constexpr int64_t kMicrosecondsPerSecond = 1000000;
+
     // "%02d:%02d:%02d" of the whole seconds (hours without upper limit); a negative count gets
     // one leading minus ("-00:01:01"). Each returns its own static buffer, which the next call
     // of the same operation overwrites.

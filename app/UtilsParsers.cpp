@@ -127,10 +127,10 @@ int64_t mktimegm(const std::tm* tm)
 // Seconds to microseconds without overflow.
 int64_t ToMicroseconds(int64_t seconds)
 {
-    constexpr int64_t kLimit = INT64_MAX / 1000000 - 1;
+    constexpr int64_t kLimit = INT64_MAX / Utils::kMicrosecondsPerSecond - 1;
     if (seconds > kLimit)
         seconds = kLimit;
-    return seconds * 1000000;
+    return seconds * Utils::kMicrosecondsPerSecond;
 }
 
 // Up to six digits after a '.' as microseconds; `p` is left after them.
@@ -208,7 +208,7 @@ int64_t ParseDate(const char* text)
         parts.tm_isdst = -1;
         seconds = std::mktime(&parts);
     }
-    return seconds * 1000000 + ParseFraction(rest);
+    return seconds * Utils::kMicrosecondsPerSecond + ParseFraction(rest);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/fontenc.h>
-#include <wx/menu.h>
-#include <wx/window.h>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -48,12 +46,6 @@ const LangTableRow s_langTable[] = {
     {"greece", 1032, wxFONTENCODING_CP1253, "windows-1253", "gr", "ell"},
     {"", 0, wxFONTENCODING_DEFAULT, "", "", ""},
 };
-
-// Menu titles by position of the menu in the bar.
-const unsigned int kMenuTitleIds[] = {28672, 28671, 28676, 28673, 28674};
-// Items of the language list keep their labels: they are the language names.
-constexpr int kFirstLanguageItem = 33007;
-constexpr int kLastLanguageItem = 33020;
 
 const wxString* FindText(const std::vector<CLangElement>& table, unsigned int id)
 {
@@ -144,7 +136,7 @@ void ZunLanguage::SearchLanguageFiles()
         if (fileName.length() > extLength && fileName.Right(extLength).CmpNoCase(m_strLangFileExt) == 0)
             m_languages.push_back(fileName.Left(fileName.length() - extLength));
     }
-    // A fixed order: the language menu shows index i as item 33007 + i.
+    // A fixed order: the language menu shows index i as item kFirstLanguageLabel + i.
     std::sort(m_languages.begin(), m_languages.end());
 }
 
@@ -327,46 +319,6 @@ wxString ZunLanguage::GetMainMenuItem(unsigned int id, int index) const
 {
     const wxArrayString fields = wxSplit(GetSubMenuItem(id), '#', '\0');
     return index >= 0 && static_cast<size_t>(index) < fields.size() ? fields[index] : wxString();
-}
-
-void ZunLanguage::SetMenuBar(wxMenuBar* menuBar)
-{
-    if (!menuBar)
-        return;
-    const size_t count = std::min(menuBar->GetMenuCount(), WXSIZEOF(kMenuTitleIds));
-    for (size_t position = 0; position < count; ++position) {
-        menuBar->SetMenuLabel(position, GetSubMenuItem(kMenuTitleIds[position]));
-        SetLangMenu(menuBar->GetMenu(position));
-    }
-}
-
-void ZunLanguage::SetLangMenu(wxMenu* menu, int, int)
-{
-    if (!menu)
-        return;
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        const int id = item->GetId();
-        if (id < 0)
-            continue;
-        const wxString label = GetSubMenuItem(static_cast<unsigned int>(id));
-        if (!label.empty() && (id < kFirstLanguageItem || id > kLastLanguageItem))
-            item->SetItemLabel(label);
-        if (item->GetSubMenu())
-            SetLangMenu(item->GetSubMenu());
-    }
-}
-
-void ZunLanguage::InitDialogStrings(wxWindow* window) const
-{
-    if (!window)
-        return;
-    if (window->GetId() >= 0) {
-        const wxString text = GetString(static_cast<unsigned int>(window->GetId()));
-        if (!text.empty())
-            window->SetLabel(text);
-    }
-    for (wxWindow* child : window->GetChildren())
-        InitDialogStrings(child);
 }
 
 wxString ZunLanguage::MakeLangString(const ZunLanguage& tables, const wxString& key)

@@ -64,6 +64,14 @@ public:
     // One '#'-separated field of a menu entry's text; empty when there is no such field.
     wxString GetMainMenuItem(unsigned int id, int index) const;
 
+    // Menu label numbers that the language tables and the main window's menus share: the titles
+    // of the menu bar's first five menus (File, Edit, Convert, Settings, Help), and the items of
+    // the language list, which show language i as item kFirstLanguageLabel + i.
+    static constexpr unsigned int kMenuTitleLabels[5] = {28672, 28671, 28676, 28673, 28674};
+    static constexpr int kFirstLanguageLabel = 33007;
+    static constexpr int kLastLanguageLabel = 33020;
+
+    // Window code, defined with the skins (app/skin/ZunLanguageMenus.cpp), which may draw.
     // Relabels a menu bar after a change of language: the titles of its first five menus from
     // menu labels 28672, 28671, 28676, 28673, 28674 (also when empty), and every item below them
     // from the menu label numbered by its id, when that is not empty. Language-list items

@@ -5,9 +5,16 @@ add_library(fw_warnings INTERFACE)
 target_compile_options(fw_warnings INTERFACE
   -Wall -Wextra -Wshadow -Wimplicit-fallthrough -Werror=format-security)
 
+if(FW_SANITIZE AND FW_TSAN)
+  message(FATAL_ERROR "AddressSanitizer and ThreadSanitizer cannot be combined: choose one")
+endif()
 if(FW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(FW_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Everything the application links: subsystem libraries add themselves with fw_register_library.

@@ -21,8 +21,8 @@ CMainApp::CMainApp()
 {
     // The application name names the bundle, so take it from the executable itself rather than
     // from argv[0], which a link or the caller may have chosen.
-    BundleLocation location;
-    if (LocateBundle(RunningExecutablePath(), location))
+    fw::BundleLocation location;
+    if (fw::LocateBundle(fw::RunningExecutablePath(), location))
         SetAppName(location.appName);
 }
 
@@ -31,7 +31,7 @@ bool CMainApp::OnInit()
     g_pref.SetAppName(GetAppName());
     g_pref.SetDisplayName(GetDisplayName());
     InitAppInfo();
-    InitInterfaceLanguage();
+    fw::InitInterfaceLanguage();
     g_skinMgr.SetSkinLibPath(g_pref.GetAppBuddleDir() + "/skin");
     wxInitAllImageHandlers();
     // The media library needs no registration since FFmpeg 4; the DVD title reader opens its
@@ -55,6 +55,6 @@ int main(int argc, char** argv)
 {
     wxSetAssertHandler(ReportAssertion);
     // Before anything builds a bundle path: they all start from the working directory.
-    EnterBundleFolder();
+    fw::EnterBundleFolder();
     return wxEntry(argc, argv);
 }

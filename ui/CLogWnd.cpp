@@ -32,22 +32,33 @@ void CLogWnd::AddLog(const wxString& message)
     if (message.empty() || message.length() > kMaxMessageChars)
         return;
     wxString line = "  " + message;
-    wxMutexLocker lock(m_mutex);
-    while (!m_lines.empty() && m_bufferChars + line.length() > kMaxBufferChars) {
-        m_bufferChars -= m_lines.front().length();
-        m_lines.pop_front();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!m_lines.empty() && m_bufferChars + line.length() > kMaxBufferChars) {
+            m_bufferChars -= m_lines.front().length();
+            m_lines.pop_front();
+        }
+        m_bufferChars += line.length();
+        m_lines.push_back(std::move(line));
+        m_changed = true;
     }
-    m_bufferChars += line.length();
-    m_lines.push_back(std::move(line));
-    m_changed = true;
+    NoteChanged();
 }
 
 void CLogWnd::Clear()
 {
-    wxMutexLocker lock(m_mutex);
-    m_lines.clear();
-    m_bufferChars = 0;
-    m_changed = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.clear();
+        m_bufferChars = 0;
+        m_changed = true;
+    }
+    NoteChanged();
+}
+
+void CLogWnd::NoteChanged()
+{
+    m_showRequest.Set(true);
 }
 
 wxString CLogWnd::JoinedLocked() const
@@ -61,7 +72,7 @@ wxString CLogWnd::JoinedLocked() const
 
 wxString CLogWnd::GetBufferText() const
 {
-    wxMutexLocker lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return JoinedLocked();
 }
 
@@ -72,7 +83,7 @@ void CLogWnd::ShowLog()
     wxString text;
     bool changed = false;
     {
-        wxMutexLocker lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         changed = m_changed;
         m_changed = false;
         if (changed)

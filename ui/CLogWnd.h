@@ -1,14 +1,16 @@
 #pragma once
+#include "app/MainThreadLatest.h"
 #include "convert/runner/LogSink.h"
 #include <wx/dialog.h>
-#include <wx/thread.h>
 #include <deque>
+#include <mutex>
 
 class wxTextCtrl;
 
 // The log window: a modeless window that shows the error and warning lines of the selected
 // conversion job. Runners' reader threads append through AddLog; only the main thread touches
-// the text control (ShowLog). The buffer keeps the most recent lines: when a new line would
+// the text control (ShowLog). Lines added while the window is shown appear within a moment: each
+// change asks the main thread for a ShowLog, and bursts of lines merge into one. The buffer keeps the most recent lines: when a new line would
 // make it longer than its limit, the oldest lines go, so the last lines of a failed job (which
 // say why it failed) are always kept.
 class CLogWnd : public wxDialog, public fw::LogSink {
@@ -39,11 +41,16 @@ private:
     wxString JoinedLocked() const;
 
     wxTextCtrl* m_pTextCtrl = nullptr;
+    void NoteChanged();
+
     // The fields below are guarded by m_mutex; AddLog and Clear run on reader threads too.
-    mutable wxMutex m_mutex;
+    mutable std::mutex m_mutex;
     std::deque<wxString> m_lines;   // each line with its two leading blanks
     size_t m_bufferChars = 0;       // the characters of m_lines together
     bool m_changed = false;
+
+    // Asks the main thread to show what changed; declared last, so it goes first.
+    fw::MainThreadLatest<bool> m_showRequest{[this](bool) { ShowLog(); }};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -121,7 +121,7 @@ bool CMainFrame::InitSkin()
 
 void CMainFrame::ReadLayoutNumbers()
 {
-    MainFrameMetrics& m = m_skinMetrics;
+    fw::MainFrameMetrics& m = m_skinMetrics;
     m.middleSpaceX = m_skinInfo.GetInt("MiddleSpaceX");
     m.middleSpaceY = m_skinInfo.GetInt("MiddleSpaceY");
     m.borderSpace = m_skinInfo.GetInt("BorderSpace");
@@ -175,8 +175,8 @@ void CMainFrame::PlaceChildren()
 {
     if (!m_pMediaList || !m_pLogButton)
         return;
-    const MainFrameLayout layout =
-        ComputeMainFrameLayout(m_metrics, GetClientSize(), m_pLogButton->GetSize().GetWidth(),
+    const fw::MainFrameLayout layout =
+        fw::ComputeMainFrameLayout(m_metrics, GetClientSize(), m_pLogButton->GetSize().GetWidth(),
                                m_pGauge->IsShown());
     m_pTitleBar->SetSize(layout.titleBar);
     m_pTitleBar->Hide();

@@ -45,7 +45,7 @@ public:
     CTitleBar* GetTitleBar() const { return m_pTitleBar; }
 
     // The layout numbers in use (after the fallbacks for an incomplete skin).
-    const MainFrameMetrics& GetMetrics() const { return m_metrics; }
+    const fw::MainFrameMetrics& GetMetrics() const { return m_metrics; }
 
     // The position that a stored pair (WinX, WinY) gives a window of `size`: centred on the
     // primary screen for (0, 0) or when the window would lie off every screen, else unchanged.
@@ -114,8 +114,8 @@ private:
     CInfoDlg* m_pInfoDlg = nullptr;
     AButton* m_pLogButton = nullptr;
     CSkinInfo m_skinInfo;
-    MainFrameMetrics m_skinMetrics;   // as the skin gives them
-    MainFrameMetrics m_metrics;       // as the layout uses them
+    fw::MainFrameMetrics m_skinMetrics;   // as the skin gives them
+    fw::MainFrameMetrics m_metrics;       // as the layout uses them
     wxTimer* m_pTimer = nullptr;
     bool m_positionSaved = false;
     int m_lastEncodeLabel = -1;   // menu label now on the Encode item

@@ -64,12 +64,6 @@ wxEND_EVENT_TABLE()
 
 CMediaListWnd::CMediaListWnd(wxWindow* parent) : CSkinPanel(parent, wxID_ANY)
 {
-    long maxJobs = 0;
-    if (!g_pref.GetString("ProgressNum", "Preferences", "2").ToLong(&maxJobs))
-        maxJobs = 0;
-    m_nMaxProgressNum = static_cast<int>(maxJobs);
-    m_nRunningNum = 0;
-    m_nPendingProgressNum = m_nMaxProgressNum;
     ReadMargins();
     m_bOverwrite = g_pref.GetInt("Overwrite", "Preferences", 0) != 0;
 

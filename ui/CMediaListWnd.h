@@ -2,7 +2,6 @@
 #include "app/skin/CSkinPanel.h"
 #include "convert/profile/ProfileList.h"
 #include <wx/event.h>
-#include <wx/thread.h>
 #include <wx/treebase.h>
 #include <memory>
 #include <vector>
@@ -99,6 +98,17 @@ public:
     static wxString GetLastOpenPath();
 
     // --- Enable rules (buttons and the forwarded menu commands) ---------------------------
+    // The rules of the commands. The buttons and menu items show them, and each command checks
+    // its rule again when it runs: a click waits in the queue while a tick may change the rows.
+    bool CanAdd() const;
+    bool CanRemove() const;
+    bool CanClear() const;
+    bool CanEncode() const;
+    bool CanStop() const;
+    bool CanEncodeSelected() const;
+    bool CanPauseSelected() const;
+    bool CanStopSelected() const;
+
     void OnUpdateFileAdd(wxUpdateUIEvent& event);
     void OnUpdateFileRemove(wxUpdateUIEvent& event);
     void OnUpdateFileClear(wxUpdateUIEvent& event);
@@ -112,7 +122,8 @@ public:
 
     // --- Status column -------------------------------------------------------------------
     void RefreshItemStatus(const wxTreeItemId& item);
-    void UpdateProgress(wxTreeItemId item, long percent);
+    // Main thread: the percentage (0 to 100) of a converting row into its record and status column.
+    void ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent);
 
     // --- Scheduling ----------------------------------------------------------------------
     void OnBnClickedEncode(wxCommandEvent& event);
@@ -144,12 +155,10 @@ public:
 
 protected:
     CInfoDlg* m_pInfoDlg = nullptr;
-    int m_nMaxProgressNum = 0;
-    int m_nRunningNum = 0;
-    int m_nPendingProgressNum = 0;
-    wxMutex m_mutex;                 // held around a job start
+    // The record of the row whose job the log window and status panel show, as the selection
+    // handling chose it; null when none. Main thread.
+    const MediaItemData* m_pShownRecord = nullptr;
     wxTimer* m_pTimer = nullptr;
-    ZunRedir* m_pThumbRedir = nullptr;
     CMediaListCtrl* m_pListCtrl = nullptr;
     CProfile* m_pCurProfile = nullptr;   // the side bar's; the template of new rows
     AButton* m_pBtnAdd = nullptr;

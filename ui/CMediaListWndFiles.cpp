@@ -1,5 +1,6 @@
 // The conversion list panel: adding files (open dialog and drops), Remove and Clear.
 #include "ui/CMediaListWnd.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "convert/probe/AVFileInfo.h"
@@ -39,7 +40,7 @@ std::vector<Probe> ProbeAll(const wxArrayString& paths, bool haveProfile)
     auto work = [&]() {
         for (size_t index = next++; index < paths.size(); index = next++) {
             Probe& probe = probes[index];
-            probe.refused = !haveProfile || IsInsideAppBundle(paths[index]);
+            probe.refused = !haveProfile || fw::IsInsideAppBundle(paths[index]);
             if (!probe.refused)
                 probe.probed = GetAVFileInfo(paths[index], probe.info);
         }
@@ -59,7 +60,7 @@ std::vector<Probe> ProbeAll(const wxArrayString& paths, bool haveProfile)
 
 int CMediaListWnd::AddFile(const wxTreeItemId& parent, const wxString& path)
 {
-    if (!parent.IsOk() || !m_pCurProfile || IsInsideAppBundle(path))
+    if (!parent.IsOk() || !m_pCurProfile || fw::IsInsideAppBundle(path))
         return -1;
     _ZunFileInfo info;
     const bool probed = GetAVFileInfo(path, info);
@@ -116,7 +117,7 @@ bool CMediaListWnd::AddFiles(const wxArrayString& paths)
 {
     wxArrayString accepted;
     for (const wxString& path : paths) {
-        if (IsSupportedMediaFile(path))
+        if (fw::IsSupportedMediaFile(path))
             accepted.push_back(path);
     }
     AddFileList(accepted);
@@ -130,6 +131,8 @@ wxString CMediaListWnd::GetLastOpenPath()
 
 void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
 {
+    if (!CanAdd())
+        return;
     wxString title = g_language.GetString(kOpenTitle);
     if (title.empty())
         title = "Open";
@@ -137,10 +140,10 @@ void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
     // folder of the application bundle: start in the user's videos folder instead.
     wxString folder = GetLastOpenPath();
     if (folder.empty() || !wxFileName::DirExists(folder))
-        folder = GetDesktopVideosFolder();
+        folder = fw::GetDesktopVideosFolder();
     if (!wxFileName::DirExists(folder))
         folder = wxFileName::GetHomeDir();
-    wxFileDialog dialog(this, title, folder, wxEmptyString, CaseInsensitiveWildcard(szFilter),
+    wxFileDialog dialog(this, title, folder, wxEmptyString, fw::CaseInsensitiveWildcard(szFilter),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -166,6 +169,7 @@ void CMediaListWnd::StopPreview()
 
 void CMediaListWnd::AfterRowsRemoved()
 {
+    m_pShownRecord = nullptr;
     MediaListItemChangedHandler(wxTreeItemId());
     CMainFrame* frame = GetMainFrm();
     if (m_pListCtrl->GetCount() == 0 && frame && frame->GetStatusWnd())
@@ -174,12 +178,13 @@ void CMediaListWnd::AfterRowsRemoved()
 
 void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 {
+    if (!CanRemove())
+        return;
     // The preview may be playing one of the rows that go.
     StopPreview();
     wxArrayTreeItemIds selected;
     m_pListCtrl->GetSelections(selected);
-    if (selected.empty())
-        return;
+    GetScheduler().ForgetRows(GetRowRecords(), GetSelectedRecords());
     m_pListCtrl->Freeze();
     for (wxTreeItemId row : selected)
         m_pListCtrl->DeleteItem(row);
@@ -189,8 +194,11 @@ void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedClear(wxCommandEvent&)
 {
-    m_nRunningNum = 0;
+    if (!CanClear())
+        return;
     StopPreview();
+    const std::vector<MediaItemData*> rows = GetRowRecords();
+    GetScheduler().ForgetRows(rows, rows);
     m_pListCtrl->Freeze();
     m_pListCtrl->DeleteAllItems();
     m_pListCtrl->Thaw();

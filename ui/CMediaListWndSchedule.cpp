@@ -71,11 +71,6 @@ std::vector<MediaItemData*> CMediaListWnd::GetSelectedRecords() const
 
 void CMediaListWnd::AfterSchedulerCall()
 {
-    m_nMaxProgressNum = m_pScheduler->GetMaxJobs();
-    m_nRunningNum = m_pScheduler->GetRunningJobs();
-    m_nPendingProgressNum = m_pScheduler->GetPendingMaxJobs();
-    if (m_pScheduler->GetThumbnailRunner())
-        m_pThumbRedir = m_pScheduler->GetThumbnailRunner();
     FollowSelectedRowsRunner();
 }
 
@@ -87,6 +82,8 @@ void CMediaListWnd::RefreshAllItemStatus()
 
 void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&)
 {
+    if (!CanEncode())
+        return;
     GetScheduler().Encode(GetRowRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -94,6 +91,8 @@ void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedStop(wxCommandEvent&)
 {
+    if (!CanStop())
+        return;
     StopEncoding();
 }
 
@@ -107,6 +106,8 @@ bool CMediaListWnd::StopEncoding()
 
 void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&)
 {
+    if (!CanEncodeSelected())
+        return;
     GetScheduler().EncodeSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -114,6 +115,8 @@ void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&)
 
 void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&)
 {
+    if (!CanPauseSelected())
+        return;
     GetScheduler().PauseSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -121,6 +124,8 @@ void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&)
 
 void CMediaListWnd::OnFileStopSelected(wxCommandEvent&)
 {
+    if (!CanStopSelected())
+        return;
     GetScheduler().StopSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -148,9 +153,7 @@ void CMediaListWnd::RefreshTickStatus(const wxTreeItemId& row, MediaItemData* da
         RefreshItemStatus(row);
         return;
     }
-    // Only the line whose text changes is repainted (the list does that in SetItemText).
-    data->m_nPercent = static_cast<int>(percent);
-    m_pListCtrl->SetItemText(row, 4, wxString::Format("%ld%%", percent));
+    ShowPercent(row, *data, percent);
 }
 
 void CMediaListWnd::ShowOverallProgress(bool active, long percent)

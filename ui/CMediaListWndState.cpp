@@ -2,18 +2,13 @@
 // the ending of every job when the window closes.
 #include "ui/CMediaListWnd.h"
 #include "app/ZunLanguage.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "ui/CMediaListCtrl.h"
 
 namespace {
-
-bool IsActiveState(int state, bool includeQueued)
-{
-    return state == MEDIA_CONVERTING || state == MEDIA_RESUME_REQUESTED ||
-           state == (includeQueued ? MEDIA_QUEUED : MEDIA_PAUSED);
-}
 
 // Language texts of the states that show a word rather than a percentage.
 unsigned int StateText(int state)
@@ -85,7 +80,7 @@ bool CMediaListWnd::IsEncoding(bool includeQueued) const
     for (wxTreeItemId row = m_pListCtrl->GetFirstChild(root, cookie); row.IsOk();
          row = m_pListCtrl->GetNextChild(root, cookie)) {
         const MediaItemData* data = GetMediaItemData(row);
-        if (data && IsActiveState(data->m_nState, includeQueued))
+        if (data && fw::ConversionScheduler::IsActiveState(data->m_nState, includeQueued))
             return true;
     }
     return false;
@@ -107,50 +102,24 @@ bool CMediaListWnd::IsSelectedEncoding(bool onlyRunning) const
     return false;
 }
 
-void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false));
-}
+bool CMediaListWnd::CanAdd() const { return !IsEncoding(false); }
+bool CMediaListWnd::CanRemove() const { return !IsEncoding(false) && GetSelectedCount() > 0; }
+bool CMediaListWnd::CanClear() const { return !IsEncoding(false) && GetItemCount() > 0; }
+bool CMediaListWnd::CanEncode() const { return GetItemCount() > 0; }
+bool CMediaListWnd::CanStop() const { return GetItemCount() > 0 && IsEncoding(false); }
+bool CMediaListWnd::CanEncodeSelected() const { return GetSelectedCount() > 0 && !IsSelectedEncoding(true); }
+bool CMediaListWnd::CanPauseSelected() const { return IsSelectedEncoding(true); }
+bool CMediaListWnd::CanStopSelected() const { return IsSelectedEncoding(true); }
 
-void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false) && GetSelectedCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false) && GetItemCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event)
-{
-    event.Enable(GetItemCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event)
-{
-    event.Enable(GetItemCount() > 0 && IsEncoding(false));
-}
-
-void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event)
-{
-    event.Enable(GetSelectedCount() == 1);
-}
-
-void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(GetSelectedCount() > 0 && !IsSelectedEncoding(true));
-}
-
-void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(IsSelectedEncoding(true));
-}
-
-void CMediaListWnd::OnUpdateFileStopSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(IsSelectedEncoding(true));
-}
+void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event) { event.Enable(CanAdd()); }
+void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event) { event.Enable(CanRemove()); }
+void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event) { event.Enable(CanClear()); }
+void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event) { event.Enable(CanEncode()); }
+void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event) { event.Enable(CanStop()); }
+void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event) { event.Enable(GetSelectedCount() == 1); }
+void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event) { event.Enable(CanEncodeSelected()); }
+void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event) { event.Enable(CanPauseSelected()); }
+void CMediaListWnd::OnUpdateFileStopSelected(wxUpdateUIEvent& event) { event.Enable(CanStopSelected()); }
 
 void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& item)
 {
@@ -166,31 +135,16 @@ void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& item)
         m_pListCtrl->SetItemText(item, 4, g_language.GetString(text));
         return;
     }
-    const double encoded = data->m_pRedir ? data->m_pRedir->GetSecondsEncoded() : 0.0;
-    if (state == MEDIA_CONVERTING) {
-        double duration = data->m_pProfile ? data->m_pProfile->GetDuration() / 1000000.0 : 0.0;
-        if (duration < 0.0001)
-            duration = data->m_nDuration;
-        const long percent = encoded >= 0.01 && duration > 0 ? static_cast<long>(encoded * 100 / duration) : 0;
-        UpdateProgress(item, percent);
-    } else if (state == MEDIA_RESUME_REQUESTED && data->m_pRedir) {
-        const double duration = data->m_nDuration;
-        long percent = duration < 0.001 ? 0 : static_cast<long>(encoded * 100 / duration);
-        if (percent > 100)
-            percent = 0;
-        UpdateProgress(item, percent);
-    }
+    const long percent = m_pScheduler ? m_pScheduler->RowPercent(*data) : -1;
+    if (percent >= 0)
+        ShowPercent(item, *data, percent);
 }
 
-void CMediaListWnd::UpdateProgress(wxTreeItemId item, long percent)
+void CMediaListWnd::ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent)
 {
-    MediaItemData* data = GetMediaItemData(item);
-    if (!data)
-        return;
-    percent = std::min(percent, 100L);
-    data->m_nPercent = static_cast<int>(percent);
+    data.m_nPercent = static_cast<int>(percent);
+    // Only the line whose text changes is repainted (the list does that in SetItemText).
     m_pListCtrl->SetItemText(item, 4, wxString::Format("%ld%%", percent));
-    m_pListCtrl->Refresh();
 }
 
 void CMediaListWnd::EndAllJobs()
@@ -203,8 +157,8 @@ void CMediaListWnd::EndAllJobs()
         if (data && data->m_pRedir)
             runners.push_back(data->m_pRedir);
     }
-    if (m_pThumbRedir)
-        runners.push_back(m_pThumbRedir);
+    if (ZunRedir* thumbnail = m_pScheduler ? m_pScheduler->GetThumbnailRunner() : nullptr)
+        runners.push_back(thumbnail);
     // Detach first: once these return, no reader thread calls the status panel or the log
     // window again; then end the engines, paused ones included.
     for (ZunRedir* runner : runners) {

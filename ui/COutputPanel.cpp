@@ -86,7 +86,7 @@ void COutputPanel::CreateChildren()
 
     wxString folder = g_pref.GetString(kOutputDirKey, kSection, wxEmptyString);
     if (folder.empty())
-        folder = GetDefaultOutputFolder();
+        folder = fw::GetDefaultOutputFolder();
     if (!wxFileName::Exists(folder) && !EnsureFolder(folder))
         wxMessageBox(folder + "create failed.", "Message", wxOK, this);
     m_pPath->ChangeValue(folder);
@@ -215,5 +215,5 @@ void COutputPanel::OnOpen(wxCommandEvent&)
     Refresh();
     const wxString folder = m_pPath->GetValue();
     EnsureFolder(folder);
-    LaunchFolder(folder);
+    fw::LaunchFolder(folder);
 }

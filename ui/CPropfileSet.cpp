@@ -7,6 +7,8 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
 #include "convert/jobs/OutputNaming.h"
+#include "convert/profile/ProfileOfferFile.h"
+#include "ui/CPropertyDlg.h"
 #include "ui/wxFlyWord.h"
 #include <wx/combobox.h>
 #include <wx/dc.h>
@@ -123,15 +125,8 @@ wxString CPropfileSet::CustomEntryText()
 
 void CPropfileSet::ReadAllowedNames()
 {
-    const wxString path = g_pref.GetAppBuddleDir() + "/preferences.ini";
-    if (!wxFileName::FileExists(path))
-        return;
-    wxTextFile file;
-    if (!file.Open(path, wxConvUTF8))
-        return;
-    m_allowedNames.clear();
-    for (size_t line = 0; line < file.GetLineCount(); ++line)
-        m_allowedNames.Add(file[line]);
+    // Without the file the previous names stay.
+    fw::ProfileOfferFile::Read(fw::ProfileOfferFile::DefaultPath(), m_allowedNames);
 }
 
 void CPropfileSet::FillProfile()
@@ -143,17 +138,16 @@ void CPropfileSet::FillProfile()
         delete profile;
     m_profiles.clear();
 
-    wxArrayString files;
-    const wxString folder = g_pref.GetAppProfileDir();
-    if (wxDir::Exists(folder))
-        wxDir::GetAllFiles(folder, &files, "*.pf", wxDIR_FILES);
-    // The folder's listing order is arbitrary; names give the same order on every start.
-    files.Sort();
+    // The same files in the same order as the preferences list them, offered by the same rule.
+    const wxArrayString files = fw::ProfileOfferFile::ListProfileFiles(g_pref.GetAppProfileDir());
+    wxArrayString available;
+    for (const wxString& file : files)
+        available.Add(fw::ProfileOfferFile::FileNameOf(file));
     for (const wxString& file : files) {
         auto* profile = new CProfileFromFile;
-        const wxString name = wxFileName(file).GetFullName();
+        const wxString name = fw::ProfileOfferFile::FileNameOf(file);
         if (!profile->SetProfileFile(file) ||
-            (!m_allowedNames.empty() && m_allowedNames.Index(name, true) == wxNOT_FOUND)) {
+            !fw::ProfileOfferFile::IsOffered(name, m_allowedNames, available)) {
             delete profile;
             continue;
         }
@@ -221,9 +215,13 @@ void CPropfileSet::OnCbnSelchangeProfile(wxCommandEvent&)
         return;
     if (m_pProfileChoice->GetString(selection).Contains("Custom") ||
         selection >= static_cast<int>(m_profiles.size())) {
-        // The preferences dialog, where the offered profile files are chosen, is not part of
-        // the application yet: the previous choice stays.
-        m_pProfileChoice->SetSelection(m_profileIndex);
+        // "Custom...": the offered profile files are chosen in the preferences dialog.
+        CPropertyDlg dialog(this, CPropertyDlg::PAGE_ADVANCED);
+        dialog.ShowModal();
+        if (dialog.IsProfileChanged())
+            InitProfile();
+        if (m_profileIndex < static_cast<int>(m_profiles.size()))
+            m_pProfileChoice->SetSelection(m_profileIndex);
         return;
     }
     ChooseProfile(selection);

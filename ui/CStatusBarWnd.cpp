@@ -1,6 +1,7 @@
 #include "ui/CStatusBarWnd.h"
 #include "app/skin/CSkinMgr.h"
 #include <wx/dc.h>
+#include <wx/thread.h>
 #include <algorithm>
 
 CStatusBarWnd::CStatusBarWnd(wxWindow* parent) : CSkinPanel(parent, wxID_ANY)
@@ -14,40 +15,17 @@ CStatusBarWnd::~CStatusBarWnd() = default;
 
 void CStatusBarWnd::WriteText(const wxString& text)
 {
-    if (wxThread::IsMain()) {
-        {
-            wxMutexLocker lock(m_pendingLock);
-            m_hasPending = false;   // an older line from a reader must not come back over this
-        }
-        m_text = text;
-        Refresh();
+    if (!wxThread::IsMain()) {
+        m_textFromReader.Set(text);
         return;
     }
-    bool post = false;
-    {
-        wxMutexLocker lock(m_pendingLock);
-        m_pendingText = text;
-        m_hasPending = true;
-        post = !m_takePosted;
-        m_takePosted = true;
-    }
-    // Repeated lines merge: one queued call takes whatever text is newest when it runs. The
-    // call is dropped with the window's pending events if the window goes first.
-    if (post)
-        CallAfter(&CStatusBarWnd::TakePendingText);
+    // An older line from a reader must not come back over this one.
+    m_textFromReader.Discard();
+    ShowText(text);
 }
 
-void CStatusBarWnd::TakePendingText()
+void CStatusBarWnd::ShowText(const wxString& text)
 {
-    wxString text;
-    {
-        wxMutexLocker lock(m_pendingLock);
-        m_takePosted = false;
-        if (!m_hasPending)
-            return;
-        text = m_pendingText;
-        m_hasPending = false;
-    }
     m_text = text;
     Refresh();
 }

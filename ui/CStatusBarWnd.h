@@ -1,7 +1,7 @@
 #pragma once
 #include "app/skin/CSkinPanel.h"
 #include "convert/runner/StatusSink.h"
-#include <wx/thread.h>
+#include "app/MainThreadLatest.h"
 
 // The status panel: one line of text, the status line of the selected conversion job, over the
 // skin's "StatusBar" picture (nine-part tiling with a 4-pixel border).
@@ -27,16 +27,13 @@ public:
     virtual void CreateChildren() {}
 
 private:
-    void TakePendingText();
+    void ShowText(const wxString& text);
 
     wxString m_text;
     int m_border = 4;
     int m_textX = 10;
     int m_textY = 1;
 
-    // Hand-over from reader threads; guarded by m_pendingLock.
-    wxMutex m_pendingLock;
-    wxString m_pendingText;
-    bool m_hasPending = false;   // m_pendingText waits for the main thread
-    bool m_takePosted = false;   // a call of TakePendingText is queued
+    // Texts from reader threads on their way to the main thread; bursts merge into the newest.
+    fw::MainThreadLatest<wxString> m_textFromReader{[this](wxString text) { ShowText(text); }};
 };

@@ -12,16 +12,16 @@ wxRect Box(int x, int y, int width, int height)
 
 } // namespace
 
-bool MainFrameMetrics::IsEmpty() const
+bool fw::MainFrameMetrics::IsEmpty() const
 {
     return topSpace == 0 && middleSpaceY == 0 && middleSpaceX == 0 && borderSpace == 0 &&
            bottomSpace == 0 && statusHeight == 0 && outputPanelHeight == 0 &&
            progressHeight == 0 && playerWndHeight == 0 && playerWndWidth == 0;
 }
 
-MainFrameMetrics MainFrameMetrics::BuiltIn()
+fw::MainFrameMetrics fw::MainFrameMetrics::BuiltIn()
 {
-    MainFrameMetrics m;
+    fw::MainFrameMetrics m;
     m.topSpace = 8;
     m.middleSpaceY = 6;
     m.middleSpaceX = 8;
@@ -37,10 +37,10 @@ MainFrameMetrics MainFrameMetrics::BuiltIn()
     return m;
 }
 
-MainFrameMetrics MainFrameMetrics::Usable() const
+fw::MainFrameMetrics fw::MainFrameMetrics::Usable() const
 {
-    const MainFrameMetrics builtIn = BuiltIn();
-    MainFrameMetrics m = IsEmpty() ? builtIn : *this;
+    const fw::MainFrameMetrics builtIn = BuiltIn();
+    fw::MainFrameMetrics m = IsEmpty() ? builtIn : *this;
     for (int* value : {&m.topSpace, &m.middleSpaceY, &m.middleSpaceX, &m.borderSpace,
                        &m.bottomSpace, &m.statusHeight, &m.outputPanelHeight, &m.progressHeight,
                        &m.playerWndHeight, &m.playerWndWidth})
@@ -55,7 +55,7 @@ MainFrameMetrics MainFrameMetrics::Usable() const
     return m;
 }
 
-MainFrameLayout ComputeMainFrameLayout(const MainFrameMetrics& m, const wxSize& client,
+fw::MainFrameLayout fw::ComputeMainFrameLayout(const fw::MainFrameMetrics& m, const wxSize& client,
                                        int logButtonWidth, bool gaugeShown)
 {
     const int W = client.GetWidth();
@@ -68,7 +68,7 @@ MainFrameLayout ComputeMainFrameLayout(const MainFrameMetrics& m, const wxSize& 
     const int rightX = W - PW - B;
     const int statusY = H - Bo - S + MY;
 
-    MainFrameLayout layout;
+    fw::MainFrameLayout layout;
     layout.titleBar = Box(0, 0, W, T);
     layout.mediaList = Box(B, T, leftWidth, H - O - Bo - S - G - T);
     layout.outputPanel = Box(B, H - O - Bo - S - G, leftWidth, O);

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/gdicmn.h>
 
+namespace fw {
+
 // The layout numbers of the skin's "Main" section, in pixels.
 struct MainFrameMetrics {
     int topSpace = 0;           // TopSpace: title strip; top of the list and of the side bar
@@ -40,3 +42,5 @@ struct MainFrameLayout {
 
 MainFrameLayout ComputeMainFrameLayout(const MainFrameMetrics& metrics, const wxSize& client,
                                        int logButtonWidth, bool gaugeShown);
+
+} // namespace fw

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ZunLanguage.h"
 
 // Window and command ids of the main window. Menu items are labelled by the language file's
 // menu entries: the item with command id C takes menu label MenuLabelNumber(C). The two
@@ -24,17 +25,17 @@ enum MainWindowId : int {
     ID_HELP_CONTENTS = 32900 - kMenuLabelOffset,
     ID_HELP_FEEDBACK = 32906 - kMenuLabelOffset,
     ID_LANGUAGE_MENU = 33006 - kMenuLabelOffset,
-    ID_LANGUAGE_FIRST = 33007 - kMenuLabelOffset,   // one item per language, first + index
-    ID_LANGUAGE_LAST = 33020 - kMenuLabelOffset,    // the last language the menu can switch to
+    ID_LANGUAGE_FIRST = ZunLanguage::kFirstLanguageLabel - kMenuLabelOffset,   // one item per language, first + index
+    ID_LANGUAGE_LAST = ZunLanguage::kLastLanguageLabel - kMenuLabelOffset,   // the last language the menu can switch to
     ID_CHANGE_SKIN = 33031 - kMenuLabelOffset,
     ID_SHOW_INFORMATION = 33045 - kMenuLabelOffset,
 
     // Menu label numbers of the language file that are no item's (titles and extra labels).
-    LABEL_MENU_FILE = 28672,
-    LABEL_MENU_EDIT = 28671,
-    LABEL_MENU_CONVERT = 28676,
-    LABEL_MENU_SETTINGS = 28673,
-    LABEL_MENU_HELP = 28674,
+    LABEL_MENU_FILE = ZunLanguage::kMenuTitleLabels[0],
+    LABEL_MENU_EDIT = ZunLanguage::kMenuTitleLabels[1],
+    LABEL_MENU_CONVERT = ZunLanguage::kMenuTitleLabels[2],
+    LABEL_MENU_SETTINGS = ZunLanguage::kMenuTitleLabels[3],
+    LABEL_MENU_HELP = ZunLanguage::kMenuTitleLabels[4],
     LABEL_ENCODE_PAUSE = 32787,  // the Encode item while conversions are active
     LABEL_PREFERENCES = 33003,
     LABEL_ABOUT = 32903,         // followed by the display name

@@ -103,7 +103,7 @@ wxString MediaListJobHost::PrepareOutputFolder()
 {
     wxString folder = g_pref.GetString("OutputDir", "Preferences", wxEmptyString);
     if (folder.empty())
-        folder = GetDefaultOutputFolder();
+        folder = fw::GetDefaultOutputFolder();
     if (!wxFileName::DirExists(folder)) {
         // A folder that cannot be made shows up as the engine's own error for the job.
         wxLogNull quiet;

@@ -1,4 +1,5 @@
 #include "convert/jobs/ConversionScheduler.h"
+#include "app/Utils.h"
 #include "media/FileStatus.h"
 #include "app/FileSystemPath.h"
 #include "convert/profile/CProfile.h"
@@ -19,7 +20,7 @@ namespace fw {
 
 namespace {
 
-constexpr double kMicroseconds = 1000000.0;
+constexpr double kMicroseconds = Utils::kMicrosecondsPerSecond;
 
 
 } // namespace
@@ -76,10 +77,7 @@ void ConversionScheduler::PauseRow(MediaItemData& item)
 {
     if (m_pending.item == &item) {
         // Still starting (its thumbnail runs): the start is called off, as for a queued row.
-        CancelPendingStart();
-        m_runningJobs = std::max(0, m_runningJobs - 1);
-        if (m_runningJobs == 0 && m_pendingMaxJobs <= m_maxJobs)
-            m_maxJobs = m_pendingMaxJobs;
+        CallOffPendingStart();
         item.m_nState = MEDIA_IDLE;
         return;
     }
@@ -110,8 +108,14 @@ void ConversionScheduler::Encode(const Rows& rows)
         else
             QueueRow(*item, requeueFinished);
     }
-    m_host.NotifyEncodingState(IsEncoding(rows, true));
+    NotifyEncodingState(IsEncoding(rows, true));
     m_host.StartPolling(kPollMs);
+}
+
+void ConversionScheduler::NotifyEncodingState(bool active)
+{
+    m_toldEncoding = active;
+    m_host.NotifyEncodingState(active);
 }
 
 void ConversionScheduler::StopRow(const Rows& rows, MediaItemData& item)
@@ -137,7 +141,7 @@ bool ConversionScheduler::Stop(const Rows& rows)
         if (item)
             StopRow(rows, *item);
     }
-    m_host.NotifyEncodingState(false);
+    NotifyEncodingState(false);
     return true;
 }
 
@@ -150,7 +154,7 @@ void ConversionScheduler::EncodeSelected(const Rows& rows, const Rows& selected)
             QueueRow(*item, requeueFinished);
     }
     (void)rows;
-    m_host.NotifyEncodingState(true);
+    NotifyEncodingState(true);
     m_host.StartPolling(kPollMs);
 }
 
@@ -161,7 +165,7 @@ void ConversionScheduler::PauseSelected(const Rows& rows, const Rows& selected)
             PauseRow(*item);
     }
     if (!IsEncoding(rows, true))
-        m_host.NotifyEncodingState(false);
+        NotifyEncodingState(false);
 }
 
 void ConversionScheduler::StopSelected(const Rows& rows, const Rows& selected)
@@ -171,7 +175,7 @@ void ConversionScheduler::StopSelected(const Rows& rows, const Rows& selected)
             StopRow(rows, *item);
     }
     if (!IsEncoding(rows, true))
-        m_host.NotifyEncodingState(false);
+        NotifyEncodingState(false);
 }
 
 int ConversionScheduler::SetMaxProgressNum(int count)
@@ -188,9 +192,10 @@ int ConversionScheduler::SetMaxProgressNum(int count)
 ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
 {
     TickResult result;
+    if (m_pending.item && std::find(rows.begin(), rows.end(), m_pending.item) == rows.end())
+        CallOffPendingStart();   // its row has left the list
     AdvancePendingStart();
 
-    bool pendingSeen = false;
     bool active = false;
     double encoded = 0;
     double total = 0;
@@ -202,8 +207,10 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         const bool isPending = m_pending.item == item;
         switch (before) {
         case MEDIA_QUEUED:
-            if (!m_host.SourceExists(*item))
+            if (!m_host.SourceExists(*item)) {
                 FailMissingSource(*item);
+                AfterRowLeftActiveStates(rows);
+            }
             else if (CanStartNow())
                 BeginStart(rows, *item);
             break;
@@ -224,7 +231,6 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         default:
             break;
         }
-        pendingSeen = pendingSeen || m_pending.item == item;
         const int after = item->m_nState;
         if (after != before || after == MEDIA_CONVERTING || after == MEDIA_RESUME_REQUESTED)
             result.changed.push_back(index);
@@ -235,11 +241,11 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
             total = total + item->m_fileInfo.GetWholeSeconds() +
                     item->m_fileInfo.microseconds / kMicroseconds;
     }
-    if (m_pending.item && !pendingSeen)
-        CancelPendingStart();   // its row has left the list
-
     result.active = active || IsStartPending();
     if (!result.active) {
+        // However the last active row left (ended, failed, removed), the controls learn it.
+        if (m_toldEncoding)
+            NotifyEncodingState(false);
         m_host.StopPolling();
     } else {
         result.overallPercent = total >= 0.01 ? static_cast<long>(encoded * 100 / total) : 0;
@@ -309,8 +315,9 @@ std::vector<wxString> ConversionScheduler::ActiveTargets(const Rows& rows,
         if (!item || item == except || item->m_strTargetPath.empty())
             continue;
         const int state = item->m_nState;
-        if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED ||
-            state == MEDIA_RESUME_REQUESTED || state == MEDIA_QUEUED)
+        // A queued row's target is left from an earlier run: only engines that run, are
+        // paused or are being started hold their names.
+        if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED || state == MEDIA_RESUME_REQUESTED)
             targets.push_back(item->m_strTargetPath);
     }
     return targets;
@@ -378,6 +385,27 @@ void ConversionScheduler::AdvancePendingStart()
     m_host.Launch(runner, arguments);
 }
 
+void ConversionScheduler::CallOffPendingStart()
+{
+    CancelPendingStart();
+    m_runningJobs = std::max(0, m_runningJobs - 1);
+    if (m_runningJobs == 0 && m_pendingMaxJobs <= m_maxJobs)
+        m_maxJobs = m_pendingMaxJobs;
+}
+
+void ConversionScheduler::ForgetRows(const Rows& rows, const Rows& removed)
+{
+    if (m_pending.item && std::find(removed.begin(), removed.end(), m_pending.item) != removed.end()) {
+        CallOffPendingStart();
+        Rows remaining;
+        for (MediaItemData* item : rows) {
+            if (std::find(removed.begin(), removed.end(), item) == removed.end())
+                remaining.push_back(item);
+        }
+        AfterRowLeftActiveStates(remaining);
+    }
+}
+
 void ConversionScheduler::CancelPendingStart()
 {
     if (m_pending.thumbnail && m_host.IsRunning(m_pending.thumbnail))
@@ -423,12 +451,17 @@ void ConversionScheduler::EndRow(const Rows& rows, MediaItemData* item, ZunRedir
         m_runningJobs = std::max(0, m_runningJobs - 1);
     }
     m_preexistingTargets.erase(runner);
-    if (m_runningJobs <= 0) {
-        if (!IsEncoding(rows, true))
-            m_host.NotifyEncodingState(false);
-        if (m_pendingMaxJobs <= m_maxJobs)
-            m_maxJobs = m_pendingMaxJobs;
-    }
+    AfterRowLeftActiveStates(rows);
+}
+
+void ConversionScheduler::AfterRowLeftActiveStates(const Rows& rows)
+{
+    if (m_runningJobs > 0)
+        return;
+    if (!IsEncoding(rows, true))
+        NotifyEncodingState(false);
+    if (m_pendingMaxJobs <= m_maxJobs)
+        m_maxJobs = m_pendingMaxJobs;
 }
 
 } // namespace fw

@@ -1,4 +1,5 @@
 #include "convert/jobs/EngineCommandLine.h"
+#include "app/Utils.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/CommandLineText.h"
@@ -9,7 +10,7 @@ namespace fw {
 
 namespace {
 
-constexpr double kMicroseconds = 1000000.0;
+constexpr double kMicroseconds = Utils::kMicrosecondsPerSecond;
 constexpr double kThumbnailDefaultTime = 3.0;
 
 } // namespace

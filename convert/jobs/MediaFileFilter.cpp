@@ -39,7 +39,7 @@ const std::set<wxString>& SupportedExtensions()
 
 } // namespace
 
-bool IsSupportedMediaFile(const wxString& path)
+bool fw::IsSupportedMediaFile(const wxString& path)
 {
     const wxString name = path.AfterLast('/');
     if (name.Find('.') == wxNOT_FOUND)
@@ -48,7 +48,7 @@ bool IsSupportedMediaFile(const wxString& path)
     return !extension.empty() && SupportedExtensions().count(extension) > 0;
 }
 
-wxString CaseInsensitiveWildcard(const wxString& wildcard)
+wxString fw::CaseInsensitiveWildcard(const wxString& wildcard)
 {
     // The wildcard alternates filter names and pattern lists: "name|patterns|name|patterns".
     wxString result;
@@ -66,7 +66,7 @@ wxString CaseInsensitiveWildcard(const wxString& wildcard)
     return result;
 }
 
-bool IsInsideAppBundle(const wxString& path)
+bool fw::IsInsideAppBundle(const wxString& path)
 {
     wxStringTokenizer parts(path, "/", wxTOKEN_STRTOK);
     while (parts.HasMoreTokens()) {

@@ -4,6 +4,8 @@
 // The file types of the open dialog: "Supported Files", one filter per kind and "All Files".
 extern const wxString szFilter;
 
+namespace fw {
+
 // Whether a dropped file is one the list takes: its extension (the text after the last '.' of
 // the file name) equals one of the "Supported Files" extensions, ignoring case. A name without
 // an extension, or with an empty one, is not taken.
@@ -18,3 +20,5 @@ bool IsInsideAppBundle(const wxString& path);
 // ("*.mov" becomes "*.[mM][oO][vV]"); the filter names stay as they are. GTK's file chooser
 // compares patterns case-sensitively, which would hide camera files such as "CLIP.MOV".
 wxString CaseInsensitiveWildcard(const wxString& wildcard);
+
+} // namespace fw

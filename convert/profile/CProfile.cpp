@@ -82,7 +82,7 @@ wxString QuoteForCommandLine(const wxString& value)
 
 // ---- _ArgOptionVal --------------------------------------------------------------------------
 
-_ArgOptionVal::_ArgOptionVal(std::shared_ptr<const ArgOptionFixed> fixed) : m_fixed(std::move(fixed)) {}
+_ArgOptionVal::_ArgOptionVal(std::shared_ptr<const fw::ArgOptionFixed> fixed) : m_fixed(std::move(fixed)) {}
 
 const wxString& _ArgOptionVal::GetName() const { return m_fixed->name; }
 unsigned _ArgOptionVal::GetFlags() const { return m_fixed->flags; }
@@ -191,15 +191,15 @@ int CProfile::GetListVal(const wxString& name, wxStringLst& list) const
     return static_cast<int>(list.size());
 }
 
-std::shared_ptr<const ArgOptionFixedList> CProfile::CompleteOptions(const ArgOptionSourceList& raw)
+std::shared_ptr<const fw::ArgOptionFixedList> CProfile::CompleteOptions(const fw::ArgOptionSourceList& raw)
 {
-    auto options = std::make_shared<ArgOptionFixedList>();
+    auto options = std::make_shared<fw::ArgOptionFixedList>();
     options->reserve(raw.size());
-    for (const ArgOptionSource& source : raw) {
+    for (const fw::ArgOptionSource& source : raw) {
         if (source.name.empty())
             break;
-        ArgOptionFixed option;
-        static_cast<ArgOptionSource&>(option) = source;
+        fw::ArgOptionFixed option;
+        static_cast<fw::ArgOptionSource&>(option) = source;
         if (option.def.empty())
             option.def = CArgOption::GetOptionDefVal(option.name);
         if (!option.def.empty() && option.value.empty())
@@ -213,13 +213,13 @@ std::shared_ptr<const ArgOptionFixedList> CProfile::CompleteOptions(const ArgOpt
     return options;
 }
 
-void CProfile::InitVals(const std::shared_ptr<const ArgOptionFixedList>& options)
+void CProfile::InitVals(const std::shared_ptr<const fw::ArgOptionFixedList>& options)
 {
     if (!options)
         return;
     m_vals.reserve(m_vals.size() + options->size());
-    for (const ArgOptionFixed& option : *options)
-        m_vals.emplace_back(std::shared_ptr<const ArgOptionFixed>(options, &option));
+    for (const fw::ArgOptionFixed& option : *options)
+        m_vals.emplace_back(std::shared_ptr<const fw::ArgOptionFixed>(options, &option));
 }
 
 void CProfile::InitVals()

@@ -16,6 +16,8 @@ using OptionValueListPtr = std::shared_ptr<const OptionValueList>;
 // Value lists handed out to callers (each call appends copies; the caller owns them).
 using wxStringLst = std::vector<wxString>;
 
+namespace fw {
+
 // What a profile's source says about one option, before the option table completes it.
 // Empty default, value or a null list mean "not given".
 struct ArgOptionSource {
@@ -31,7 +33,10 @@ using ArgOptionSourceList = std::vector<ArgOptionSource>;
 struct ArgOptionFixed : ArgOptionSource {
     unsigned tableFlags = 0;   // the option table's flags of this name (0 for a name not in it)
 };
+
 using ArgOptionFixedList = std::vector<ArgOptionFixed>;
+
+} // namespace fw
 
 // One option of a profile. Name, flags, default and offered values are fixed when the profile
 // is built and shared, read-only, by the profile and all its clones; the value is shared as
@@ -39,7 +44,7 @@ using ArgOptionFixedList = std::vector<ArgOptionFixed>;
 class _ArgOptionVal {
 public:
     _ArgOptionVal() = default;
-    explicit _ArgOptionVal(std::shared_ptr<const ArgOptionFixed> fixed);
+    explicit _ArgOptionVal(std::shared_ptr<const fw::ArgOptionFixed> fixed);
 
     const wxString& GetName() const;
     unsigned GetFlags() const;                 // profile flags: ARGOPT_READONLY or 0
@@ -50,7 +55,7 @@ public:
     void SetValue(const wxString& value);
 
 private:
-    std::shared_ptr<const ArgOptionFixed> m_fixed;
+    std::shared_ptr<const fw::ArgOptionFixed> m_fixed;
     std::shared_ptr<const wxString> m_edited;  // null while the value is the initial one
 };
 using ArgOptionValArray = std::vector<_ArgOptionVal>;
@@ -116,9 +121,9 @@ public:
 
     // Completes a source's options from the option table (default, value, offered values).
     // Done once per source; the result is shared by every profile built from it.
-    static std::shared_ptr<const ArgOptionFixedList> CompleteOptions(const ArgOptionSourceList& raw);
+    static std::shared_ptr<const fw::ArgOptionFixedList> CompleteOptions(const fw::ArgOptionSourceList& raw);
     // Appends one option value per completed option (existing values are kept).
-    void InitVals(const std::shared_ptr<const ArgOptionFixedList>& options);
+    void InitVals(const std::shared_ptr<const fw::ArgOptionFixedList>& options);
     // Sets start time, duration, width, height and frame rate back to 0.
     void InitVals();
 

@@ -12,11 +12,11 @@
 
 // What one reading of a .pf file gave. Keys are kept lower-cased, since the file's section and
 // key names are matched ignoring case.
-struct ProfileFileContents {
+struct fw::ProfileFileContents {
     using Section = std::map<wxString, wxString>;
     Section main;
     Section parameter;
-    std::shared_ptr<const ArgOptionFixedList> options;   // null until the file named a profile
+    std::shared_ptr<const fw::ArgOptionFixedList> options;   // null until the file named a profile
 
     const Section* FindSection(const wxString& name) const
     {
@@ -29,7 +29,7 @@ struct ProfileFileContents {
     }
     Section* FindSection(const wxString& name)
     {
-        return const_cast<Section*>(static_cast<const ProfileFileContents*>(this)->FindSection(name));
+        return const_cast<Section*>(static_cast<const fw::ProfileFileContents*>(this)->FindSection(name));
     }
 };
 
@@ -60,9 +60,9 @@ wxString ReadFileText(const wxString& path)
 // and the first of equal keys wins. Values are taken as written: no escapes and no
 // environment variables are expanded, since values hold paths and expressions. Only [Main]
 // and [Parameter] are kept.
-void ParseIniText(const wxString& text, ProfileFileContents& contents)
+void ParseIniText(const wxString& text, fw::ProfileFileContents& contents)
 {
-    ProfileFileContents::Section* section = nullptr;
+    fw::ProfileFileContents::Section* section = nullptr;
     wxStringTokenizer lines(text, "\r\n", wxTOKEN_STRTOK);
     while (lines.HasMoreTokens()) {
         wxString line = lines.GetNextToken();
@@ -87,9 +87,9 @@ void ParseIniText(const wxString& text, ProfileFileContents& contents)
     }
 }
 
-std::shared_ptr<ProfileFileContents> ReadProfileFile(const wxString& path)
+std::shared_ptr<fw::ProfileFileContents> ReadProfileFile(const wxString& path)
 {
-    auto contents = std::make_shared<ProfileFileContents>();
+    auto contents = std::make_shared<fw::ProfileFileContents>();
     ParseIniText(ReadFileText(path), *contents);
     return contents;
 }
@@ -129,14 +129,14 @@ bool CProfileFromFile::LoadVals()
     if (GetProfileName(false).empty())
         return false;
 
-    ArgOptionSourceList raw;
+    fw::ArgOptionSourceList raw;
     raw.reserve(ARGOPT_COUNT);
     for (int index = 0;; ++index) {
         const wxString name = CArgOption::GetOptionName(index);
         if (name.empty())
             break;
         const wxString line = GetString("Parameter", name);
-        ArgOptionSource option;
+        fw::ArgOptionSource option;
         if (ParseOptionLine(name, line, option))
             raw.push_back(std::move(option));
     }
@@ -151,7 +151,7 @@ void CProfileFromFile::Cleanup()
     m_contents.reset();
 }
 
-bool CProfileFromFile::ParseOptionLine(const wxString& name, const wxString& line, ArgOptionSource& out)
+bool CProfileFromFile::ParseOptionLine(const wxString& name, const wxString& line, fw::ArgOptionSource& out)
 {
     wxString head = line;
     wxString listPart;
@@ -169,7 +169,7 @@ bool CProfileFromFile::ParseOptionLine(const wxString& name, const wxString& lin
         return false;
 
     const CQStringParser fields(head, ',', '"');
-    out = ArgOptionSource();
+    out = fw::ArgOptionSource();
     out.name = name;
     out.flags = ParseFlags(Unquoted(fields.GetField(1)));
     out.def = Unquoted(fields.GetField(2));
@@ -207,7 +207,7 @@ wxString CProfileFromFile::GetString(const wxString& section, const wxString& ke
 {
     if (!m_contents)
         return def;
-    const ProfileFileContents::Section* keys = m_contents->FindSection(section);
+    const fw::ProfileFileContents::Section* keys = m_contents->FindSection(section);
     if (!keys)
         return def;
     const auto found = keys->find(key.Lower());

@@ -5,7 +5,9 @@
 
 // What one reading of a .pf file gave: its [Main] keys and its [Parameter] options, completed
 // from the option table. Immutable; shared by a profile and all its clones.
+namespace fw {
 struct ProfileFileContents;
+} // namespace fw
 
 // A profile backed by a .pf file: INI text in UTF-8 with the sections [Main] and [Parameter],
 // section and key names matched ignoring case, values taken as written. The file is read once
@@ -49,7 +51,7 @@ public:
     // quotes removed, trimmed; at most ARGOPT_MAX_LIST entries.
     static OptionValueListPtr ParseList(const wxString& listPart);
     // One option line's value taken apart; false (nothing filled) when its head is empty.
-    static bool ParseOptionLine(const wxString& name, const wxString& line, ArgOptionSource& out);
+    static bool ParseOptionLine(const wxString& name, const wxString& line, fw::ArgOptionSource& out);
 
 private:
     // Reads the file at m_path into m_contents and builds the option values from it.
@@ -57,5 +59,5 @@ private:
     void Cleanup();
 
     wxString m_path;
-    std::shared_ptr<const ProfileFileContents> m_contents;
+    std::shared_ptr<const fw::ProfileFileContents> m_contents;
 };

@@ -4,8 +4,13 @@
 namespace fw {
 
 // Where a job runner sends its engine's error and warning lines (the log window).
-// Both calls may come from a runner's output-reader thread: an implementation locks its own
-// buffer and never touches window code on the calling thread.
+//
+// The contract of both sinks (LogSink, StatusSink): a runner calls its sinks from its
+// output-reader thread, and from the main thread when it replays its stored lines; calls on one
+// runner's sinks never overlap, and none comes after the runner has been detached from the sink
+// (ZunRedir::SetLogWnd / SetStatusWnd with another sink). An implementation guards what it stores
+// with its own lock and reaches windows only through MainThreadCaller or MainThreadLatest, never
+// on the calling thread.
 class LogSink {
 public:
     virtual ~LogSink() = default;

@@ -3,8 +3,9 @@
 
 namespace fw {
 
-// Where a job runner sends its engine's status line (the status panel). May be called from a
-// runner's output-reader thread: an implementation hands the text to the main thread.
+// Where a job runner sends its engine's status line (the status panel). The same contract as
+// LogSink: any thread, never overlapping, never after detaching; windows only through the
+// main-thread helpers.
 class StatusSink {
 public:
     virtual ~StatusSink() = default;

@@ -20,7 +20,7 @@
 #include <thread>
 #include <unistd.h>
 
-wxMutex g_mutex;
+std::mutex g_mutex;
 
 // How a child's end is learnt on Linux: each child has a wait thread that launches it and then
 // blocks in waitid(WNOWAIT) on that one pid. The pid is marked as ended under the runner's lock
@@ -316,7 +316,7 @@ void ZunRedirect::RunReaderThread(int stdoutRead, int stderrRead, int wakeFd)
 
 void ZunRedirect::ReportEnd(int status)
 {
-    wxMutexLocker serialise(g_mutex);
+    std::lock_guard<std::mutex> serialise(g_mutex);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_ended)

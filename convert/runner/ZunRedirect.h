@@ -1,7 +1,6 @@
 #pragma once
 #include <wx/arrstr.h>
 #include <wx/string.h>
-#include <wx/thread.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -128,4 +127,4 @@ private:
 };
 
 // Serialises the end reports of all engine processes: held while a wait thread reports an end.
-extern wxMutex g_mutex;
+extern std::mutex g_mutex;

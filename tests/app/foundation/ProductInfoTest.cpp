@@ -254,16 +254,16 @@ TEST_F(StartupTest, DisplayName)
 
 TEST_F(StartupTest, BundleLocationFromTheExecutablePath)
 {
-    BundleLocation location;
-    ASSERT_TRUE(LocateBundle("/opt/apps/Framewell.app/Contents/MacOS/Framewell", location));
+    fw::BundleLocation location;
+    ASSERT_TRUE(fw::LocateBundle("/opt/apps/Framewell.app/Contents/MacOS/Framewell", location));
     EXPECT_EQ(location.appName, "Framewell");
     EXPECT_EQ(location.parentFolder, "/opt/apps");
-    ASSERT_TRUE(LocateBundle("/Framewell.app/Contents/MacOS/Framewell", location));
+    ASSERT_TRUE(fw::LocateBundle("/Framewell.app/Contents/MacOS/Framewell", location));
     EXPECT_EQ(location.parentFolder, "/");
-    EXPECT_FALSE(LocateBundle("/usr/bin/Framewell", location));
-    EXPECT_FALSE(LocateBundle("/opt/Framewell/Contents/MacOS/Framewell", location));
-    EXPECT_FALSE(LocateBundle("Framewell.app/Contents/MacOS/Framewell", location));
-    EXPECT_FALSE(LocateBundle("", location));
+    EXPECT_FALSE(fw::LocateBundle("/usr/bin/Framewell", location));
+    EXPECT_FALSE(fw::LocateBundle("/opt/Framewell/Contents/MacOS/Framewell", location));
+    EXPECT_FALSE(fw::LocateBundle("Framewell.app/Contents/MacOS/Framewell", location));
+    EXPECT_FALSE(fw::LocateBundle("", location));
 }
 
 struct LanguageStartCase {
@@ -306,7 +306,7 @@ TEST_F(StartupTest, InterfaceLanguageChoiceIsWrittenBack)
                           Plist(std::string("<key>UserLanguage</key><string>") + c.userLanguage + "</string>"));
         appinfo = _AppInfo();
         InitAppInfo();
-        InitInterfaceLanguage(c.systemLanguage);
+        fw::InitInterfaceLanguage(c.systemLanguage);
 
         EXPECT_EQ(g_language.GetLanguage(), c.chosen);
         EXPECT_EQ(g_pref.GetString("language", "Preferences", "none"), c.chosen);
@@ -314,9 +314,9 @@ TEST_F(StartupTest, InterfaceLanguageChoiceIsWrittenBack)
             EXPECT_FALSE(g_language.GetString(1).empty());
         }
     }
-    EXPECT_EQ(ChooseWantedLanguage("A", "B", "C"), "A");
-    EXPECT_EQ(ChooseWantedLanguage("", "B", "C"), "B");
-    EXPECT_EQ(ChooseWantedLanguage("", "", "C"), "C");
+    EXPECT_EQ(fw::ChooseWantedLanguage("A", "B", "C"), "A");
+    EXPECT_EQ(fw::ChooseWantedLanguage("", "B", "C"), "B");
+    EXPECT_EQ(fw::ChooseWantedLanguage("", "", "C"), "C");
 }
 
 } // namespace

@@ -21,7 +21,7 @@ TEST(MediaFileFilterTest, DropsAreTakenByExactExtensionIgnoringCase)
         {"/m/clip.Supported Files", false}, {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsSupportedMediaFile(c.path), c.taken) << c.path;
+        EXPECT_EQ(fw::IsSupportedMediaFile(c.path), c.taken) << c.path;
 }
 
 TEST(MediaFileFilterTest, TheOpenDialogFilterListsSeventeenFilters)
@@ -48,7 +48,7 @@ TEST(MediaFileFilterTest, OnlyFilesInsideAnApplicationBundleAreRefused)
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsInsideAppBundle(c.path), c.refused) << c.path;
+        EXPECT_EQ(fw::IsInsideAppBundle(c.path), c.refused) << c.path;
 }
 
 TEST(MediaFileFilterTest, OpenDialogPatternsMatchExtensionsInAnyCase)
@@ -63,11 +63,11 @@ TEST(MediaFileFilterTest, OpenDialogPatternsMatchExtensionsInAnyCase)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CaseInsensitiveWildcard(c.wildcard), c.expected) << c.wildcard;
+        EXPECT_EQ(fw::CaseInsensitiveWildcard(c.wildcard), c.expected) << c.wildcard;
 
     // The file chooser matches glob patterns: every supported extension, in upper and lower
     // case, is shown by the dialog's "Supported Files" filter.
-    const wxString wildcard = CaseInsensitiveWildcard(szFilter);
+    const wxString wildcard = fw::CaseInsensitiveWildcard(szFilter);
     EXPECT_EQ(wildcard.Freq('|'), szFilter.Freq('|'));
     EXPECT_EQ(wildcard.BeforeFirst('|'), szFilter.BeforeFirst('|'));
     const wxArrayString patterns = wxSplit(wildcard.AfterFirst('|').BeforeFirst('|'), ';');

@@ -26,6 +26,17 @@ protected:
             m_rows.push_back(m_owned.back().get());
         }
     }
+    // The common start: `count` rows queued by Encode, then ticks until `starts` of them run
+    // (the scheduler spaces starts by 500 ms).
+    fw::ConversionScheduler::TickResult EncodeAndStart(int count, int starts = 1, int seconds = 10)
+    {
+        AddRows(count, seconds);
+        m_scheduler.Encode(m_rows);
+        fw::ConversionScheduler::TickResult tick = TickAfter(0);
+        for (int started = 1; started < starts; ++started)
+            tick = TickAfter(500);
+        return tick;
+    }
     MediaItemData& Row(size_t index) { return *m_rows[index]; }
     int State(size_t index) { return m_rows[index]->m_nState; }
     fw::ConversionScheduler::TickResult TickAfter(int milliseconds)
@@ -92,9 +103,7 @@ TEST_F(Scheduler, TwoRunAtOnceAndTheThirdStartsWhenOneEnds)
 
 TEST_F(Scheduler, ProgressPerRowAndOverall)
 {
-    AddRows(2, 20);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(2, 1, 20);
     m_host.jobs[Row(0).m_pRedir].seconds = 5;
     auto tick = TickAfter(250);
     EXPECT_EQ(m_scheduler.RowPercent(Row(0)), 25);
@@ -109,10 +118,7 @@ TEST_F(Scheduler, ProgressPerRowAndOverall)
 
 TEST_F(Scheduler, PauseResumeAndStop)
 {
-    AddRows(3);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
-    TickAfter(500);
+    EncodeAndStart(3, 2);
     ASSERT_EQ(State(0), MEDIA_CONVERTING);
     ASSERT_EQ(State(1), MEDIA_CONVERTING);
 
@@ -149,9 +155,7 @@ TEST_F(Scheduler, PauseResumeAndStop)
 
 TEST_F(Scheduler, StopWithOnlyPausedRowsAsksNothing)
 {
-    AddRows(1);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(1);
     m_scheduler.Encode(m_rows);
     ASSERT_EQ(State(0), MEDIA_PAUSED);
     EXPECT_TRUE(m_scheduler.Stop(m_rows));
@@ -346,9 +350,7 @@ TEST_F(Scheduler, SelectedRowsOnly)
 
 TEST_F(Scheduler, SuspendFailureKeepsTheRowConverting)
 {
-    AddRows(1);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(1);
     m_host.failSuspend = true;
     m_scheduler.Encode(m_rows);
     EXPECT_EQ(State(0), MEDIA_CONVERTING);
@@ -357,9 +359,7 @@ TEST_F(Scheduler, SuspendFailureKeepsTheRowConverting)
 
 TEST_F(Scheduler, EngineThatDiedWhilePausedEndsOnResume)
 {
-    AddRows(1);
-    m_scheduler.Encode(m_rows);
-    TickAfter(0);
+    EncodeAndStart(1);
     m_scheduler.Encode(m_rows);
     ASSERT_EQ(State(0), MEDIA_PAUSED);
     m_scheduler.Encode(m_rows);
@@ -385,6 +385,87 @@ TEST_F(Scheduler, PauseDuringAThumbnailCallsTheStartOff)
     EXPECT_EQ(m_host.notices.back(), false);
     EXPECT_FALSE(TickAfter(6000).active);
     EXPECT_EQ(m_host.Launched(), 1u) << "the main job never starts";
+}
+
+// Rows that fail because their source has gone end the conversions like any other end: the
+// controls leave their converting form.
+TEST_F(Scheduler, RowsFailingForAMissingSourceEndTheConversions)
+{
+    AddRows(2);
+    m_host.missingSources = {Row(0).m_strSrcPath, Row(1).m_strSrcPath};
+    m_scheduler.Encode(m_rows);
+    ASSERT_EQ(m_host.notices, std::vector<bool>{true});
+    const auto tick = TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_FAILED);
+    EXPECT_EQ(State(1), MEDIA_FAILED);
+    EXPECT_FALSE(tick.active);
+    EXPECT_EQ(m_host.notices.back(), false);
+    EXPECT_EQ(m_host.pollMs, 0);
+}
+
+// However the last queued rows leave (here: removed from the list), the controls learn it.
+TEST_F(Scheduler, QueuedRowsRemovedEndTheConversions)
+{
+    AddRows(1);
+    m_scheduler.Encode(m_rows);
+    const fw::ConversionScheduler::Rows before = m_rows;
+    m_scheduler.ForgetRows(before, before);
+    m_rows.clear();
+    EXPECT_FALSE(TickAfter(0).active);
+    EXPECT_EQ(m_host.notices, (std::vector<bool>{true, false}));
+}
+
+// A click that removes a row whose start is being made (its thumbnail runs) calls the start off:
+// no engine starts for the gone row, the count of running jobs falls, and the queue goes on;
+// whether the list tells the scheduler or only the next tick finds the row gone.
+TEST_F(Scheduler, RemovingARowWhoseStartIsPendingCallsTheStartOff)
+{
+    for (bool toldByTheList : {true, false}) {
+        SCOPED_TRACE(toldByTheList ? "told by the list" : "found by the tick");
+        FakeJobHost host;
+        host.outputFolder = m_host.outputFolder;
+        fw::ConversionScheduler scheduler(host, 1);
+        auto psp = convtest::ShippedProfile("psp");
+        auto pending = convtest::MakeRow(*psp, "/in/a.avi", 30, 320, 240, "a");
+        auto next = convtest::MakeRow(*m_profile, "/in/b.avi", 30, 320, 240, "b");
+        fw::ConversionScheduler::Rows rows = {pending.get(), next.get()};
+        scheduler.Encode(rows);
+        scheduler.Tick(rows);
+        ZunRedir* thumb = scheduler.GetThumbnailRunner();
+        ASSERT_TRUE(scheduler.IsStartPending());
+        ASSERT_EQ(scheduler.GetRunningJobs(), 1);
+
+        if (toldByTheList) {
+            scheduler.ForgetRows(rows, {pending.get()});
+            EXPECT_FALSE(scheduler.IsStartPending());
+            EXPECT_FALSE(host.IsRunning(thumb));
+            EXPECT_EQ(scheduler.GetRunningJobs(), 0);
+        }
+        rows.erase(rows.begin());
+        host.Advance(6000);
+        scheduler.Tick(rows);
+        EXPECT_FALSE(host.jobs[pending->m_pRedir].launched) << "no main job for a gone row";
+        EXPECT_EQ(next->m_nState, MEDIA_CONVERTING) << "the queue goes on";
+        EXPECT_EQ(scheduler.GetRunningJobs(), 1);
+    }
+}
+
+// A queued row's target is left from its earlier run: it does not take the plain name from a
+// row that starts now.
+TEST_F(Scheduler, StaleTargetsOfQueuedRowsDoNotTakeNames)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_owned.push_back(convtest::MakeRow(*m_profile, "/in/same.avi", 10, 320, 240, "same"));
+        m_rows.push_back(m_owned.back().get());
+    }
+    const wxString folder = wxString::FromUTF8(m_dir);
+    Row(1).m_strTargetPath = folder + "/same.mp4";   // from a run whose output was since deleted
+    m_scheduler.SetMaxProgressNum(1);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+    EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same.mp4");
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST(OptionString, GettersFollowEdits)
 
 TEST(Profile, ValuesDefaultsAndLists)
 {
-    ArgOptionSourceList raw(3);
+    fw::ArgOptionSourceList raw(3);
     raw[0].name = "b";                     // everything from the table
     raw[1].name = "ab";
     raw[1].def = "128";                    // own default, own list

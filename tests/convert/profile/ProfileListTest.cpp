@@ -9,7 +9,7 @@ namespace {
 
 std::unique_ptr<TestProfile> WithList(const char* name, OptionValueList values, unsigned flags = 0)
 {
-    ArgOptionSourceList raw(1);
+    fw::ArgOptionSourceList raw(1);
     raw[0].name = name;
     raw[0].flags = flags;
     raw[0].list = std::make_shared<OptionValueList>(std::move(values));

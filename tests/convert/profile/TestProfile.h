@@ -8,14 +8,14 @@
 class TestProfile : public CProfile {
 public:
     TestProfile() = default;
-    explicit TestProfile(const ArgOptionSourceList& raw) { Build(raw); }
+    explicit TestProfile(const fw::ArgOptionSourceList& raw) { Build(raw); }
 
     // name=value pairs, every other field left to the option table.
     static TestProfile* FromValues(const std::vector<std::pair<const char*, const char*>>& values)
     {
-        ArgOptionSourceList raw;
+        fw::ArgOptionSourceList raw;
         for (const auto& [name, value] : values) {
-            ArgOptionSource option;
+            fw::ArgOptionSource option;
             option.name = name;
             option.value = wxString::FromUTF8(value);
             raw.push_back(option);
@@ -23,7 +23,7 @@ public:
         return new TestProfile(raw);
     }
 
-    void Build(const ArgOptionSourceList& raw)
+    void Build(const fw::ArgOptionSourceList& raw)
     {
         m_raw = raw;
         InitVals(CompleteOptions(raw));
@@ -35,5 +35,5 @@ public:
     CProfile* Clone() const override { return new TestProfile(m_raw); }
 
 private:
-    ArgOptionSourceList m_raw;
+    fw::ArgOptionSourceList m_raw;
 };

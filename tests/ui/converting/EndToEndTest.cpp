@@ -9,6 +9,12 @@
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "support/TestEnv.h"
+#include <wx/timer.h>
+#include "convert/jobs/ConversionScheduler.h"
+#include "ui/MainWindowIds.h"
+#include "ui/CPropfileSet.h"
+#include "controls/AButton.h"
+#include "support/WxPump.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -31,17 +37,9 @@
 namespace {
 
 // Answers every modal dialog (the message boxes) with Yes and counts them.
-class YesToEverything : public wxModalDialogHook {
+class YesToEverything : public mwtest::AnswerDialogs {
 public:
-    YesToEverything() { Register(); }
-    ~YesToEverything() override { Unregister(); }
-    int Enter(wxDialog*) override
-    {
-        ++asked;
-        return wxID_YES;
-    }
-    void Exit(wxDialog*) override {}
-    int asked = 0;
+    YesToEverything() : AnswerDialogs(wxID_YES) {}
 };
 
 // The state letter of a process in /proc ('R', 'S', 'T', 'Z', ...); 0 when it does not exist.
@@ -69,21 +67,15 @@ bool IsEngineAlive(long pid)
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
-    wxStopWatch watch;
-    while (!condition()) {
-        if (watch.Time() > milliseconds)
-            return false;
-        mwtest::Settle(20);
-    }
-    return true;
+    return fwtest::PumpUntil(condition, milliseconds);
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public mwtest::FrameTest {
 protected:
+    EndToEnd() : FrameTest("e2e-") {}
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_bundle = std::make_unique<mwtest::TempBundle>(std::string("e2e-") + info->name());
+        FrameTest::SetUp();
         const wxString macos = m_bundle->Root() + "/Framewell.app/Contents/MacOS";
         wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
         const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
@@ -99,12 +91,6 @@ protected:
         m_list = m_frame->GetMediaListWnd();
     }
 
-    void TearDown() override
-    {
-        if (m_frame)
-            mwtest::DestroyFrame(m_frame);
-        m_bundle.reset();
-    }
 
     wxTreeItemId Add(const wxString& path)
     {
@@ -125,8 +111,12 @@ protected:
         wxCommandEvent click(wxEVT_BUTTON, 1034);
         m_list->OnBnClickedEncode(click);
     }
+    wxString EncodeButtonCaption() const
+    {
+        auto* button = dynamic_cast<AButton*>(m_list->FindWindow(ID_BTN_ENCODE));
+        return button ? button->m_caption : wxString("<no Encode button>");
+    }
 
-    std::unique_ptr<mwtest::TempBundle> m_bundle;
     CMainFrame* m_frame = nullptr;
     CMediaListWnd* m_list = nullptr;
 };
@@ -269,6 +259,53 @@ TEST_F(EndToEnd, VanishedSourceFailsWithALogLine)
     m_list->GetListCtrl()->SelectItem(row);
     m_list->MediaListItemChangedHandler(row);
     EXPECT_NE(m_frame->GetLogWnd()->GetBufferText().Find("gone.mp4"), wxNOT_FOUND);
+    // The conversions are over: the Encode button and the side bar leave their converting form.
+    EXPECT_TRUE(WaitFor([&] { return !m_frame->GetPropfileSet()->IsLocked(); }, 2000));
+    EXPECT_EQ(EncodeButtonCaption(), g_language.GetDialogString(ID_BTN_ENCODE));
+}
+
+// With two jobs running, a Ctrl-click on the second row makes the log window and the status
+// panel show the second job, and the ticks that follow keep it so.
+TEST_F(EndToEnd, TheLogFollowsTheRowTheSelectionHandlingChose)
+{
+    const wxTreeItemId a = Add(m_bundle->MakeClip("follow-a.mp4", 8));
+    const wxTreeItemId b = Add(m_bundle->MakeClip("follow-b.mp4", 8));
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_nState == MEDIA_CONVERTING && Data(b).m_nState == MEDIA_CONVERTING;
+    }, 10000));
+    CMediaListCtrl* control = m_list->GetListCtrl();
+    control->SelectItem(a);                          // a click on the first row
+    m_list->MediaListItemChangedHandler(a);
+    control->SelectItem(b, wxTreeItemId(), false);   // a Ctrl-click on the second
+    m_list->MediaListItemChangedHandler(b);
+    mwtest::Settle(800);                             // a few ticks
+    EXPECT_EQ(Data(b).m_pRedir->GetLogWnd(), static_cast<fw::LogSink*>(m_frame->GetLogWnd()));
+    EXPECT_EQ(Data(b).m_pRedir->GetStatusWnd(), static_cast<fw::StatusSink*>(m_frame->GetStatusWnd()));
+    EXPECT_EQ(Data(a).m_pRedir->GetLogWnd(), nullptr);
+    YesToEverything yes;
+    m_list->StopEncoding();
+}
+
+// A Remove click that waits in the queue while a tick starts the row's engine is refused when it
+// runs: no engine is left without its row.
+TEST_F(EndToEnd, AQueuedClickRechecksItsRuleWhenItRuns)
+{
+    const wxTreeItemId row = Add(m_bundle->MakeClip("race.mp4", 8));
+    m_list->GetListCtrl()->SelectItem(row);
+    Encode();
+    ASSERT_EQ(Data(row).m_nState, MEDIA_QUEUED);
+    ASSERT_TRUE(m_list->CanRemove()) << "queued rows may be removed";
+    m_list->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, ID_BTN_REMOVE));
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    m_list->OnTimer(tick);                           // the tick comes first and starts the row
+    ASSERT_EQ(Data(row).m_nState, MEDIA_CONVERTING);
+    mwtest::Settle(100);                             // now the click
+    ASSERT_EQ(m_list->GetRows().size(), 1u) << "a converting row is never removed";
+    EXPECT_EQ(m_list->GetScheduler().GetRunningJobs(), 1);
+    YesToEverything yes;
+    m_list->StopEncoding();
 }
 
 TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndLeavesNoEngine)

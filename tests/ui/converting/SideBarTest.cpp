@@ -19,12 +19,12 @@
 
 namespace {
 
-class SideBar : public ::testing::Test {
+class SideBar : public mwtest::FrameTest {
 protected:
+    SideBar() : FrameTest("sidebar-") {}
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_bundle = std::make_unique<mwtest::TempBundle>(std::string("sidebar-") + info->name());
+        FrameTest::SetUp();
         for (const char* name : {"ipod.pf", "avi.pf"})
             wxCopyFile(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/" + name),
                        m_bundle->Resources() + "/profile/" + name);
@@ -32,11 +32,6 @@ protected:
         m_frame = mwtest::OpenFrame();
         m_list = m_frame->GetMediaListWnd();
         m_bar = m_frame->GetPropfileSet();
-    }
-    void TearDown() override
-    {
-        mwtest::DestroyFrame(m_frame);
-        m_bundle.reset();
     }
 
     wxTreeItemId Add(const wxString& base)
@@ -66,7 +61,6 @@ protected:
         m_bar->OnCbnSelchangeProfile(event);
     }
 
-    std::unique_ptr<mwtest::TempBundle> m_bundle;
     wxString m_clip;
     CMainFrame* m_frame = nullptr;
     CMediaListWnd* m_list = nullptr;

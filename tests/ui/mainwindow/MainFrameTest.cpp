@@ -22,7 +22,6 @@
 #include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/ffile.h>
@@ -35,39 +34,8 @@ using namespace mwtest;
 
 namespace {
 
-// Answers every modal dialog (the close question) without showing it.
-class AnswerDialogs : public wxModalDialogHook {
-public:
-    explicit AnswerDialogs(int answer) : m_answer(answer) { Register(); }
-    ~AnswerDialogs() override { Unregister(); }
-    int asked = 0;
-
+class MainFrameTest : public FrameTest {
 protected:
-    int Enter(wxDialog*) override
-    {
-        ++asked;
-        return m_answer;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    int m_answer;
-};
-
-class MainFrameTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_bundle = std::make_unique<TempBundle>(
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override
-    {
-        if (g_pMainFrm)
-            DestroyFrame(g_pMainFrm);
-        m_bundle.reset();
-    }
-
     CMediaListWnd* List() const { return g_pMainFrm->GetMediaListWnd(); }
     CMediaListCtrl* Ctrl() const { return List()->GetListCtrl(); }
     std::vector<wxTreeItemId> Rows() const { return List()->GetRows(); }
@@ -80,7 +48,6 @@ protected:
     }
     void SetState(const wxTreeItemId& row, int state) { List()->GetMediaItemData(row)->m_nState = state; }
 
-    std::unique_ptr<TempBundle> m_bundle;
     SkinNumbers m_numbers;
 };
 
@@ -152,7 +119,7 @@ TEST_F(MainFrameTest, ASkinWithoutLayoutNumbersStillGivesAUsableWindow)
 {
     wxFFile(m_bundle->Resources() + "/skin/test/skin_imac.ini", "w").Write("[Main]\nName=Empty\n");
     CMainFrame* frame = OpenFrame();
-    const MainFrameMetrics builtIn = MainFrameMetrics::BuiltIn();
+    const fw::MainFrameMetrics builtIn = fw::MainFrameMetrics::BuiltIn();
     EXPECT_EQ(frame->GetSize(), wxSize(builtIn.width, builtIn.height));
     for (wxWindow* child : {static_cast<wxWindow*>(List()), static_cast<wxWindow*>(frame->GetOutputPanel()),
                             static_cast<wxWindow*>(frame->GetStatusWnd()),

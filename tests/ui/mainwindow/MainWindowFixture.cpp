@@ -3,6 +3,7 @@
 #include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "support/TestEnv.h"
+#include "support/WxPump.h"
 #include "ui/CMainFrame.h"
 #include <wx/app.h>
 #include <wx/dir.h>
@@ -101,13 +102,19 @@ wxString TempBundle::MakeJunk(const wxString& name) const
 
 void Settle(int milliseconds)
 {
-    wxStopWatch watch;
-    do {
-        // Without a running main loop the toolkit makes a temporary one for the yield.
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    } while (watch.Time() < milliseconds);
+    fwtest::PumpEvents(milliseconds);
+}
+
+void FrameTest::SetUp()
+{
+    m_bundle = std::make_unique<TempBundle>(m_prefix + testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+void FrameTest::TearDown()
+{
+    if (g_pMainFrm)
+        DestroyFrame(g_pMainFrm);
+    m_bundle.reset();
 }
 
 CMainFrame* OpenFrame()

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <wx/modalhook.h>
 #include <wx/string.h>
+#include <memory>
 #include <string>
 
 class CMainFrame;
@@ -37,6 +39,40 @@ private:
     wxString m_root;
     wxString m_resources;
     wxString m_previousCwd;
+};
+
+// The usual start of a main-window test: a temporary bundle named after the test (with `prefix`
+// in front), and at the end the main frame (if one is open) and the bundle gone again.
+class FrameTest : public testing::Test {
+protected:
+    explicit FrameTest(std::string prefix = std::string()) : m_prefix(std::move(prefix)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TempBundle> m_bundle;
+
+private:
+    std::string m_prefix;
+};
+
+// Answers every modal dialog (message boxes, questions) with `answer` without showing it, and
+// counts them.
+class AnswerDialogs : public wxModalDialogHook {
+public:
+    explicit AnswerDialogs(int answer) : m_answer(answer) { Register(); }
+    ~AnswerDialogs() override { Unregister(); }
+    int asked = 0;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++asked;
+        return m_answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
 };
 
 // Creates and shows the main frame and lets it settle.

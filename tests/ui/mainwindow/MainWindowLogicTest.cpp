@@ -5,9 +5,9 @@
 
 namespace {
 
-MainFrameMetrics SampleMetrics()
+fw::MainFrameMetrics SampleMetrics()
 {
-    MainFrameMetrics m;
+    fw::MainFrameMetrics m;
     m.topSpace = 10;
     m.middleSpaceY = 6;
     m.middleSpaceX = 8;
@@ -50,8 +50,8 @@ TEST(MainFrameLayoutTest, ChildRectanglesFollowTheSkinNumbers)
 {
     for (const LayoutCase& c : kLayoutCases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " gauge " << c.gauge);
-        const MainFrameLayout layout =
-            ComputeMainFrameLayout(SampleMetrics(), wxSize(c.width, c.height), c.logWidth, c.gauge);
+        const fw::MainFrameLayout layout =
+            fw::ComputeMainFrameLayout(SampleMetrics(), wxSize(c.width, c.height), c.logWidth, c.gauge);
         EXPECT_EQ(layout.titleBar, wxRect(0, 0, c.width, 10));
         EXPECT_EQ(layout.mediaList, c.list);
         EXPECT_EQ(layout.outputPanel, c.output);
@@ -65,9 +65,9 @@ TEST(MainFrameLayoutTest, ChildRectanglesFollowTheSkinNumbers)
 
 TEST(MainFrameLayoutTest, ShowingTheGaugeMovesTheOutputPanelUpByTheProgressBand)
 {
-    const MainFrameMetrics m = SampleMetrics();
-    const auto hidden = ComputeMainFrameLayout(m, wxSize(900, 640), 37, false);
-    const auto shown = ComputeMainFrameLayout(m, wxSize(900, 640), 37, true);
+    const fw::MainFrameMetrics m = SampleMetrics();
+    const auto hidden = fw::ComputeMainFrameLayout(m, wxSize(900, 640), 37, false);
+    const auto shown = fw::ComputeMainFrameLayout(m, wxSize(900, 640), 37, true);
     EXPECT_EQ(hidden.outputPanel.y - shown.outputPanel.y, m.progressHeight);
     EXPECT_EQ(hidden.mediaList.height - shown.mediaList.height, m.progressHeight);
     EXPECT_EQ(hidden.mediaList.GetBottom() + 1, hidden.outputPanel.y);
@@ -75,10 +75,10 @@ TEST(MainFrameLayoutTest, ShowingTheGaugeMovesTheOutputPanelUpByTheProgressBand)
 
 TEST(MainFrameLayoutTest, TinyWindowsAndEmptySkinsNeverGiveNegativeSizes)
 {
-    const MainFrameMetrics zero;
+    const fw::MainFrameMetrics zero;
     for (const wxSize& client : {wxSize(0, 0), wxSize(10, 10), wxSize(200, 100), wxSize(-5, -5)}) {
-        for (const MainFrameMetrics& m : {SampleMetrics(), zero, zero.Usable()}) {
-            const auto layout = ComputeMainFrameLayout(m, client, 37, true);
+        for (const fw::MainFrameMetrics& m : {SampleMetrics(), zero, zero.Usable()}) {
+            const auto layout = fw::ComputeMainFrameLayout(m, client, 37, true);
             for (const wxRect& r : {layout.titleBar, layout.mediaList, layout.outputPanel,
                                     layout.gauge, layout.statusBar, layout.sideBar, layout.playerWnd}) {
                 EXPECT_GE(r.width, 1);
@@ -90,21 +90,21 @@ TEST(MainFrameLayoutTest, TinyWindowsAndEmptySkinsNeverGiveNegativeSizes)
 
 TEST(MainFrameLayoutTest, AnEmptySkinGetsTheBuiltInNumbersAndSize)
 {
-    const MainFrameMetrics usable = MainFrameMetrics().Usable();
+    const fw::MainFrameMetrics usable = fw::MainFrameMetrics().Usable();
     EXPECT_FALSE(usable.IsEmpty());
     EXPECT_GT(usable.width, 0);
     EXPECT_GT(usable.height, 0);
     EXPECT_GT(usable.outputPanelHeight, 0);
     EXPECT_GT(usable.playerWndWidth, 0);
 
-    MainFrameMetrics partial = SampleMetrics();
+    fw::MainFrameMetrics partial = SampleMetrics();
     partial.width = 0;
     partial.borderSpace = -4;
-    const MainFrameMetrics fixed = partial.Usable();
+    const fw::MainFrameMetrics fixed = partial.Usable();
     EXPECT_EQ(fixed.borderSpace, 0);
     EXPECT_EQ(fixed.topSpace, 10);   // given numbers stay
-    EXPECT_EQ(fixed.width, MainFrameMetrics::BuiltIn().width);
-    EXPECT_EQ(fixed.height, MainFrameMetrics::BuiltIn().height);
+    EXPECT_EQ(fixed.width, fw::MainFrameMetrics::BuiltIn().width);
+    EXPECT_EQ(fixed.height, fw::MainFrameMetrics::BuiltIn().height);
 }
 
 TEST(MediaListColumnsTest, ColumnWidthsGrowAlikeAndNeverGoNegative)

@@ -30,23 +30,19 @@ wxString LogText(CLogWnd& log)
     return text ? text->GetValue() : wxString("<no text control>");
 }
 
-class PanelsTest : public testing::Test {
+class PanelsTest : public FrameTest {
 protected:
     void SetUp() override
     {
-        m_bundle = std::make_unique<TempBundle>(
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+        FrameTest::SetUp();
         m_host = new wxFrame(nullptr, wxID_ANY, "host");
     }
     void TearDown() override
     {
         m_host->Destroy();
-        if (g_pMainFrm)
-            DestroyFrame(g_pMainFrm);
         Settle(20);
-        m_bundle.reset();
+        FrameTest::TearDown();
     }
-    std::unique_ptr<TempBundle> m_bundle;
     wxFrame* m_host = nullptr;
 };
 
@@ -154,7 +150,7 @@ TEST_F(PanelsTest, OutputPanelDefaultsToTheDesktopsVideosFolder)
     g_pref.PutString("OutputDir", "", "Preferences");
 
     // No user folders defined: the home folder's Movies.
-    EXPECT_EQ(GetDesktopVideosFolder(), home + "/Movies");
+    EXPECT_EQ(fw::GetDesktopVideosFolder(), home + "/Movies");
     auto* first = new COutputPanel(m_host);
     EXPECT_EQ(first->GetOutputDir(), home + "/Movies/Framewell");
     EXPECT_TRUE(wxFileName::DirExists(home + "/Movies/Framewell"));
@@ -168,8 +164,8 @@ TEST_F(PanelsTest, OutputPanelDefaultsToTheDesktopsVideosFolder)
         dirs.Write("XDG_VIDEOS_DIR=\"$HOME/Videos\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
     }
     g_pref.PutString("OutputDir", "", "Preferences");
-    EXPECT_EQ(GetDesktopVideosFolder(), home + "/Videos");
-    EXPECT_EQ(GetDesktopPicturesFolder(), home + "/Bilder");
+    EXPECT_EQ(fw::GetDesktopVideosFolder(), home + "/Videos");
+    EXPECT_EQ(fw::GetDesktopPicturesFolder(), home + "/Bilder");
     auto* second = new COutputPanel(m_host);
     EXPECT_EQ(second->GetOutputDir(), home + "/Videos/Framewell");
     EXPECT_TRUE(wxFileName::DirExists(home + "/Videos/Framewell"));
