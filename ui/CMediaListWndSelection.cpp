@@ -13,8 +13,6 @@
 #include "ui/CStatusBarWnd.h"
 #include <wx/treebase.h>
 
-wxDEFINE_EVENT(wxEVT_TRIM_STATE_CHANGED, wxCommandEvent);
-
 namespace {
 
 constexpr int kTrimMarker = 4;
@@ -108,6 +106,7 @@ void CMediaListWnd::OnItemSelectedMediaList(wxTreeEvent& event)
 
 void CMediaListWnd::MediaListItemChangedHandler(wxTreeItemId item)
 {
+    m_pShownRecord = GetMediaItemData(item);
     // The preview plays no row of its own yet, so any selection change stops it.
     StopPreview();
     RefreshListItemLog(item);
@@ -168,7 +167,17 @@ void CMediaListWnd::RefreshListItemStatus(wxTreeItemId item)
 
 void CMediaListWnd::FollowSelectedRowsRunner()
 {
-    const wxTreeItemId current = GetCurSel();
+    // The row the selection handling chose, which need not be the list's current row (a
+    // Ctrl- or Shift-click chooses the clicked row, while the current row stays where it was).
+    if (!m_pShownRecord)
+        return;
+    wxTreeItemId current;
+    std::vector<wxTreeItemId> rows;
+    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
+    for (size_t index = 0; index < records.size() && !current.IsOk(); ++index) {
+        if (records[index] == m_pShownRecord)
+            current = rows[index];
+    }
     if (!current.IsOk() || !m_pListCtrl->IsSelected(current))
         return;
     MediaItemData* data = GetMediaItemData(current);

@@ -51,6 +51,7 @@ TEST_F(DvdListing, ATitleIsListedWithItsLengthAndConverts)
     wxArrayString dropped;
     dropped.push_back(wxString::FromUTF8(m_title));
     ASSERT_TRUE(drop.OnDropFiles(0, 0, dropped));
+    mwtest::WaitForAdds(m_list);
     ASSERT_EQ(m_list->GetRows().size(), 1u);
     const wxTreeItemId row = m_list->GetRows().front();
     EXPECT_EQ(Cell(row, 0), "VTS_01_0");
