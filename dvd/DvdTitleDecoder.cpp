@@ -59,7 +59,6 @@ DvdTitleDecoder::DvdTitleDecoder(std::unique_ptr<DvdTitleSet> set, DvdTitle titl
 {
 }
 
-DvdTitleDecoder::~DvdTitleDecoder() = default;
 
 std::unique_ptr<DvdTitleDecoder> DvdTitleDecoder::Open(const std::string& ifoPath, const DvdDecoderSettings& settings,
                                                        const AVIOInterruptCB* interrupt, std::string& error)
@@ -86,6 +85,7 @@ std::unique_ptr<DvdTitleDecoder> DvdTitleDecoder::Open(const std::string& ifoPat
         std::move(set), std::move(title), soundStreamId, rateGiven ? settings.frameRate : ownRate, sampleRate));
     if (!decoder->Start(interrupt, error))
         return nullptr;
+    decoder->m_reader = std::thread(&DvdTitleDecoder::ReadAhead, decoder.get());
     return decoder;
 }
 
@@ -142,7 +142,7 @@ bool DvdTitleDecoder::Start(const AVIOInterruptCB* interrupt, std::string& error
     return true;
 }
 
-DvdTitleDecoder::Result DvdTitleDecoder::Next(DvdFrame& frame)
+DvdTitleDecoder::Result DvdTitleDecoder::Produce(DvdFrame& frame)
 {
     for (;;) {
         if (TakeReady(frame))
@@ -164,8 +164,6 @@ bool DvdTitleDecoder::TakeReady(DvdFrame& frame)
     std::deque<DvdFrame>& queue = picture ? m_pictures : m_sounds;
     frame = std::move(queue.front());
     queue.pop_front();
-    if (picture)
-        m_time.store(static_cast<double>(frame.ticks) / kSecond);
     return true;
 }
 
@@ -442,7 +440,7 @@ void DvdTitleDecoder::Flush()
     m_lastVideoTicks = m_lastSoundTicks = DvdTimeline::kUnknown;
 }
 
-bool DvdTitleDecoder::Seek(uint32_t sector)
+bool DvdTitleDecoder::SeekNow(uint32_t sector)
 {
     const auto found = std::find_if(m_title.cells.begin(), m_title.cells.end(), [sector](const DvdCell& cell) {
         return cell.firstSector <= sector && sector <= cell.lastSector;
@@ -476,12 +474,12 @@ bool DvdTitleDecoder::Seek(uint32_t sector)
     m_sound.Restart(ticks);
     m_seekSector = vobu;
     m_ended = false;
-    Reset();
+    ForgetFailure();
     m_time.store(static_cast<double>(ticks) / kSecond);
     return true;
 }
 
-void DvdTitleDecoder::Reset()
+void DvdTitleDecoder::ForgetFailure()
 {
     m_failed = false;
     m_errorCode = 0;

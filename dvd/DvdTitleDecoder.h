@@ -5,7 +5,9 @@
 // on the title's own clock, with seeks by sector.
 //
 // Every decoder keeps its own state: several titles (or one title several times) may be open at
-// once, each read by one thread at a time. Only `Time` may be asked from any thread.
+// once, each read by one thread at a time. Only `Time` may be asked from any thread. Each decoder
+// decodes a little ahead on a thread of its own, so that decoding goes on while its caller works
+// on what it got.
 
 #include "dvd/DvdPictureClock.h"
 #include "dvd/DvdSoundTrack.h"
@@ -14,9 +16,12 @@
 #include "media/FFmpeg.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace fw {
 
@@ -72,8 +77,8 @@ public:
     // rate one after the other, samples without gaps; End after the title's last; Failed when the
     // title cannot be read further (ErrorCode and ErrorText say why) until a seek or Reset.
     Result Next(DvdFrame& frame);
-    int ErrorCode() const { return m_errorCode; }
-    const std::string& ErrorText() const { return m_error; }
+    int ErrorCode() const { return m_handedErrorCode; }
+    const std::string& ErrorText() const { return m_handedError; }
 
     // Goes on from the VOBU that holds `sector` (of the title set's VOB sectors); `Time` then
     // gives where the next picture and sample are due. False when no cell of the title holds the
@@ -81,7 +86,7 @@ public:
     bool Seek(uint32_t sector);
     // The first sector of the VOBU the last successful seek went to.
     uint32_t SeekSector() const { return m_seekSector; }
-    // Forgets a failure, before a seek past the damaged part.
+    // Forgets a failure, before a seek past the damaged part: reading goes on.
     void Reset();
     // Seconds into the title of the last picture handed out (of the seek or the start before
     // the first). Safe to ask from any thread.
@@ -96,9 +101,25 @@ private:
         int64_t duration = 0;
     };
 
+    // What the read-ahead thread made: a piece of the title, or the end, or a failure and why.
+    struct Piece {
+        Result result = Result::Frame;
+        DvdFrame frame;
+        int errorCode = 0;
+        std::string error;
+    };
+    // Keeps the read-ahead thread from starting a piece while it lives, after the one it is on.
+    class Pause;
+
     DvdTitleDecoder(std::unique_ptr<DvdTitleSet> set, DvdTitle title, int soundStreamId, AVRational frameRate,
                     int sampleRate);
     bool Start(const AVIOInterruptCB* interrupt, std::string& error);
+    void ReadAhead();
+
+    // The decoding itself, on the read-ahead thread (or on the caller's while that one pauses).
+    Result Produce(DvdFrame& frame);
+    bool SeekNow(uint32_t sector);
+    void ForgetFailure();
     bool CheckFirstVobu(std::string& error);
 
     void ReadPacket();
@@ -155,7 +176,22 @@ private:
     bool m_failed = false;
     int m_errorCode = 0;
     std::string m_error;
-    std::atomic<double> m_time {0.0}; // read from any thread, written by the reading one
+
+    // The caller's side: the failure it was last handed, and the time of what it was handed.
+    int m_handedErrorCode = 0;
+    std::string m_handedError;
+    std::atomic<double> m_time {0.0}; // read from any thread, written by the caller's
+
+    // The read-ahead. The decoding state above belongs to the read-ahead thread while it makes a
+    // piece (m_producing) and to a caller that paused it otherwise.
+    std::mutex m_aheadLock;
+    std::condition_variable m_aheadChanged;
+    std::deque<Piece> m_ahead;   // guarded by m_aheadLock; an End or Failed piece stays last
+    bool m_aheadStopped = false; // guarded by m_aheadLock: End or Failed is in m_ahead
+    bool m_producing = false;    // guarded by m_aheadLock
+    int m_pauses = 0;            // guarded by m_aheadLock
+    bool m_closing = false;      // guarded by m_aheadLock
+    std::thread m_reader;        // started last, joined first
 };
 
 } // namespace fw

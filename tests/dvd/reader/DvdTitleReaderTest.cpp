@@ -312,6 +312,28 @@ TEST_F(DvdTitleReaderTest, SeeksLandInTheCellThatPlaysThenAndRestartTheClockTher
     EXPECT_EQ(fromStart.packets[0].pts, 0);
 }
 
+TEST_F(DvdTitleReaderTest, SeeksInQuickSuccessionWhileTheTitleIsReadAheadEachLandInTime)
+{
+    const std::string& title = Title("pal-wide");
+    const fw::DvdTitle cells = CellsOf(title);
+    ffmpeg::InputFormatContextPtr input = OpenTitle(title);
+    ASSERT_TRUE(input);
+    uint32_t state = 12345;
+    for (int seek = 0; seek < 40; ++seek) {
+        state = state * 1103515245u + 12345u;
+        const double seconds = (state >> 8) % 5900 / 1000.0;
+        SCOPED_TRACE(seconds);
+        const int64_t target = static_cast<int64_t>(seconds * 1000000);
+        ASSERT_GE(avformat_seek_file(input.get(), -1, INT64_MIN, target, target, 0), 0);
+        // Read nothing, one packet or a few before the next seek.
+        const std::vector<Packet> pictures = Read(input.get(), seek % 3 * 3).Of(0);
+        if (!pictures.empty()) {
+            EXPECT_EQ(CellAt(cells, pictures.front().pts / 1e6), CellAt(cells, seconds));
+            EXPECT_LE(pictures.front().pts, target);
+        }
+    }
+}
+
 TEST_F(DvdTitleReaderTest, ASeekToTheEndEndsTheTitleAndASeekBackGoesOn)
 {
     ffmpeg::InputFormatContextPtr input = OpenTitle(Title("pal-4x3"));
