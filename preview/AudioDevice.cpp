@@ -50,13 +50,13 @@ bool AudioDevice::DriverHasNoDeviceBuffer()
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0;
 }
 
-bool AudioDevice::Open(const SDL_AudioSpec& wanted, SDL_AudioSpec& granted, const char** error)
+bool AudioDevice::Open(const SDL_AudioSpec& wanted, SDL_AudioSpec& granted, const char** error, bool fallBackToDummy)
 {
     Close();
     std::lock_guard<std::mutex> hold(SdlLock());
     if (StartLocked()) {
         m_id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, 0);
-        if (m_id == 0 && !IsDummy(SDL_GetCurrentAudioDriver())) {
+        if (m_id == 0 && fallBackToDummy && !IsDummy(SDL_GetCurrentAudioDriver())) {
             // The desktop's output refused (no device, device busy): go on without sound
             // rather than without a clock. The switch is for the rest of the process.
             SDL_AudioQuit();
@@ -75,6 +75,11 @@ void AudioDevice::Close()
         return;
     SDL_CloseAudioDevice(m_id);
     m_id = 0;
+}
+
+bool AudioDevice::IsWorking() const
+{
+    return m_id != 0 && SDL_GetAudioDeviceStatus(m_id) != SDL_AUDIO_STOPPED;
 }
 
 void AudioDevice::Pause(bool pause)

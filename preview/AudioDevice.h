@@ -20,10 +20,12 @@ public:
 
     // Opens the default output for `wanted` exactly as asked (SDL converts to what the device
     // takes). On success `granted` holds what was opened, the device is paused (silent, its
-    // callback not yet called) and the result is true. Without a usable device the "dummy"
-    // output is tried once for the process; false when that fails too, with SDL's reason in
-    // `error`.
-    bool Open(const SDL_AudioSpec& wanted, SDL_AudioSpec& granted, const char** error);
+    // callback not yet called) and the result is true. Without a usable device, and with
+    // `fallBackToDummy`, the "dummy" output is taken for the rest of the process (which closes
+    // other open devices); false when that fails too, with SDL's reason in `error`.
+    bool Open(const SDL_AudioSpec& wanted, SDL_AudioSpec& granted, const char** error, bool fallBackToDummy = true);
+    // The device is open and still playing or paused (SDL may have lost it).
+    bool IsWorking() const;
     void Close();
     bool IsOpen() const { return m_id != 0; }
     SDL_AudioDeviceID Id() const { return m_id; }
