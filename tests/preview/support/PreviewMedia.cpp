@@ -98,11 +98,22 @@ int ShownIndex()
     const unsigned char* pixels = avp_lock();
     const fw::PlayerSurface* surface = fw::LockedScreen();
     int index = -1;
-    if (pixels && surface && surface->w >= kIndexedWidth && surface->h >= kIndexedHeight) {
+    if (pixels && surface && surface->w > 0 && surface->h > 0) {
+        // Where the player puts a 4:3 picture: as high as the surface, or as wide when that is
+        // too wide, centred.
+        const float aspect = static_cast<float>(kIndexedWidth) / kIndexedHeight;
+        int height = surface->h;
+        int width = static_cast<int>(static_cast<float>(height) * aspect) & ~2;
+        if (width > surface->w) {
+            width = surface->w;
+            height = static_cast<int>(static_cast<float>(width) / aspect) & ~2;
+        }
+        const int left = (surface->w - width) / 2;
+        const int middle = (surface->h - height) / 2 + height / 2;
+        const unsigned char* row = pixels + static_cast<size_t>(middle) * surface->pitch;
         index = 0;
-        const unsigned char* row = pixels + static_cast<size_t>(kIndexedHeight / 2) * surface->pitch;
         for (int bit = 0; bit < 10; ++bit) {
-            const int x = (2 * bit + 1) * kIndexedWidth / 20;
+            const int x = left + (2 * bit + 1) * width / 20;
             if (row[x * 3 + 1] > 128)
                 index |= 1 << bit;
         }

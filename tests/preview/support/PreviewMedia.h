@@ -32,8 +32,8 @@ struct PreviewMedia {
     std::string TextFile() const;                       // a text file named .avi
 };
 
-// The index shown on the surface (read under avp_lock), for a picture that fills a surface of
-// kIndexedWidth x kIndexedHeight; -1 without a surface.
+// The index shown on the surface (read under avp_lock) by an indexed picture of 4:3 shape,
+// wherever the player placed it; -1 without a surface.
 int ShownIndex();
 // The mean of every byte of the surface: 0 for black; -1 without a surface.
 double SurfaceBrightness();
