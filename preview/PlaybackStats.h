@@ -30,6 +30,7 @@ struct PlaybackStats {
     bool hasVideo = false;        // a picture stream is being decoded
     bool hasAudio = false;        // a sound stream is being played
     bool reachedEnd = false;      // everything was shown and played to the end of the input
+    bool seeking = false;         // a seek was asked for and nothing of its place is out yet
 
     int64_t picturesDecoded = 0;
     int64_t picturesShown = 0;

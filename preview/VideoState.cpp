@@ -241,7 +241,12 @@ fw::PlaybackStats playback_stats(VideoState* is)
     stats.hasVideo = is->hasVideo;
     stats.hasAudio = is->hasAudio;
     stats.reachedEnd = is->ended;
-    stats.videoClock = is->hasVideo && is->curPtsSystemMicros != 0 ? master_clock_locked(*is, now) : 0;
+    stats.seeking = is->seekPending;
+    if (is->hasVideo && is->curPtsSystemMicros != 0) {
+        stats.videoClock = is->pausedClockValid ? is->pausedClock : is->curPts;
+        if (!is->pausedClockValid && is->pacing == fw::PlayerPacing::RealTime)
+            stats.videoClock += static_cast<double>(now - is->curPtsSystemMicros) / 1e6;
+    }
     stats.audioClock = is->soundClockKnown ? sound_clock_locked(*is, now) : 0;
     return stats;
 }
