@@ -108,6 +108,8 @@ void stream_seek(VideoState* is, int64_t targetMicros)
         is->seekTargetMicros = targetMicros;
     }
     std::lock_guard<std::mutex> hold(is->clockLock);
+    // Until something of the new place is out, the playback is not at its end.
+    is->ended = false;
     is->seekPending = true;
     is->seekTargetSeconds = static_cast<double>(targetMicros) / 1e6;
     is->seekRequestSerial = is->seekSerial;

@@ -133,6 +133,8 @@ struct VideoState {
     unsigned int audioBufSize = 0;      // bytes held
     unsigned int audioBufIndex = 0;     // bytes already handed to the device
     bool audioBufSilent = true;         // the buffer holds silence, not decoded sound
+    bool audioBufFresh = false;         // the buffer holds a decoded frame not yet begun
+    bool audioCatchingUp = false;       // sound waits for or skips to its pictures
     double audioClock = 0;              // time of the end of the sound decoded so far
     bool audioClockKnown = false;
     double audioDiffCum = 0;            // running sum of sound-picture differences
@@ -147,6 +149,7 @@ struct VideoState {
     // --- Clocks and report: guarded by clockLock -----------------------------------------------
     std::mutex clockLock;
     double startSeconds = 0;       // the file's start time (0 when it has none)
+    int64_t clockOriginMicros = 0; // when the picture clock started running (the picture component opened)
     double curPts = 0;             // time stamp of the picture on display
     int64_t curPtsSystemMicros = 0;    // when it was shown; 0 before the first
     double frameTimer = 0;         // system seconds at which the next picture is due

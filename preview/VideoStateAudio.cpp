@@ -17,6 +17,9 @@ constexpr double kNoSyncSeconds = 10.0;
 constexpr int kDiffMeasurements = 20;
 // Silence handed out when no sound can be decoded (paused, nothing queued, the end).
 constexpr unsigned int kSilenceBytes = 1024;
+// Sound this far from its pictures waits for them (silence meanwhile) or is skipped, instead of
+// being stretched by a tenth for seconds on end: streams that start at different times.
+constexpr double kFarApartSeconds = 0.25;
 
 // Makes the resampler fit `frame`'s sound; false when it cannot be made.
 bool PrepareResampler(VideoState* is, const AVFrame* frame)
@@ -156,6 +159,32 @@ int synchronize_audio(VideoState* is, int size)
     return std::min(wanted, size);
 }
 
+// What to do with a freshly decoded frame so that it is heard with its pictures.
+enum class Timing { Play, Hold, Drop };
+
+// `alreadyBytes`: what this callback has handed out before the frame; `inFront`: bytes still in
+// the device before anything handed out now.
+Timing FrameTiming(VideoState* is, int64_t now, int alreadyBytes, int inFront)
+{
+    if (!is->hasVideo || is->pacing == fw::PlayerPacing::AsFastAsPossible)
+        return Timing::Play;
+    const double frameStart = is->audioClock - static_cast<double>(is->audioBufSize) / is->bytesPerSecond;
+    const double heardIn = static_cast<double>(inFront + alreadyBytes) / is->bytesPerSecond;
+    double offset = 0;
+    {
+        std::lock_guard<std::mutex> hold(is->clockLock);
+        if (!is->audioClockKnown || is->curPtsSystemMicros == 0 || is->pausedClockValid || is->seekPending)
+            return Timing::Play;
+        offset = frameStart - (master_clock_locked(*is, now) + heardIn);
+    }
+    // Once sound and pictures are far apart, the sound waits or skips until they meet again.
+    const double apart = is->audioCatchingUp ? is->audioDiffThreshold : kFarApartSeconds;
+    is->audioCatchingUp = std::fabs(offset) < kNoSyncSeconds && std::fabs(offset) >= apart;
+    if (!is->audioCatchingUp)
+        return Timing::Play;
+    return offset > 0 ? Timing::Hold : Timing::Drop;
+}
+
 // Refills the sound buffer: a decoded frame, or a short stretch of silence.
 void RefillBuffer(VideoState* is)
 {
@@ -180,6 +209,8 @@ void sdl_audio_callback(void* opaque, Uint8* stream, int length)
     VideoState* is = static_cast<VideoState*>(opaque);
     const int64_t now = fw::NowMicros();
     const int total = length;
+    // Outputs that play through a device buffer still hold about one buffer in front of this one.
+    const int inFront = fw::AudioDevice::DriverHasNoDeviceBuffer() ? 0 : total;
     int soundBytes = 0;
     int silenceAfterSound = 0;
     while (length > 0) {
@@ -188,8 +219,24 @@ void sdl_audio_callback(void* opaque, Uint8* stream, int length)
             silenceAfterSound += soundBytes > 0 ? length : 0;
             break;
         }
-        if (is->audioBufIndex >= is->audioBufSize)
+        if (is->audioBufIndex >= is->audioBufSize) {
             RefillBuffer(is);
+            is->audioBufFresh = !is->audioBufSilent;
+        }
+        if (is->audioBufFresh) {
+            const Timing timing = FrameTiming(is, now, total - length, inFront);
+            if (timing == Timing::Hold) {
+                // The frame waits for a later call; silence until its pictures come.
+                std::memset(stream, 0, static_cast<size_t>(length));
+                silenceAfterSound += soundBytes > 0 ? length : 0;
+                break;
+            }
+            is->audioBufFresh = false;
+            if (timing == Timing::Drop) {
+                is->audioBufIndex = is->audioBufSize;
+                continue;
+            }
+        }
         const int chunk = std::min(length, static_cast<int>(is->audioBufSize - is->audioBufIndex));
         if (bVolume && !is->audioBufSilent)
             std::memcpy(stream, is->audioBuf.data() + is->audioBufIndex, static_cast<size_t>(chunk));
@@ -208,13 +255,11 @@ void sdl_audio_callback(void* opaque, Uint8* stream, int length)
     if (soundBytes == 0 || !is->audioClockKnown)
         return;
 
-    // The clock of the sound just handed over, and when it will be heard: outputs that play
-    // through a device buffer still hold about one buffer in front of this one.
+    // The clock of the sound just handed over, and when it will be heard.
     const double bytesPerSecond = is->bytesPerSecond;
     const double writtenEnd = is->audioBufSilent
         ? is->audioClock
         : is->audioClock - static_cast<double>(is->audioBufSize - is->audioBufIndex) / bytesPerSecond;
-    const int inFront = fw::AudioDevice::DriverHasNoDeviceBuffer() ? 0 : total;
     std::lock_guard<std::mutex> hold(is->clockLock);
     is->soundWrittenEnd = writtenEnd;
     is->soundCallbackMicros = now;

@@ -129,9 +129,14 @@ bool OpenVideoComponent(VideoState* is, int index)
     is->videoDecoder = std::move(decoder);
     is->videoIndex = index;
     {
+        // The picture clock runs from the file's start from now on, also before the first
+        // picture is out.
+        const int64_t now = fw::NowMicros();
         std::lock_guard<std::mutex> hold(is->clockLock);
         is->lastDelay = 0.04;
-        is->frameTimer = static_cast<double>(fw::NowMicros()) / 1e6;
+        is->frameTimer = static_cast<double>(now) / 1e6;
+        is->curPtsSystemMicros = now;
+        is->clockOriginMicros = now;
     }
     is->hasVideo = true;
     try {

@@ -18,6 +18,9 @@ constexpr int64_t kNothingMicros = 100000;     // refresh of a playback with nei
 // A frame timer further behind than this (a stall, a slow start) starts again from now
 // instead of hurrying through the pictures to catch up.
 constexpr double kResyncSeconds = 0.1;
+// A first picture due later than this after the start is shown at once: its clock is not one
+// the sound can follow.
+constexpr double kLongestFirstWaitSeconds = 10.0;
 
 void SleepMillis(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -214,6 +217,14 @@ int64_t video_refresh(VideoState* is)
     {
         std::lock_guard<std::mutex> hold(is->clockLock);
         const double pts = is->slot.pts;
+        if (is->shownSerial == -1 && is->slot.serial == 0 && !fast) {
+            // Pictures that start later than the file (its sound) wait for their time, the
+            // clock running from the start meanwhile, so that sound and pictures begin together.
+            const double wait = pts - is->startSeconds;
+            const int64_t due = is->clockOriginMicros + static_cast<int64_t>(wait * 1e6);
+            if (wait > 0.02 && wait < kLongestFirstWaitSeconds && nowMicros < due)
+                return std::min<int64_t>(due - nowMicros, kPollMicros);
+        }
         const bool first = is->slot.serial != is->shownSerial;
         if (first) {
             // The first picture after the start or a seek is due now.

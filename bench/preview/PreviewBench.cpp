@@ -15,7 +15,10 @@
 // output, thrown away) and prints per file: pictures shown, seconds of sound played, whether it
 // reached the end, and the error if it could not be played.
 //
-// Usage: preview_bench [--cores N] [--work FOLDER] [FILE...]
+// With --clocks FILE it plays FILE in real time and prints the picture and sound clocks twice a
+// second.
+//
+// Usage: preview_bench [--cores N] [--work FOLDER] [FILE...] | --clocks FILE
 
 #include "preview/AudioDevice.h"
 #include "preview/PlaybackThread.h"
@@ -43,6 +46,7 @@ namespace {
 struct Options {
     int cores = 2;
     std::string work = FW_BENCH_WORK_DIR;
+    std::string clocksOf;   // --clocks FILE
     std::vector<std::string> files;
 };
 
@@ -222,6 +226,23 @@ void SeekLatency(const std::string& path, double length)
     std::printf("  goal: under 300 ms -> %s\n", worst < 0.300 ? "met" : "NOT met");
 }
 
+// Plays `path` in real time and prints both clocks twice a second until its end.
+int PrintClocks(const std::string& path)
+{
+    fw::SetPlayerPacing(fw::PlayerPacing::RealTime);
+    Run run;
+    run.Start(path, 640, 360);
+    const auto start = Clock::now();
+    while (!fw::PlaybackEnded() && !run.Finished() && SecondsSince(start) < 600) {
+        SleepMs(500);
+        const fw::PlaybackStats stats = fw::GetPlaybackStats();
+        std::printf("  %6.2f s: position %7.3f, pictures %7.3f, sound %7.3f, sound - pictures %+7.1f ms\n", SecondsSince(start),
+                    avp_get_cur_pos(), stats.videoClock, stats.audioClock, (stats.audioClock - stats.videoClock) * 1000);
+    }
+    run.Stop();
+    return 0;
+}
+
 int PlayFiles(const std::vector<std::string>& files)
 {
     fw::SetPlayerPacing(fw::PlayerPacing::AsFastAsPossible);
@@ -261,6 +282,8 @@ Options ParseOptions(int argc, char** argv)
             options.cores = std::atoi(argv[++i]);
         else if (argument == "--work" && i + 1 < argc)
             options.work = argv[++i];
+        else if (argument == "--clocks" && i + 1 < argc)
+            options.clocksOf = argv[++i];
         else
             options.files.push_back(argument);
     }
@@ -272,6 +295,11 @@ Options ParseOptions(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
+    if (!options.clocksOf.empty()) {
+        if (!std::getenv("SDL_AUDIODRIVER"))
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return PrintClocks(options.clocksOf);
+    }
     if (!options.files.empty()) {
         // Sound goes to a file output that takes it as fast as it comes, and is thrown away.
         setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -269,28 +269,51 @@ TEST_F(PreviewPanelTest, DraggingTheSliderHoldsThePlaybackAndReleasingSeeks)
         << "shown " << ShownIndex();
 }
 
+// Presses the slider's thumb (at its left end) and drags it to the middle with the mouse; true
+// when the thumb followed.
+bool DragSliderToTheMiddle(wxSlider* slider)
+{
+    const wxRect area = slider->GetScreenRect();
+    const int y = area.GetTop() + area.GetHeight() / 2;
+    const int middle = area.GetLeft() + area.GetWidth() / 2;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(area.GetLeft() + 8, y);
+    PumpEvents(100);
+    mouse.MouseDown();
+    PumpEvents(100);
+    for (int x = area.GetLeft() + 8; x <= middle; x += 10) {
+        mouse.MouseMove(x, y);
+        PumpEvents(20);
+    }
+    mouse.MouseMove(middle, y);
+    if (PumpUntil([slider] { return slider->GetValue() >= 40 && slider->GetValue() <= 60; }, 1000))
+        return true;
+    mouse.MouseUp();   // the press did not take (the pointer had not arrived): again
+    PumpEvents(100);
+    return false;
+}
+
 TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
 {
     PlayAndWait(s_media->Clip(8));
     wxSlider* slider = m_panel->GetSlider();
-    const wxRect area = slider->GetScreenRect();
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(area.GetLeft() + 8, area.GetTop() + area.GetHeight() / 2);
-    PumpEvents(50);
-    mouse.MouseDown();
-    PumpEvents(50);
-    mouse.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
-    PumpEvents(300);
+    bool dragging = false;
+    for (int attempt = 0; attempt < 3 && !dragging; ++attempt)
+        dragging = DragSliderToTheMiddle(slider);
+    ASSERT_TRUE(dragging) << "the thumb did not follow the mouse";
+    PumpEvents(100);
     const double held = avp_get_cur_pos();
     PumpEvents(300);
     EXPECT_EQ(avp_get_cur_pos(), held) << "the playback is held while the thumb is down";
-    mouse.MouseUp();
+    wxUIActionSimulator().MouseUp();
     PumpEvents(100);
     const int value = slider->GetValue();
     EXPECT_GT(value, 30);
     EXPECT_LT(value, 70);
     ASSERT_TRUE(PumpUntil([value] { return std::abs(ShownIndex() - IndexFor(8.0 * value / 100)) <= kIndexedGop; }, 3000))
         << "shown " << ShownIndex() << " for slider value " << value;
+    ASSERT_TRUE(PumpUntil([held] { return avp_get_cur_pos() > held + 0.3 && avp_get_cur_pos() > 8.0 * 0.3; }, 3000))
+        << "the playback did not go on after the release";
 }
 
 TEST_F(PreviewPanelTest, TheEndOfTheMediaStopsThePlayback)

@@ -198,6 +198,19 @@ TEST_F(PlayerEngineTest, PositionsCountFromTheFilesFirstTimeStamp)
         << "shown " << ShownIndex();
 }
 
+TEST_F(PlayerEngineTest, SoundAndPicturesThatStartAtDifferentTimesPlayTogether)
+{
+    for (const std::string& path : {s_media->SoundStartsLater(), s_media->PicturesStartLater()}) {
+        SCOPED_TRACE(path);
+        PlayUntilShowing(path);
+        SleepMs(2500);
+        const fw::PlaybackStats stats = fw::GetPlaybackStats();
+        EXPECT_NEAR(stats.audioClock, stats.videoClock, 0.1) << "sound and pictures are out of step";
+        EXPECT_NEAR(avp_get_cur_pos(), 2.5, 0.35);
+        m_run.Stop();
+    }
+}
+
 TEST_F(PlayerEngineTest, UnknownLengthPlaysToTheEnd)
 {
     PlayUntilShowing(s_media->UnknownLength(2));

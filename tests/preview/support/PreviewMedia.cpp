@@ -60,6 +60,16 @@ std::string PreviewMedia::UnknownLength(int seconds) const
                      IndexedPictures(seconds) + "-c:v libx264 -preset ultrafast -g 10 -f h264");
 }
 
+std::string PreviewMedia::SoundStartsLater() const
+{
+    return MakeMedia(dir, "latesound.mkv", IndexedPictures(4) + "-itsoffset 1.5 " + Tone(4) + "-t 4 " + kPictureCoding + "-c:a aac");
+}
+
+std::string PreviewMedia::PicturesStartLater() const
+{
+    return MakeMedia(dir, "latepictures.mkv", "-itsoffset 1.5 " + IndexedPictures(4) + Tone(4) + "-t 4 " + kPictureCoding + "-c:a aac");
+}
+
 std::string PreviewMedia::SizeChange() const
 {
     const std::string small = MakeMedia(dir, "small.ts", IndexedPictures(1) + "-c:v mpeg2video -q:v 2 -g 5 -f mpegts");

@@ -26,6 +26,8 @@ struct PreviewMedia {
     std::string Mp3(int seconds = 2) const;             // .mp3
     std::string LateStart(int seconds = 2) const;       // MPEG TS whose clock starts at about 30 s
     std::string UnknownLength(int seconds = 2) const;   // raw H.264: no length in the file
+    std::string SoundStartsLater() const;               // .mkv: sound from 1.5 s on, pictures from 0, 4 s
+    std::string PicturesStartLater() const;            // .mkv: pictures from 1.5 s on, sound from 0, 4 s
     std::string SizeChange() const;                     // MPEG TS: 1 s at 160x120, then 1 s at 320x240
     std::string Red(int width, int height) const;      // one second of pure red pictures, .mp4
     std::string Corrupt() const;                        // random bytes named .mp4
