@@ -278,7 +278,12 @@ bool DragSliderToTheMiddle(wxSlider* slider)
     const int middle = area.GetLeft() + area.GetWidth() / 2;
     wxUIActionSimulator mouse;
     mouse.MouseMove(area.GetLeft() + 8, y);
-    PumpEvents(100);
+    // The press must find the pointer over the slider.
+    PumpUntil([slider] {
+        wxPoint at;
+        return wxFindWindowAtPointer(at) == slider;
+    }, 2000);
+    PumpEvents(50);
     mouse.MouseDown();
     PumpEvents(100);
     for (int x = area.GetLeft() + 8; x <= middle; x += 10) {
@@ -295,7 +300,8 @@ bool DragSliderToTheMiddle(wxSlider* slider)
 
 TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
 {
-    PlayAndWait(s_media->Clip(8));
+    // Long enough that the playback alone does not bring the thumb to the middle meanwhile.
+    PlayAndWait(s_media->Clip(30));
     wxSlider* slider = m_panel->GetSlider();
     bool dragging = false;
     for (int attempt = 0; attempt < 3 && !dragging; ++attempt)
@@ -310,9 +316,9 @@ TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
     const int value = slider->GetValue();
     EXPECT_GT(value, 30);
     EXPECT_LT(value, 70);
-    ASSERT_TRUE(PumpUntil([value] { return std::abs(ShownIndex() - IndexFor(8.0 * value / 100)) <= kIndexedGop; }, 3000))
+    ASSERT_TRUE(PumpUntil([value] { return std::abs(ShownIndex() - IndexFor(30.0 * value / 100)) <= kIndexedGop; }, 3000))
         << "shown " << ShownIndex() << " for slider value " << value;
-    ASSERT_TRUE(PumpUntil([held] { return avp_get_cur_pos() > held + 0.3 && avp_get_cur_pos() > 8.0 * 0.3; }, 3000))
+    ASSERT_TRUE(PumpUntil([held] { return avp_get_cur_pos() > held + 0.3 && avp_get_cur_pos() > 30.0 * 0.3; }, 3000))
         << "the playback did not go on after the release";
 }
 
