@@ -15,17 +15,18 @@ std::mutex& SdlLock()
     return lock;
 }
 
+// Under SdlLock(): starts SDL's audio part once; true when some output can be used.
 bool StartLocked()
 {
-    if (SDL_WasInit(SDL_INIT_AUDIO))
+    static bool started = false;   // guarded by SdlLock()
+    if (started)
         return true;
     // SDL would otherwise turn SIGINT and SIGTERM into its own quit event, and the application
     // would no longer end on them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        return true;
-    // No output could be started: the dummy output keeps the player's sound clock running.
-    return SDL_AudioInit("dummy") == 0 && SDL_WasInit(SDL_INIT_AUDIO);
+    // Without any output that starts, the dummy output keeps the player's sound clock running.
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 || SDL_AudioInit("dummy") == 0;
+    return started;
 }
 
 bool IsDummy(const char* driver) { return driver && std::strcmp(driver, "dummy") == 0; }
