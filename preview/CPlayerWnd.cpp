@@ -242,14 +242,7 @@ fw::PlaybackThread::Hooks CPlayerWnd::MakeHooks(unsigned int generation)
                 OnPlaybackStarted();
         });
     };
-    hooks.refreshed = [refreshes, generation] {
-        RefreshNotice notice;
-        notice.generation = generation;
-        notice.position = avp_get_cur_pos();
-        notice.length = avp_get_length();
-        notice.ended = fw::PlaybackEnded();
-        refreshes.Set(notice);
-    };
+    hooks.refreshed = [refreshes, generation] { RefreshWindow(refreshes, generation); };
     hooks.finished = [this, mainThread, generation](const fw::PlaybackStats& stats) {
         mainThread.Post([this, generation, stats] {
             if (generation == m_generation)
@@ -257,6 +250,16 @@ fw::PlaybackThread::Hooks CPlayerWnd::MakeHooks(unsigned int generation)
         });
     };
     return hooks;
+}
+
+void CPlayerWnd::RefreshWindow(const fw::MainThreadLatest<RefreshNotice>::Handle& panel, unsigned int generation)
+{
+    RefreshNotice notice;
+    notice.generation = generation;
+    notice.position = avp_get_cur_pos();
+    notice.length = avp_get_length();
+    notice.ended = fw::PlaybackEnded();
+    panel.Set(notice);
 }
 
 void CPlayerWnd::OnPlaybackStarted()

@@ -91,6 +91,9 @@ private:
         bool ended = false;
     };
 
+    // The refresh callback, run on the playback's thread after every refresh: hands the
+    // position, the length and whether everything was played to the panel.
+    static void RefreshWindow(const fw::MainThreadLatest<RefreshNotice>::Handle& panel, unsigned int generation);
     void ReadSpacing();
     void StartPlayback(const wxTreeItemId& row, MediaItemData* data);
     fw::PlaybackThread::Hooks MakeHooks(unsigned int generation);
