@@ -246,7 +246,19 @@ void wxTreeListMainWindow::SetScrollbarsKeepingPosition(int virtualWidth, int vi
 
 void wxTreeListMainWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
-    wxScrolledWindow::ScrollWindow(dx, dy, rect);
+    // The toolkit's scroll also moves hidden child windows (editors laid over cells while not
+    // in use), which GTK answers with a critical message. With such a child the rows, which are
+    // painted at scrolled positions anyway, are repainted and the children moved here instead.
+    const wxWindowList& children = GetChildren();
+    const bool hiddenChild = std::any_of(children.begin(), children.end(),
+                                         [](const wxWindow* child) { return !child->IsShown(); });
+    if (hiddenChild) {
+        for (wxWindow* child : children)
+            child->Move(child->GetPosition() + wxPoint(dx, dy));
+        Refresh();
+    } else {
+        wxScrolledWindow::ScrollWindow(dx, dy, rect);
+    }
     // The header follows the horizontal position at once.
     if (dx != 0) {
         if (wxTreeListHeaderWindow* header = GetHeaderWindow()) {

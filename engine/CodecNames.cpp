@@ -1,6 +1,7 @@
 #include "engine/CodecNames.h"
 
 #include "media/FFmpeg.h"
+#include "engine/OptionValues.h"
 
 #include <cstring>
 
@@ -114,16 +115,19 @@ const AVOutputFormat* CodecNames::MuxerFor(const std::string& oldName)
 
 const AVOutputFormat* CodecNames::MuxerForPath(const std::string& path)
 {
+    const std::string extension = ExtensionOf(path);
+    if (const Rename* rename = FindRename(std::begin(kExtensionFormats), std::end(kExtensionFormats), extension))
+        return av_guess_format(rename->modern, nullptr, nullptr);
+    return av_guess_format(nullptr, path.c_str(), nullptr);
+}
+
+std::string CodecNames::ExtensionOf(const std::string& path)
+{
     const size_t dot = path.find_last_of('.');
     const size_t slash = path.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-        std::string extension = path.substr(dot + 1);
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (const Rename* rename = FindRename(std::begin(kExtensionFormats), std::end(kExtensionFormats), extension))
-            return av_guess_format(rename->modern, nullptr, nullptr);
-    }
-    return av_guess_format(nullptr, path.c_str(), nullptr);
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return OptionValues::Lower(path.substr(dot + 1));
 }
 
 } // namespace tezo

@@ -20,6 +20,9 @@ public:
 
     // The muxer for a target path's extension, or null.
     static const AVOutputFormat* MuxerForPath(const std::string& path);
+
+    // The text after the last '.' of the path's file name, lower-cased; empty when there is none.
+    static std::string ExtensionOf(const std::string& path);
 };
 
 } // namespace tezo

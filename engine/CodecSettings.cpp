@@ -1,6 +1,7 @@
 #include "engine/CodecSettings.h"
 
 #include "media/FFmpeg.h"
+#include "engine/FailureText.h"
 #include "engine/ProgressReporter.h"
 
 #include <sstream>
@@ -22,7 +23,7 @@ bool CodecSettings::Apply(AVCodecContext* context, const std::vector<CodecSettin
             reporter.Warning("option -" + setting.optionName + " has no effect with the " + role + " " + codecName);
         } else if (result < 0) {
             reporter.Error("option -" + setting.optionName + ": the " + role + " " + codecName + " does not accept \"" +
-                setting.value + "\" (" + ffmpeg::ErrorText(result) + ")");
+                setting.value + "\" (" + FailureText::Reason(result) + ")");
             ok = false;
         }
     }

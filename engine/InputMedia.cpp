@@ -1,7 +1,9 @@
 #include "engine/InputMedia.h"
 
-#include "engine/ProgressReporter.h"
 #include "engine/CodecSettings.h"
+#include "engine/FailureText.h"
+#include "engine/MediaTime.h"
+#include "engine/ProgressReporter.h"
 #include "media/SourceOpener.h"
 
 #include <algorithm>
@@ -32,21 +34,21 @@ int UprightRotation(const AVStream* stream)
 // The error line for a source the opener refused.
 std::string SourceErrorText(const std::string& path, const fw::SourceOpenResult& opened)
 {
-    const std::string source = "the source \"" + path + "\" ";
     switch (opened.error) {
     case fw::SourceError::Missing:
-        return source + "does not exist or cannot be reached";
+        return FailureText::Source(path, "does not exist or cannot be reached");
     case fw::SourceError::NotAFile:
-        return source + "is not a file";
+        return FailureText::Source(path, "is not a file");
     case fw::SourceError::Empty:
-        return source + "is empty";
+        return FailureText::Source(path, "is empty");
     case fw::SourceError::DvdTitleUnsupported:
-        return source + "is a DVD title; converting DVD titles is not supported yet";
+        return FailureText::Source(path, "is a DVD title; converting DVD titles is not supported yet");
     case fw::SourceError::NotMedia:
     case fw::SourceError::None:
         break;
     }
-    return source + "is not a media file this engine can read (" + ffmpeg::ErrorText(opened.libraryError) + ")";
+    return FailureText::Source(path,
+        "is not a media file this engine can read (" + FailureText::Reason(opened.libraryError) + ")");
 }
 
 } // namespace
@@ -54,134 +56,126 @@ std::string SourceErrorText(const std::string& path, const fw::SourceOpenResult&
 bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
 {
     const std::string& path = options.sourcePath;
-    AVDictionary* openOptions = nullptr;
-    for (const auto& [key, value] : options.inputOptions)
-        av_dict_set(&openOptions, key.c_str(), value.c_str(), 0);
-    const fw::SourceOpenResult opened = fw::SourceOpener::Open(path, m_format, &openOptions);
-    const ffmpeg::DictionaryPtr unusedOptions(openOptions);
+    ffmpeg::DictionaryPtr openOptions = ffmpeg::MakeDictionary(options.inputOptions);
+    const fw::SourceOpenResult opened = fw::SourceOpener::Open(path, m_format, ffmpeg::InOut(openOptions));
     if (!opened.Succeeded()) {
         reporter.Error(SourceErrorText(path, opened));
         return false;
     }
     const int result = avformat_find_stream_info(m_format.get(), nullptr);
     if (result < 0) {
-        reporter.Error("the source \"" + path + "\" could not be analysed (" + ffmpeg::ErrorText(result) + ")");
+        reporter.Error(FailureText::Source(path, "could not be analysed (" + FailureText::Reason(result) + ")"));
         return false;
     }
 
+    SourceStream& video = m_streams[StreamKind::Video];
+    SourceStream& audio = m_streams[StreamKind::Audio];
     if (!options.noVideo) {
         const int index = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         // A cover picture is not a video to convert.
         if (index >= 0 && !(m_format->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            m_video.index = index;
+            video.index = index;
     }
     if (!options.noAudio) {
-        const int index = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_AUDIO, -1, m_video.index, nullptr, 0);
+        const int index = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_AUDIO, -1, video.index, nullptr, 0);
         if (index >= 0)
-            m_audio.index = index;
+            audio.index = index;
     }
-    if (m_video.index < 0 && m_audio.index < 0) {
+    if (video.index < 0 && audio.index < 0) {
         // A picture-only source for a sound-only target has a stream, just not one to convert.
         const bool onlyPicture =
             options.noVideo && av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
-        reporter.Error("the source \"" + path + "\" has " +
-            (onlyPicture ? "no sound, and the target takes sound only" : "no video or audio stream to convert"));
+        reporter.Error(FailureText::Source(path,
+            onlyPicture ? "has no sound, and the target takes sound only" : "has no video or audio stream to convert"));
         return false;
     }
     for (unsigned i = 0; i < m_format->nb_streams; ++i)
-        if (static_cast<int>(i) != m_video.index && static_cast<int>(i) != m_audio.index)
+        if (static_cast<int>(i) != video.index && static_cast<int>(i) != audio.index)
             m_format->streams[i]->discard = AVDISCARD_ALL;
 
     m_closeTimeJumps = (m_format->iformat->flags & AVFMT_TS_DISCONT) && !options.copyTimestamps;
-    if (m_video.index >= 0) {
-        m_video.stream = m_format->streams[m_video.index];
-        m_video.rotation = UprightRotation(m_video.stream);
-    }
-    if (m_audio.index >= 0)
-        m_audio.stream = m_format->streams[m_audio.index];
+    if (video.index >= 0)
+        video.rotation = UprightRotation(m_format->streams[video.index]);
     return true;
 }
 
-void InputMedia::DropStream(bool video)
+void InputMedia::DropStream(StreamKind kind)
 {
-    InputStream& input = video ? m_video : m_audio;
-    if (input.index >= 0)
-        m_format->streams[input.index]->discard = AVDISCARD_ALL;
-    input = InputStream {};
+    SourceStream& stream = m_streams[kind];
+    if (stream.index >= 0)
+        m_format->streams[stream.index]->discard = AVDISCARD_ALL;
+    stream = SourceStream {};
 }
 
-bool InputMedia::OpenDecoders(const EngineOptions& options, ProgressReporter& reporter)
+const AVStream* InputMedia::Stream(StreamKind kind) const
 {
-    if (m_video.index >= 0 && !OpenDecoder(m_video, options, reporter))
-        return false;
-    if (m_audio.index >= 0 && !OpenDecoder(m_audio, options, reporter))
-        return false;
-    return true;
+    const int index = m_streams[kind].index;
+    return index >= 0 ? m_format->streams[index] : nullptr;
 }
 
-bool InputMedia::OpenDecoder(InputStream& input, const EngineOptions& options, ProgressReporter& reporter)
+ffmpeg::CodecContextPtr InputMedia::OpenDecoder(StreamKind kind, const EngineOptions& options, ProgressReporter& reporter)
 {
-    input.stream = m_format->streams[input.index];
-    const char* kind = input.stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
-    const AVCodec* codec = avcodec_find_decoder(input.stream->codecpar->codec_id);
+    AVStream* stream = m_format->streams[StreamIndex(kind)];
+    const std::string decoderName = std::string(KindName(kind)) + " decoder";
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
-        reporter.Error(std::string("no decoder for the source's ") + kind + " codec " +
-            avcodec_get_name(input.stream->codecpar->codec_id));
-        return false;
+        reporter.Error(std::string("no decoder for the source's ") + KindName(kind) + " codec " +
+            avcodec_get_name(stream->codecpar->codec_id));
+        return nullptr;
     }
-    input.decoder.reset(avcodec_alloc_context3(codec));
-    if (!input.decoder) {
-        reporter.Error("out of memory");
-        return false;
+    ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder) {
+        reporter.Error(FailureText::OutOfMemory());
+        return nullptr;
     }
-    int result = avcodec_parameters_to_context(input.decoder.get(), input.stream->codecpar);
+    int result = avcodec_parameters_to_context(decoder.get(), stream->codecpar);
     if (result < 0) {
-        reporter.Error(std::string("cannot set up the ") + kind + " decoder (" + ffmpeg::ErrorText(result) + ")");
-        return false;
+        reporter.Error(FailureText::Cannot("set up the " + decoderName, result));
+        return nullptr;
     }
-    AVCodecContext* decoder = input.decoder.get();
-    decoder->pkt_timebase = input.stream->time_base;
+    decoder->pkt_timebase = stream->time_base;
     decoder->thread_count = options.threads;
     decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (decoder->codec_type == AVMEDIA_TYPE_VIDEO)
-        decoder->framerate = av_guess_frame_rate(m_format.get(), input.stream, nullptr);
-    CodecSettings::Apply(decoder, options.decoder, "decoder", reporter);
-    result = avcodec_open2(decoder, codec, nullptr);
+        decoder->framerate = av_guess_frame_rate(m_format.get(), stream, nullptr);
+    CodecSettings::Apply(decoder.get(), options.decoder, "decoder", reporter);
+    result = avcodec_open2(decoder.get(), codec, nullptr);
     if (result < 0) {
-        reporter.Error(std::string("cannot open the ") + kind + " decoder " + codec->name + " (" + ffmpeg::ErrorText(result) + ")");
-        return false;
+        reporter.Error(FailureText::Cannot("open the " + decoderName + " " + codec->name, result));
+        return nullptr;
     }
-    return true;
+    return decoder;
 }
 
 void InputMedia::SeekTo(double seconds, ProgressReporter& reporter)
 {
     if (seconds <= 0)
         return;
-    const int64_t target = StartTime() + static_cast<int64_t>(seconds * AV_TIME_BASE);
+    const int64_t target = StartTime() + MicrosecondsOf(seconds);
     // Land on a key frame at or before the start; frames before it are decoded and dropped.
     // Streams without an index (MPEG program and transport streams) land on any packet near
     // the time, and the pictures up to the next key frame would be lost: step back until the
     // video begins with a key frame.
-    constexpr int64_t kLongestStepBack = 32 * AV_TIME_BASE;
+    constexpr int64_t kLongestStepBack = 32 * kMicrosecondsPerSecond;
+    const char* const cannotSeek = "the source cannot seek; it is read from its beginning up to the start";
     int64_t back = 0;
     for (;;) {
         const int64_t at = target - back;
         if (at <= StartTime()) {
             if (avformat_seek_file(m_format.get(), -1, INT64_MIN, StartTime(), StartTime(), 0) < 0)
-                reporter.Warning("the source cannot seek; it is read from its beginning up to the start");
+                reporter.Warning(cannotSeek);
             return;
         }
         if (avformat_seek_file(m_format.get(), -1, INT64_MIN, at, at, 0) < 0) {
-            reporter.Warning("the source cannot seek; it is read from its beginning up to the start");
+            reporter.Warning(cannotSeek);
             return;
         }
-        if (m_video.index < 0 || back >= kLongestStepBack)
+        if (!Has(StreamKind::Video) || back >= kLongestStepBack)
             return;
         const bool keyFirst = VideoStartsWithKeyFrameBefore(target);
         if (avformat_seek_file(m_format.get(), -1, INT64_MIN, at, at, 0) < 0 || keyFirst)
             return;
-        back = back == 0 ? AV_TIME_BASE / 2 : back * 2;
+        back = back == 0 ? kMicrosecondsPerSecond / 2 : back * 2;
     }
 }
 
@@ -190,11 +184,12 @@ bool InputMedia::VideoStartsWithKeyFrameBefore(int64_t target)
     ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
     if (!packet)
         return true;
+    const int videoIndex = StreamIndex(StreamKind::Video);
     // Enough packets to pass a few seconds of sound in a badly interleaved file.
     for (int read = 0; read < 2000; ++read) {
         if (av_read_frame(m_format.get(), packet.get()) < 0)
             return true;
-        const bool video = packet->stream_index == m_video.index;
+        const bool video = packet->stream_index == videoIndex;
         const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
         const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
         av_packet_unref(packet.get());
@@ -202,8 +197,7 @@ bool InputMedia::VideoStartsWithKeyFrameBefore(int64_t target)
             continue;
         if (!key)
             return false;
-        return timestamp == AV_NOPTS_VALUE ||
-            av_rescale_q(timestamp, m_video.stream->time_base, AV_TIME_BASE_Q) <= target;
+        return timestamp == AV_NOPTS_VALUE || av_rescale_q(timestamp, TimeBaseOf(videoIndex), AV_TIME_BASE_Q) <= target;
     }
     return true;
 }
@@ -214,7 +208,7 @@ int InputMedia::ReadPacket(AVPacket* packet)
         const int result = av_read_frame(m_format.get(), packet);
         if (result < 0)
             return result;
-        if (packet->stream_index == m_video.index || packet->stream_index == m_audio.index) {
+        if (packet->stream_index == StreamIndex(StreamKind::Video) || packet->stream_index == StreamIndex(StreamKind::Audio)) {
             if (m_closeTimeJumps)
                 CloseTimeJump(packet);
             return 0;
@@ -228,9 +222,10 @@ void InputMedia::CloseTimeJump(AVPacket* packet)
     // Broadcast recordings, DVD titles and joined streams restart their clock: without closing
     // the jump the target would hold a long still picture and silence (or go back in time).
     // Jumps beyond ten seconds count, as the ffmpeg tool counts them.
-    constexpr int64_t kLargestStep = 10 * AV_TIME_BASE;
-    InputStream& input = packet->stream_index == m_video.index ? m_video : m_audio;
-    const AVRational timeBase = input.stream->time_base;
+    constexpr int64_t kLargestStep = 10 * kMicrosecondsPerSecond;
+    SourceStream& stream =
+        m_streams[packet->stream_index == StreamIndex(StreamKind::Video) ? StreamKind::Video : StreamKind::Audio];
+    const AVRational timeBase = TimeBaseOf(stream.index);
     const int64_t offset = av_rescale_q(m_timeOffset, AV_TIME_BASE_Q, timeBase);
     if (packet->dts != AV_NOPTS_VALUE)
         packet->dts += offset;
@@ -239,8 +234,8 @@ void InputMedia::CloseTimeJump(AVPacket* packet)
     if (packet->dts == AV_NOPTS_VALUE)
         return;
     const int64_t due = av_rescale_q(packet->dts, timeBase, AV_TIME_BASE_Q);
-    if (input.nextDts != AV_NOPTS_VALUE) {
-        const int64_t jump = due - input.nextDts;
+    if (stream.nextDts != AV_NOPTS_VALUE) {
+        const int64_t jump = due - stream.nextDts;
         if (jump > kLargestStep || jump < -kLargestStep) {
             m_timeOffset -= jump;
             const int64_t back = av_rescale_q(jump, AV_TIME_BASE_Q, timeBase);
@@ -254,7 +249,7 @@ void InputMedia::CloseTimeJump(AVPacket* packet)
     if (packet->pts != AV_NOPTS_VALUE &&
         std::abs(av_rescale_q(packet->pts - packet->dts, timeBase, AV_TIME_BASE_Q)) > kLargestStep)
         packet->pts = AV_NOPTS_VALUE;
-    input.nextDts = av_rescale_q(packet->dts + std::max<int64_t>(packet->duration, 0), timeBase, AV_TIME_BASE_Q);
+    stream.nextDts = av_rescale_q(packet->dts + std::max<int64_t>(packet->duration, 0), timeBase, AV_TIME_BASE_Q);
 }
 
 int64_t InputMedia::StartTime() const
@@ -264,7 +259,7 @@ int64_t InputMedia::StartTime() const
 
 double InputMedia::Duration() const
 {
-    return m_format && m_format->duration > 0 ? m_format->duration / static_cast<double>(AV_TIME_BASE) : 0.0;
+    return m_format && m_format->duration > 0 ? SecondsOfMicroseconds(m_format->duration) : 0.0;
 }
 
 } // namespace tezo

@@ -1,8 +1,10 @@
 #pragma once
-// The source: its container, and a decoder for its best video and best audio stream.
+// The source: its container, the best video and best audio stream in it, and decoders for them.
 
 #include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
+#include "engine/PerKind.h"
+#include "engine/StreamKind.h"
 
 #include <string>
 
@@ -10,28 +12,34 @@ namespace tezo {
 
 class ProgressReporter;
 
-// One decoded stream of the source. `index` is -1 when the source has no such stream or the
-// run does not want it.
-struct InputStream {
-    int index = -1;
-    AVStream* stream = nullptr;
-    ffmpeg::CodecContextPtr decoder;
-    // Clockwise degrees (0, 90, 180 or 270) the stored picture turns to be shown upright, as
-    // phones record it.
-    int rotation = 0;
-    int64_t nextDts = AV_NOPTS_VALUE; // where the next packet is due, in microseconds
-};
-
 class InputMedia {
 public:
     // Opens the source and picks its best video and audio stream. Returns false, after printing
     // an error line that says why (missing, empty, not media...), when nothing can be converted
     // from it.
     bool Open(const EngineOptions& options, ProgressReporter& reporter);
-    // Leaves the video (or audio) stream unread, when the target takes none.
-    void DropStream(bool video);
-    // Opens a decoder for each stream still wanted; false after an error line.
-    bool OpenDecoders(const EngineOptions& options, ProgressReporter& reporter);
+
+    // Whether the run reads a stream of `kind` (the source has one and it was not dropped).
+    bool Has(StreamKind kind) const { return m_streams[kind].index >= 0; }
+    // Leaves the stream of `kind` unread, when the target takes none.
+    void DropStream(StreamKind kind);
+    // A decoder for the stream of `kind` (which Has()), opened; null after an error line. The
+    // decoder belongs to the caller and takes the packets ReadPacket gives for StreamIndex(kind).
+    ffmpeg::CodecContextPtr OpenDecoder(StreamKind kind, const EngineOptions& options, ProgressReporter& reporter);
+
+    // The container's index of the stream of `kind`; -1 when it is not read.
+    int StreamIndex(StreamKind kind) const { return m_streams[kind].index; }
+    // The stream of `kind`, or null when it is not read. Valid as long as this object.
+    const AVStream* Stream(StreamKind kind) const;
+    // Clockwise degrees (0, 90, 180 or 270) the stored picture turns to be shown upright, as
+    // phones record it.
+    int VideoRotation() const { return m_streams[StreamKind::Video].rotation; }
+    // The time base of the container's stream `index` (a packet's stream_index).
+    AVRational TimeBaseOf(int index) const { return m_format->streams[index]->time_base; }
+    // The source's own tags (title, artist...).
+    const AVDictionary* Metadata() const { return m_format->metadata; }
+    // Whether the source's length is only an estimate from its bit rate.
+    bool DurationGuessed() const { return m_format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE; }
 
     // Positions reading at or before `seconds` of the source; decoding from there and dropping
     // what lies before gives an exact start.
@@ -43,24 +51,26 @@ public:
     // Whether a jump in time was closed up: the source's declared length then means nothing.
     bool TimeJumped() const { return m_timeOffset != 0; }
 
-    AVFormatContext* Format() const { return m_format.get(); }
-    InputStream& Video() { return m_video; }
-    InputStream& Audio() { return m_audio; }
     // The source's first timestamp in microseconds (0 when it does not say).
     int64_t StartTime() const;
     // The source's duration in seconds (0 when unknown).
     double Duration() const;
 
 private:
-    bool OpenDecoder(InputStream& input, const EngineOptions& options, ProgressReporter& reporter);
+    // What is kept of one wanted stream of the source.
+    struct SourceStream {
+        int index = -1;                   // the container's stream index; -1: not read
+        int rotation = 0;                 // see VideoRotation()
+        int64_t nextDts = AV_NOPTS_VALUE; // where the next packet is due, in microseconds
+    };
+
     // Whether the first video packet read from the current position is a key frame at or before
     // `target` (microseconds); reads packets, so the caller seeks again.
     bool VideoStartsWithKeyFrameBefore(int64_t target);
     void CloseTimeJump(AVPacket* packet);
 
     ffmpeg::InputFormatContextPtr m_format;
-    InputStream m_video;
-    InputStream m_audio;
+    PerKind<SourceStream> m_streams;
     bool m_closeTimeJumps = false;
     int64_t m_timeOffset = 0; // added to every timestamp, in microseconds
 };

@@ -1,8 +1,10 @@
 #include "engine/OptionMapper.h"
 
 #include "media/FFmpeg.h"
+#include "engine/FailureText.h"
 #include "engine/OptionValues.h"
 #include "engine/ProgressReporter.h"
+#include "engine/TextFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -203,8 +205,6 @@ const Rule* FindRule(const std::string& name)
     return nullptr;
 }
 
-std::string FormatInteger(long long value) { return std::to_string(value); }
-
 } // namespace
 
 OptionMapper::OptionMapper(EngineOptions& options, ProgressReporter& reporter)
@@ -240,7 +240,7 @@ std::string OptionMapper::CleanValue(const std::string& raw, bool keepTail)
 
 bool OptionMapper::Fail(const std::string& name, const std::string& value, const std::string& why)
 {
-    m_reporter.Error("option -" + name + " \"" + value + "\": " + why);
+    m_reporter.Error(FailureText::Option(name, value, why));
     return false;
 }
 
@@ -266,7 +266,7 @@ bool OptionMapper::Apply(const std::string& name, const std::string& rawValue)
         long long number = 0;
         if (!OptionValues::Integer(value, number))
             return Fail(name, value, "a whole number is expected");
-        converted = FormatInteger(number);
+        converted = TextFormat::Integer(number);
         break;
     }
     case Value::Real: {
@@ -279,21 +279,21 @@ bool OptionMapper::Apply(const std::string& name, const std::string& rawValue)
         double kbits = 0;
         if (!OptionValues::KiloBits(value, kbits))
             return Fail(name, value, "a rate in kbit/s is expected");
-        converted = FormatInteger(std::llround(kbits * 1000.0));
+        converted = TextFormat::Integer(std::llround(kbits * 1000.0));
         break;
     }
     case Value::KiloBytes: {
         double kbytes = 0;
         if (!OptionValues::Real(value, kbytes) || kbytes < 0)
             return Fail(name, value, "a size in kByte is expected");
-        converted = FormatInteger(std::llround(kbytes * 8.0 * 1024.0));
+        converted = TextFormat::Integer(std::llround(kbytes * 8.0 * 1024.0));
         break;
     }
     case Value::Lambda: {
         double quantizer = 0;
         if (!OptionValues::Real(value, quantizer) || quantizer < 0)
             return Fail(name, value, "a quantizer is expected");
-        converted = FormatInteger(std::llround(quantizer * FF_QP2LAMBDA));
+        converted = TextFormat::Integer(std::llround(quantizer * FF_QP2LAMBDA));
         break;
     }
     case Value::Text:

@@ -5,8 +5,10 @@
 
 #include "media/FFmpeg.h"
 #include "engine/CodecNames.h"
+#include "engine/FailureText.h"
 #include "engine/OptionValues.h"
 #include "engine/ProgressReporter.h"
+#include "engine/TextFormat.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,8 +17,6 @@
 namespace tezo {
 
 namespace {
-std::string FormatInteger(long long value) { return std::to_string(value); }
-
 bool IntegerIn(const std::string& value, long long low, long long high, long long& number)
 {
     return OptionValues::Integer(value, number) && number >= low && number <= high;
@@ -190,7 +190,7 @@ bool OptionMapper::ApplyCodecChoice(const std::string& name, const std::string& 
     if (!CodecNames::EncoderFor(value, video, encoder, why))
         return Fail(name, value, why);
     if (!why.empty())
-        m_reporter.Warning("option -" + name + " \"" + value + "\": " + why);
+        m_reporter.Warning(FailureText::Option(name, value, why));
     (video ? m_options.videoCodec : m_options.audioCodec) = encoder;
     return true;
 }
@@ -315,7 +315,7 @@ bool OptionMapper::ApplyRateControl(const std::string& name, const std::string& 
         if (!OptionValues::Real(value, quantizer) || quantizer < 0.01 || quantizer > 255)
             return Fail(name, value, "a quantizer from 1 to 31 is expected");
         o.videoEncoder.push_back({ name, "flags", "+qscale" });
-        o.videoEncoder.push_back({ name, "global_quality", FormatInteger(std::llround(quantizer * FF_QP2LAMBDA)) });
+        o.videoEncoder.push_back({ name, "global_quality", TextFormat::Integer(std::llround(quantizer * FF_QP2LAMBDA)) });
     } else if (name == "rc_eq") {
         o.videoEncoder.push_back({ name, "rc_eq", OptionValues::RestoreRateControlNames(value) });
     } else if (name == "rc_override") {
@@ -338,7 +338,7 @@ bool OptionMapper::ApplyMotionMethod(const std::string& name, const std::string&
     if (!current && !vanished)
         return Fail(name, value, "zero, phods, log, x1, epzs or full is expected");
     if (vanished)
-        m_reporter.Warning("option -me \"" + value + "\": this method no longer exists; epzs is used");
+        m_reporter.Warning(FailureText::Option(name, value, "this method no longer exists; epzs is used"));
     const std::string modern = method == "zero" ? "zero" : method == "x1" || method == "xone" ? "xone" : "epzs";
     m_options.videoEncoder.push_back({ name, "motion_est", modern });
     return true;
@@ -365,7 +365,7 @@ bool OptionMapper::ApplyCodecDetail(const std::string& name, const std::string& 
         // The 2005 value was the precision in bits (8 to 11); today's option counts from 8.
         if (!IntegerIn(value, 0, 11, number))
             return Fail(name, value, "a precision from 8 to 11 bits is expected");
-        o.videoEncoder.push_back({ name, "dc", FormatInteger(number >= 8 ? number - 8 : number) });
+        o.videoEncoder.push_back({ name, "dc", TextFormat::Integer(number >= 8 ? number - 8 : number) });
     }
     return true;
 }

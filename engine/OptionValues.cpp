@@ -1,6 +1,7 @@
 #include "engine/OptionValues.h"
 
 #include "media/FFmpeg.h"
+#include "engine/MediaTime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,7 +68,7 @@ bool OptionValues::Seconds(const std::string& text, double& seconds)
     int64_t micro = 0;
     if (av_parse_time(&micro, text.c_str(), 1) < 0)
         return false;
-    seconds = micro / 1e6;
+    seconds = SecondsOfMicroseconds(micro);
     return true;
 }
 

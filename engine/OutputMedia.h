@@ -1,9 +1,10 @@
 #pragma once
 // The target's container: the muxer chosen from "-f" or the target's extension, its streams,
-// metadata and packets, written through the target file's output context.
+// metadata and packets, written into the target file that this object owns.
 
 #include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
+#include "engine/TargetFile.h"
 
 #include <string>
 
@@ -16,26 +17,31 @@ public:
     OutputMedia() = default;
     OutputMedia(const OutputMedia&) = delete;
     OutputMedia& operator=(const OutputMedia&) = delete;
-    // The output context belongs to the target file: it is handed back, never closed here.
-    ~OutputMedia();
 
     // The muxer for the run: "-f" (old names mapped) or else the target's extension. Null after
     // an error line when there is none or it cannot write into a single file.
     static const AVOutputFormat* ChooseMuxer(const EngineOptions& options, ProgressReporter& reporter);
 
-    // Makes the container writing into `io`, with the source's metadata below the options' tags.
-    bool Open(const EngineOptions& options, const AVOutputFormat* muxer, AVIOContext* io,
-        const AVDictionary* sourceMetadata, ProgressReporter& reporter);
+    // Creates the target file (see TargetFile::Create) and the container writing into it, with
+    // the source's metadata below the options' tags. False after an error line; the target's
+    // name is then untouched.
+    bool Open(const EngineOptions& options, const AVOutputFormat* muxer, const AVDictionary* sourceMetadata,
+        ProgressReporter& reporter);
 
-    // A stream for an opened encoder; null after an error line.
-    AVStream* AddStream(const AVCodecContext* encoder, ProgressReporter& reporter);
+    // A stream for an opened encoder: its index for WritePacket, or -1 after an error line.
+    int AddStream(const AVCodecContext* encoder, ProgressReporter& reporter);
 
     bool WriteHeader(const EngineOptions& options, ProgressReporter& reporter);
-    // Writes an encoded packet (timestamps in `encoderTimeBase`) into `stream`.
-    bool WritePacket(AVPacket* packet, AVStream* stream, AVRational encoderTimeBase, ProgressReporter& reporter);
-    bool WriteTrailer(ProgressReporter& reporter);
+    // Writes an encoded packet (timestamps in `encoderTimeBase`) into the stream `streamIndex`.
+    bool WritePacket(AVPacket* packet, int streamIndex, AVRational encoderTimeBase, ProgressReporter& reporter);
+    // Writes the trailer and gives the target file its name; false after an error line.
+    bool Finish(ProgressReporter& reporter);
+
+    int64_t BytesWritten() const { return m_target.BytesWritten(); }
 
 private:
+    TargetFile m_target;
+    // Writes through m_target's output context: declared after it, so that it goes first.
     ffmpeg::OutputFormatContextPtr m_format;
     int64_t m_offsetMicroseconds = 0;
     bool m_headerWritten = false;

@@ -1,6 +1,8 @@
 #include "engine/TargetFile.h"
 
+#include "engine/FailureText.h"
 #include "engine/ProgressReporter.h"
+#include "media/FileStatus.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,8 +44,7 @@ mode_t CurrentUmask()
 TargetFile::~TargetFile()
 {
     m_io.reset();
-    if (m_fd >= 0)
-        close(m_fd);
+    m_file.Reset();
     if (!m_committed && !m_temporaryName.empty())
         unlink(m_temporaryName.c_str());
 }
@@ -51,59 +52,59 @@ TargetFile::~TargetFile()
 bool TargetFile::Create(const std::string& path, bool overwrite, ProgressReporter& reporter)
 {
     m_target = path;
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            reporter.Error("the target \"" + path + "\" is a folder");
+    if (fw::PathExists(path)) {
+        if (fw::IsFolder(path)) {
+            reporter.Error(FailureText::Target(path, "is a folder"));
             return false;
         }
         if (!overwrite) {
-            reporter.Error("the target \"" + path + "\" exists already (-y allows replacing it)");
+            reporter.Error(FailureText::Target(path, "exists already (-y allows replacing it)"));
             return false;
         }
     }
     const std::string folder = FolderOf(path);
-    struct stat folderInfo {};
-    if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+    if (!fw::IsFolder(folder)) {
         reporter.Error("the target's folder \"" + folder + "\" does not exist");
         return false;
     }
 
     // A nameless file vanishes by itself if this process is killed; nothing half-written is left.
-    m_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
+    m_file.Reset(open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    if (!m_file.IsValid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
         std::string pattern = folder + "/." + NameOf(path) + ".tezo-XXXXXX";
-        m_fd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_fd >= 0) {
+        m_file.Reset(mkostemp(pattern.data(), O_CLOEXEC));
+        if (m_file.IsValid()) {
             m_temporaryName = pattern;
-            fchmod(m_fd, 0666 & ~CurrentUmask());
+            fchmod(m_file.Get(), 0666 & ~CurrentUmask());
         }
     }
-    if (m_fd < 0) {
+    if (!m_file.IsValid()) {
         reporter.Error("cannot write into the target's folder \"" + folder + "\" (" + std::strerror(errno) + ")");
         return false;
     }
 
-    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
+    ffmpeg::AvBufferPtr buffer(static_cast<uint8_t*>(av_malloc(kBufferSize)));
     if (!buffer) {
-        reporter.Error("out of memory");
+        reporter.Error(FailureText::OutOfMemory());
         return false;
     }
-    m_io.reset(avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &TargetFile::Write, &TargetFile::Seek));
+    // The context owns the buffer from here on (and may replace it).
+    m_io.reset(avio_alloc_context(buffer.get(), kBufferSize, 1, this, nullptr, &TargetFile::Write, &TargetFile::Seek));
     if (!m_io) {
-        av_free(buffer);
-        reporter.Error("out of memory");
+        reporter.Error(FailureText::OutOfMemory());
         return false;
     }
+    buffer.release();
     return true;
 }
 
 int TargetFile::Write(void* opaque, uint8_t* data, int size)
 {
     TargetFile* self = static_cast<TargetFile*>(opaque);
+    const int fd = self->m_file.Get();
     int left = size;
     while (left > 0) {
-        const ssize_t written = write(self->m_fd, data, static_cast<size_t>(left));
+        const ssize_t written = write(fd, data, static_cast<size_t>(left));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -112,7 +113,7 @@ int TargetFile::Write(void* opaque, uint8_t* data, int size)
         data += written;
         left -= static_cast<int>(written);
     }
-    const off_t position = lseek(self->m_fd, 0, SEEK_CUR);
+    const off_t position = lseek(fd, 0, SEEK_CUR);
     if (position > self->m_size)
         self->m_size = position;
     return size;
@@ -120,12 +121,12 @@ int TargetFile::Write(void* opaque, uint8_t* data, int size)
 
 int64_t TargetFile::Seek(void* opaque, int64_t offset, int whence)
 {
-    TargetFile* self = static_cast<TargetFile*>(opaque);
+    const int fd = static_cast<TargetFile*>(opaque)->m_file.Get();
     if (whence & AVSEEK_SIZE) {
         struct stat info {};
-        return fstat(self->m_fd, &info) == 0 ? info.st_size : AVERROR(errno);
+        return fstat(fd, &info) == 0 ? info.st_size : AVERROR(errno);
     }
-    const off_t position = lseek(self->m_fd, offset, whence & ~AVSEEK_FORCE);
+    const off_t position = lseek(fd, offset, whence & ~AVSEEK_FORCE);
     return position < 0 ? AVERROR(errno) : position;
 }
 
@@ -138,32 +139,37 @@ bool TargetFile::Commit(ProgressReporter& reporter)
 {
     avio_flush(m_io.get());
     if (m_io->error < 0) {
-        reporter.Error("writing the target failed (" + ffmpeg::ErrorText(m_io->error) + ")");
+        reporter.Error(FailureText::WritingTargetFailed(m_io->error));
         return false;
     }
-    if (m_temporaryName.empty()) {
-        // Give the nameless file a hidden name beside the target, then move it into place:
-        // a link cannot replace an existing file, a rename can.
-        const std::string procPath = "/proc/self/fd/" + std::to_string(m_fd);
-        for (int attempt = 0; attempt < 100 && m_temporaryName.empty(); ++attempt) {
-            const std::string name = FolderOf(m_target) + "/." + NameOf(m_target) + ".tezo-" +
-                std::to_string(getpid()) + "-" + std::to_string(attempt);
-            if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                m_temporaryName = name;
-            else if (errno != EEXIST)
-                break;
-        }
-        if (m_temporaryName.empty()) {
-            reporter.Error("cannot name the target \"" + m_target + "\" (" + std::strerror(errno) + ")");
-            return false;
-        }
-    }
-    if (rename(m_temporaryName.c_str(), m_target.c_str()) != 0) {
-        reporter.Error("cannot name the target \"" + m_target + "\" (" + std::strerror(errno) + ")");
+    if (m_temporaryName.empty() && !NameTemporaryFile(reporter))
         return false;
-    }
+    if (rename(m_temporaryName.c_str(), m_target.c_str()) != 0)
+        return CannotName(reporter, errno);
     m_committed = true;
     return true;
+}
+
+bool TargetFile::NameTemporaryFile(ProgressReporter& reporter)
+{
+    // A link cannot replace an existing file, a rename can: the nameless file gets a hidden name
+    // beside the target first, and is moved into place from there.
+    const std::string procPath = "/proc/self/fd/" + std::to_string(m_file.Get());
+    for (int attempt = 0; attempt < 100 && m_temporaryName.empty(); ++attempt) {
+        const std::string name = FolderOf(m_target) + "/." + NameOf(m_target) + ".tezo-" + std::to_string(getpid()) + "-" +
+            std::to_string(attempt);
+        if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            m_temporaryName = name;
+        else if (errno != EEXIST)
+            break;
+    }
+    return !m_temporaryName.empty() || CannotName(reporter, errno);
+}
+
+bool TargetFile::CannotName(ProgressReporter& reporter, int error)
+{
+    reporter.Error("cannot name the target \"" + m_target + "\" (" + std::strerror(error) + ")");
+    return false;
 }
 
 } // namespace tezo

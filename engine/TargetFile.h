@@ -4,6 +4,7 @@
 // one, to a hidden temporary name) and takes the target's name only in Commit.
 
 #include "media/FFmpeg.h"
+#include "media/UniqueFd.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ class ProgressReporter;
 class TargetFile {
 public:
     TargetFile() = default;
+    // The output context refers to this object: it stays where it was made.
     TargetFile(const TargetFile&) = delete;
     TargetFile& operator=(const TargetFile&) = delete;
     // Removes a temporary file that was not committed.
@@ -24,7 +26,8 @@ public:
     // `overwrite` is false, when it names a folder, or when its folder cannot be written.
     bool Create(const std::string& path, bool overwrite, ProgressReporter& reporter);
 
-    // The output context writing into the temporary file; owned by this object.
+    // The output context writing into the temporary file; owned by this object, null before a
+    // successful Create.
     AVIOContext* IO() const { return m_io.get(); }
     int64_t BytesWritten() const;
 
@@ -34,12 +37,16 @@ public:
 private:
     static int Write(void* opaque, uint8_t* data, int size);
     static int64_t Seek(void* opaque, int64_t offset, int whence);
+    // Gives the nameless file a hidden name beside the target; false after an error line.
+    bool NameTemporaryFile(ProgressReporter& reporter);
+    bool CannotName(ProgressReporter& reporter, int error);
 
     std::string m_target;
     std::string m_temporaryName; // empty while the file has no name
-    int m_fd = -1;
+    fw::UniqueFd m_file;
     int64_t m_size = 0;
     bool m_committed = false;
+    // Writes into m_file: declared after it, so that it goes first.
     ffmpeg::IOContextPtr m_io;
 };
 

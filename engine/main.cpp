@@ -7,6 +7,7 @@
 #include "engine/LibraryLog.h"
 #include "engine/ProgressReporter.h"
 #include "engine/Transcoder.h"
+#include "media/UniqueFd.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -36,12 +37,13 @@ void InstallSignalHandlers()
 // The engine never reads its standard input: make sure no library can block on it either.
 void DetachStandardInput()
 {
-    const int nullDevice = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (nullDevice >= 0) {
-        dup2(nullDevice, STDIN_FILENO);
-        if (nullDevice != STDIN_FILENO)
-            close(nullDevice);
-    }
+    fw::UniqueFd nullDevice(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!nullDevice.IsValid())
+        return;
+    dup2(nullDevice.Get(), STDIN_FILENO);
+    // Opened as standard input itself (it was closed): that descriptor stays.
+    if (nullDevice.Get() == STDIN_FILENO)
+        nullDevice.Release();
 }
 
 } // namespace

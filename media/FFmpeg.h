@@ -21,6 +21,8 @@ extern "C" {
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ffmpeg {
 
@@ -89,6 +91,40 @@ using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryDeleter>;
 
 inline PacketPtr MakePacket() { return PacketPtr(av_packet_alloc()); }
 inline FramePtr MakeFrame() { return FramePtr(av_frame_alloc()); }
+
+// Lends an owned object to a library call that takes `T**` and may free, replace or fill it
+// (a dictionary of options, a list of filter pads): the owner takes back whatever the call left
+// when the full expression ends. Use as `call(..., ffmpeg::InOut(owner))`.
+template <typename T, typename Deleter>
+class InOutPointer {
+public:
+    explicit InOutPointer(std::unique_ptr<T, Deleter>& owner) : m_owner(owner), m_raw(owner.release()) {}
+    ~InOutPointer() { m_owner.reset(m_raw); }
+    InOutPointer(const InOutPointer&) = delete;
+    InOutPointer& operator=(const InOutPointer&) = delete;
+
+    operator T**() { return &m_raw; }
+
+private:
+    std::unique_ptr<T, Deleter>& m_owner;
+    T* m_raw;
+};
+
+template <typename T, typename Deleter>
+InOutPointer<T, Deleter> InOut(std::unique_ptr<T, Deleter>& owner)
+{
+    return InOutPointer<T, Deleter>(owner);
+}
+
+// A dictionary holding `entries` in their order (a later key replaces an earlier one); empty
+// (null) when there are none.
+inline DictionaryPtr MakeDictionary(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    DictionaryPtr dictionary;
+    for (const auto& [key, value] : entries)
+        av_dict_set(InOut(dictionary), key.c_str(), value.c_str(), 0);
+    return dictionary;
+}
 
 // Our own text for an FFmpeg error code.
 inline std::string ErrorText(int errorCode)

@@ -28,11 +28,11 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_sanitized build-asan -DFW_SANITIZE=ON \
     profile_options_test profile_files_test test_probe \
     runner_lines_test runner_process_test runner_engine_test \
-    engine_option_mapper_test engine_conversion_test engine_profile_test
+    engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test
 
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
   run_sanitized build-tsan -DFW_TSAN=ON \
     runner_lines_test runner_process_test runner_engine_test converting_logic_test \
-    converting_end_to_end_test converting_side_bar_test app_main_thread_test \
+    converting_end_to_end_test converting_side_bar_test app_main_thread_test test_probe_queue \
     ui_mainwindow_panels_test ui_mainwindow_frame_test \
     preview_player_test preview_panel_test preview_snapshot_test preview_mainwindow_test

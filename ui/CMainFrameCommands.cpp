@@ -2,12 +2,16 @@
 #include "ui/CMainFrame.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
+#include "app/LaunchBrowser.h"
+#include "controls/AButton.h"
+#include "ui/CAbout.h"
+#include "ui/CChooseDlg.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMediaListWnd.h"
-#include "app/LaunchBrowser.h"
+#include "ui/CPropertyDlg.h"
+#include "ui/CPropfileSet.h"
 #include "ui/MainWindowIds.h"
-#include <wx/aboutdlg.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/menu.h>
@@ -47,6 +51,7 @@ const FallbackLabel kFallbackLabels[] = {
     {LABEL_PREFERENCES, "Preferences..."},
     {LABEL_ABOUT, "About "},
     {MenuLabelNumber(ID_SHOW_INFORMATION), "File Information"},
+    {MenuLabelNumber(ID_CHANGE_SKIN), "Choose Skin..."},
 };
 
 // Menu label `number` of the language file, else the compiled-in fallback.
@@ -176,6 +181,7 @@ void CMainFrame::BuildMenus()
     }
     auto* settings = new wxMenu;
     settings->Append(ID_LANGUAGE_MENU, ItemLabel(ID_LANGUAGE_MENU), languages);
+    settings->Append(ID_CHANGE_SKIN, ItemLabel(ID_CHANGE_SKIN));
     settings->Append(wxID_PREFERENCES, MenuLabel(LABEL_PREFERENCES));
 
     auto* help = new wxMenu;
@@ -264,8 +270,16 @@ void CMainFrame::OnFileExit(wxCommandEvent&)
 
 void CMainFrame::OnUpdateChangeSkin(wxUpdateUIEvent&) {}
 
-// The skin chooser has no menu item; its command is kept for the chooser's later arrival.
-void CMainFrame::OnChangeSkin(wxCommandEvent&) {}
+void CMainFrame::OnChangeSkin(wxCommandEvent&)
+{
+    CChooseDlg dialog(this);
+    dialog.ShowModal();
+    // The frame is no skin item, but its log button wears the skin's picture like the panels.
+    if (m_pLogButton) {
+        m_pLogButton->LoadButtonSkin("log", false, wxSize(0, 0));
+        PlaceChildren();
+    }
+}
 
 void CMainFrame::OnLanguageSelection(wxCommandEvent& event)
 {
@@ -298,25 +312,26 @@ void CMainFrame::OnHelpContents(wxCommandEvent&)
 
 void CMainFrame::OnUpdateHelpAbout(wxUpdateUIEvent&) {}
 
-// Stand-in until the about box arrives: the toolkit's about box with the product texts.
 void CMainFrame::OnHelpAbout(wxCommandEvent&)
 {
-    const _AppInfo& info = g_pref.GetAppInfo();
-    wxAboutDialogInfo about;
-    about.SetName(g_pref.GetDisplayName().empty() ? wxString(FW_APP_NAME) : g_pref.GetDisplayName());
-    if (!info.product_version.empty())
-        about.SetVersion(info.product_version);
-    if (!info.copyright.empty())
-        about.SetCopyright(info.copyright);
-    if (!info.company_url.empty())
-        about.SetWebSite(info.company_url);
-    wxAboutBox(about, this);
+    CAbout about(this);
+    about.ShowModal();
 }
 
-// The preferences dialog is not there yet: its item stays disabled until it is.
-void CMainFrame::OnUpdateSettingsPreferences(wxUpdateUIEvent& event) { event.Enable(false); }
+void CMainFrame::OnUpdateSettingsPreferences(wxUpdateUIEvent&) {}
 
-void CMainFrame::OnSettingsPreferences(wxCommandEvent&) {}
+void CMainFrame::OnSettingsPreferences(wxCommandEvent&)
+{
+    CPropertyDlg dialog(this, CPropertyDlg::PAGE_GENERAL);
+    dialog.ShowModal();
+    // Whatever ended the run: the settings are stored already, the list takes them at once.
+    if (m_pMediaList) {
+        m_pMediaList->m_bOverwrite = dialog.IsOverwrite();
+        m_pMediaList->SetMaxProgressNum(dialog.GetMaxProgressNum());
+    }
+    if (dialog.IsProfileChanged() && m_pPropfileSet)
+        m_pPropfileSet->InitProfile();
+}
 
 void CMainFrame::OnShowInfomation(wxCommandEvent&)
 {

@@ -1,5 +1,7 @@
 #pragma once
 #include "app/skin/CSkinPanel.h"
+#include "controls/OptionEvents.h"
+#include "convert/probe/ProbeQueue.h"
 #include "convert/profile/ProfileList.h"
 #include "preview/PreviewRows.h"
 #include <wx/event.h>
@@ -25,8 +27,6 @@ class wxTreeEvent;
 
 // Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
 wxDECLARE_EVENT(wxEVT_ENCODING_STATE_CHANGED, wxCommandEvent);
-// Posted (queued) by the option grid to the panel when a row's start or duration was edited.
-wxDECLARE_EVENT(wxEVT_TRIM_STATE_CHANGED, wxCommandEvent);
 
 // The conversion list panel: six skinned buttons (Add, Remove, Clear on the left; Encode, Stop,
 // Trim on the right) above the conversion list. Skin section "MediaList".
@@ -85,11 +85,15 @@ public:
     // Appends one row under `parent` (the list's root): 1 when added, -1 when refused (null
     // parent, no current profile, or a path inside an application bundle).
     int AddFile(const wxTreeItemId& parent, const wxString& path);
-    // Adds many files at once (the open dialog and drops): probes them in parallel, then lists
-    // them in the given order with the list's painting frozen once. Returns how many rows
-    // were added.
+    // Adds many files (the open dialog and drops) without holding up the window: they are
+    // probed on worker threads and listed in the given order as their probes finish, with the
+    // progress in the status panel. Returns how many files were taken to be added (those inside
+    // an application bundle, or all without a current profile, are refused).
     size_t AddFileList(const wxArrayString& paths);
-    // The drop entry: adds the paths whose extension is a supported one; always true.
+    // Whether files of an earlier AddFileList are still waiting for their rows.
+    bool IsAdding() const;
+    // The drop entry: adds the paths whose extension is a supported one, and says in the status
+    // panel which dropped files were refused; always true.
     bool AddFiles(const wxArrayString& paths);
     void OnBnClickedAdd(wxCommandEvent& event);
     void OnFileAdd(wxCommandEvent& event);
@@ -99,6 +103,17 @@ public:
     static wxString GetLastOpenPath();
 
     // --- Enable rules (buttons and the forwarded menu commands) ---------------------------
+    // The rules of the commands. The buttons and menu items show them, and each command checks
+    // its rule again when it runs: a click waits in the queue while a tick may change the rows.
+    bool CanAdd() const;
+    bool CanRemove() const;
+    bool CanClear() const;
+    bool CanEncode() const;
+    bool CanStop() const;
+    bool CanEncodeSelected() const;
+    bool CanPauseSelected() const;
+    bool CanStopSelected() const;
+
     void OnUpdateFileAdd(wxUpdateUIEvent& event);
     void OnUpdateFileRemove(wxUpdateUIEvent& event);
     void OnUpdateFileClear(wxUpdateUIEvent& event);
@@ -112,8 +127,10 @@ public:
 
     // --- Status column -------------------------------------------------------------------
     void RefreshItemStatus(const wxTreeItemId& item);
-    // Main thread: the percentage (0 to 100) of a converting row into its record and status column.
-    void ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent);
+    // Main thread: the progress of a converting or resume-requested row into its status column:
+    // its percentage (also kept in the record) or, for a source of unknown length, the time
+    // converted; a row in another state gets its state word.
+    void ShowProgress(const wxTreeItemId& item, MediaItemData& data);
 
     // --- Scheduling ----------------------------------------------------------------------
     void OnBnClickedEncode(wxCommandEvent& event);
@@ -145,6 +162,9 @@ public:
 
 protected:
     CInfoDlg* m_pInfoDlg = nullptr;
+    // The record of the row whose job the log window and status panel show, as the selection
+    // handling chose it; null when none. Main thread.
+    const MediaItemData* m_pShownRecord = nullptr;
     wxTimer* m_pTimer = nullptr;
     CMediaListCtrl* m_pListCtrl = nullptr;
     CProfile* m_pCurProfile = nullptr;   // the side bar's; the template of new rows
@@ -192,6 +212,11 @@ private:
     void ApplyButtonSkin(AButton* button, const wxString& picture, const wxString& caption,
                          int extraWidth);
     // Lists one probed file (the row, its record and its columns).
+    // Lists the probe results that came back, in order, and shows the progress of the add.
+    void AppendProbeResults(std::vector<fw::ProbeQueue::Result>& results);
+    void ShowAddProgress();
+    std::unique_ptr<fw::ProbeQueue> m_pProbeQueue;
+    wxString m_addNotice;   // said in the status panel once the add is over (refused drops)
     int AppendProbedFile(const wxTreeItemId& parent, const wxString& path, bool probed,
                          _ZunFileInfo& info);
     void AfterRowsRemoved();

@@ -1,5 +1,6 @@
 // The conversion list panel: adding files (open dialog and drops), Remove and Clear.
 #include "ui/CMediaListWnd.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "convert/probe/AVFileInfo.h"
@@ -24,36 +25,11 @@ namespace {
 constexpr unsigned int kOpenTitle = 781;
 const char* const kLastOpenPathKey = "last_openpath";
 
-struct Probe {
-    bool refused = false;
-    bool probed = false;
-    _ZunFileInfo info;
-};
-
-// Probes every path that is not refused, on several threads: the probe only reads the file
-// through the media library and touches no window. Results keep the order of `paths`.
-std::vector<Probe> ProbeAll(const wxArrayString& paths, bool haveProfile)
-{
-    std::vector<Probe> probes(paths.size());
-    std::atomic<size_t> next{0};
-    auto work = [&]() {
-        for (size_t index = next++; index < paths.size(); index = next++) {
-            Probe& probe = probes[index];
-            probe.refused = !haveProfile || fw::IsInsideAppBundle(paths[index]);
-            if (!probe.refused)
-                probe.probed = GetAVFileInfo(paths[index], probe.info);
-        }
-    };
-    const size_t workers = std::min<size_t>(paths.size(),
-                                            std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-    std::vector<std::thread> threads;
-    for (size_t index = 1; index < workers; ++index)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
-    return probes;
-}
+constexpr unsigned int kAddProgressText = 790;   // "Adding files: %d of %d"
+constexpr unsigned int kRefusedOneText = 791;    // "... not a type the converter takes: %s"
+constexpr unsigned int kRefusedManyText = 792;   // "%d dropped files are not of a type ..."
+// Probes run side by side up to this many; more only queue up on the disk.
+constexpr unsigned int kMostProbeThreads = 8;
 
 } // namespace
 
@@ -80,7 +56,9 @@ int CMediaListWnd::AppendProbedFile(const wxTreeItemId& parent, const wxString& 
     data->m_pProfile = m_pCurProfile->Clone();
     if (data->m_pProfile)
         data->m_pProfile->SetOutputBaseName(baseName);
-    data->m_nState = probed && info.HasDuration() ? MEDIA_IDLE : MEDIA_UNUSABLE;
+    // A file the probe opened, with a picture or sound stream, can be converted whatever its
+    // length: clips shorter than a second, and streams whose length is unknown, too.
+    data->m_nState = probed ? MEDIA_IDLE : MEDIA_UNUSABLE;
     data->m_nStartTime = 0;
     data->m_nDuration = info.GetWholeSeconds();
     data->m_fileInfo = info;
@@ -96,30 +74,70 @@ int CMediaListWnd::AppendProbedFile(const wxTreeItemId& parent, const wxString& 
 
 size_t CMediaListWnd::AddFileList(const wxArrayString& paths)
 {
-    if (paths.empty())
+    if (!m_pCurProfile)
         return 0;
-    wxBusyCursor busy;
-    std::vector<Probe> probes = ProbeAll(paths, m_pCurProfile != nullptr);
+    wxArrayString taken;
+    for (const wxString& path : paths) {
+        if (!fw::IsInsideAppBundle(path))
+            taken.push_back(path);
+    }
+    if (taken.empty())
+        return 0;
+    if (!m_pProbeQueue) {
+        const unsigned threads = std::min(kMostProbeThreads, std::max(1u, std::thread::hardware_concurrency()));
+        m_pProbeQueue = std::make_unique<fw::ProbeQueue>(
+            [this](std::vector<fw::ProbeQueue::Result>& results) { AppendProbeResults(results); }, threads);
+    }
+    m_pProbeQueue->Add(taken);
+    ShowAddProgress();
+    return taken.size();
+}
+
+bool CMediaListWnd::IsAdding() const
+{
+    return m_pProbeQueue && m_pProbeQueue->Waiting() > 0;
+}
+
+void CMediaListWnd::AppendProbeResults(std::vector<fw::ProbeQueue::Result>& results)
+{
     const wxTreeItemId root = m_pListCtrl->GetRootItem();
-    size_t added = 0;
     m_pListCtrl->Freeze();
-    for (size_t index = 0; index < paths.size(); ++index) {
-        if (!probes[index].refused &&
-            AppendProbedFile(root, paths[index], probes[index].probed, probes[index].info) == 1)
-            ++added;
+    for (fw::ProbeQueue::Result& result : results) {
+        if (m_pCurProfile)
+            AppendProbedFile(root, result.path, result.probed, result.info);
     }
     m_pListCtrl->Thaw();
-    return added;
+    ShowAddProgress();
+}
+
+void CMediaListWnd::ShowAddProgress()
+{
+    CMainFrame* frame = GetMainFrm();
+    CStatusBarWnd* status = frame ? frame->GetStatusWnd() : nullptr;
+    if (!status)
+        return;
+    const size_t waiting = m_pProbeQueue ? m_pProbeQueue->Waiting() : 0;
+    if (waiting == 0) {
+        status->WriteText(m_addNotice);
+        m_addNotice.clear();
+        return;
+    }
+    const size_t added = m_pProbeQueue->AddedSinceEmpty();
+    status->WriteText(wxString::Format(g_language.GetString(kAddProgressText), int(added - waiting), int(added)));
 }
 
 bool CMediaListWnd::AddFiles(const wxArrayString& paths)
 {
     wxArrayString accepted;
-    for (const wxString& path : paths) {
-        if (fw::IsSupportedMediaFile(path))
-            accepted.push_back(path);
-    }
-    AddFileList(accepted);
+    wxArrayString refused;
+    for (const wxString& path : paths)
+        (fw::IsSupportedMediaFile(path) ? accepted : refused).push_back(path);
+    if (refused.size() == 1)
+        m_addNotice = wxString::Format(g_language.GetString(kRefusedOneText), refused[0].AfterLast('/'));
+    else if (refused.size() > 1)
+        m_addNotice = wxString::Format(g_language.GetString(kRefusedManyText), int(refused.size()));
+    if (AddFileList(accepted) == 0)
+        ShowAddProgress();   // nothing to wait for: say at once what was refused
     return true;
 }
 
@@ -130,6 +148,8 @@ wxString CMediaListWnd::GetLastOpenPath()
 
 void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
 {
+    if (!CanAdd())
+        return;
     wxString title = g_language.GetString(kOpenTitle);
     if (title.empty())
         title = "Open";
@@ -166,6 +186,7 @@ void CMediaListWnd::StopPreview()
 
 void CMediaListWnd::AfterRowsRemoved()
 {
+    m_pShownRecord = nullptr;
     MediaListItemChangedHandler(wxTreeItemId());
     CMainFrame* frame = GetMainFrm();
     if (m_pListCtrl->GetCount() == 0 && frame && frame->GetStatusWnd())
@@ -174,12 +195,13 @@ void CMediaListWnd::AfterRowsRemoved()
 
 void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 {
+    if (!CanRemove())
+        return;
     // The preview may be playing one of the rows that go.
     StopPreview();
     wxArrayTreeItemIds selected;
     m_pListCtrl->GetSelections(selected);
-    if (selected.empty())
-        return;
+    GetScheduler().ForgetRows(GetRowRecords(), GetSelectedRecords());
     m_pListCtrl->Freeze();
     for (wxTreeItemId row : selected)
         m_pListCtrl->DeleteItem(row);
@@ -189,7 +211,14 @@ void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedClear(wxCommandEvent&)
 {
+    if (!CanClear())
+        return;
     StopPreview();
+    // Files still being probed would come back into the cleared list.
+    if (m_pProbeQueue)
+        m_pProbeQueue->Cancel();
+    const std::vector<MediaItemData*> rows = GetRowRecords();
+    GetScheduler().ForgetRows(rows, rows);
     m_pListCtrl->Freeze();
     m_pListCtrl->DeleteAllItems();
     m_pListCtrl->Thaw();

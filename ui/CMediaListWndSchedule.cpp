@@ -82,6 +82,8 @@ void CMediaListWnd::RefreshAllItemStatus()
 
 void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&)
 {
+    if (!CanEncode())
+        return;
     GetScheduler().Encode(GetRowRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -89,6 +91,8 @@ void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&)
 
 void CMediaListWnd::OnBnClickedStop(wxCommandEvent&)
 {
+    if (!CanStop())
+        return;
     StopEncoding();
 }
 
@@ -102,6 +106,8 @@ bool CMediaListWnd::StopEncoding()
 
 void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&)
 {
+    if (!CanEncodeSelected())
+        return;
     GetScheduler().EncodeSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -109,6 +115,8 @@ void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&)
 
 void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&)
 {
+    if (!CanPauseSelected())
+        return;
     GetScheduler().PauseSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -116,6 +124,8 @@ void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&)
 
 void CMediaListWnd::OnFileStopSelected(wxCommandEvent&)
 {
+    if (!CanStopSelected())
+        return;
     GetScheduler().StopSelected(GetRowRecords(), GetSelectedRecords());
     AfterSchedulerCall();
     RefreshAllItemStatus();
@@ -138,12 +148,7 @@ void CMediaListWnd::RefreshTickStatus(const wxTreeItemId& row, MediaItemData* da
 {
     if (!data)
         return;
-    const long percent = m_pScheduler->RowPercent(*data);
-    if (percent < 0) {
-        RefreshItemStatus(row);
-        return;
-    }
-    ShowPercent(row, *data, percent);
+    ShowProgress(row, *data);
 }
 
 void CMediaListWnd::ShowOverallProgress(bool active, long percent)

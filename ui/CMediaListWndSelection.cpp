@@ -14,8 +14,6 @@
 #include "ui/CStatusBarWnd.h"
 #include <wx/treebase.h>
 
-wxDEFINE_EVENT(wxEVT_TRIM_STATE_CHANGED, wxCommandEvent);
-
 namespace {
 
 constexpr int kTrimMarker = 4;
@@ -109,10 +107,11 @@ void CMediaListWnd::OnItemSelectedMediaList(wxTreeEvent& event)
 
 void CMediaListWnd::MediaListItemChangedHandler(wxTreeItemId item)
 {
+    m_pShownRecord = GetMediaItemData(item);
     // A preview of another row stops; the row being previewed goes on playing.
     CMainFrame* frame = GetMainFrm();
     const CPlayerWnd* preview = frame ? frame->GetPlayerWnd() : nullptr;
-    if (!preview || !item.IsOk() || preview->GetPlayingItem() != GetMediaItemData(item))
+    if (!preview || !item.IsOk() || preview->GetPlayingItem() != m_pShownRecord)
         StopPreview();
     RefreshListItemLog(item);
     RefreshListItemStatus(item);
@@ -171,7 +170,17 @@ void CMediaListWnd::RefreshListItemStatus(wxTreeItemId item)
 
 void CMediaListWnd::FollowSelectedRowsRunner()
 {
-    const wxTreeItemId current = GetCurSel();
+    // The row the selection handling chose, which need not be the list's current row (a
+    // Ctrl- or Shift-click chooses the clicked row, while the current row stays where it was).
+    if (!m_pShownRecord)
+        return;
+    wxTreeItemId current;
+    std::vector<wxTreeItemId> rows;
+    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
+    for (size_t index = 0; index < records.size() && !current.IsOk(); ++index) {
+        if (records[index] == m_pShownRecord)
+            current = rows[index];
+    }
     if (!current.IsOk() || !m_pListCtrl->IsSelected(current))
         return;
     MediaItemData* data = GetMediaItemData(current);

@@ -1,6 +1,7 @@
 // The conversion list panel: queries, activity predicates, enable rules, the status column and
 // the ending of every job when the window closes.
 #include "ui/CMediaListWnd.h"
+#include "app/Utils.h"
 #include "app/ZunLanguage.h"
 #include "convert/jobs/ConversionScheduler.h"
 #include "convert/profile/CProfile.h"
@@ -102,50 +103,24 @@ bool CMediaListWnd::IsSelectedEncoding(bool onlyRunning) const
     return false;
 }
 
-void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false));
-}
+bool CMediaListWnd::CanAdd() const { return !IsEncoding(false); }
+bool CMediaListWnd::CanRemove() const { return !IsEncoding(false) && GetSelectedCount() > 0; }
+bool CMediaListWnd::CanClear() const { return !IsEncoding(false) && GetItemCount() > 0; }
+bool CMediaListWnd::CanEncode() const { return GetItemCount() > 0; }
+bool CMediaListWnd::CanStop() const { return GetItemCount() > 0 && IsEncoding(false); }
+bool CMediaListWnd::CanEncodeSelected() const { return GetSelectedCount() > 0 && !IsSelectedEncoding(true); }
+bool CMediaListWnd::CanPauseSelected() const { return IsSelectedEncoding(true); }
+bool CMediaListWnd::CanStopSelected() const { return IsSelectedEncoding(true); }
 
-void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false) && GetSelectedCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event)
-{
-    event.Enable(!IsEncoding(false) && GetItemCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event)
-{
-    event.Enable(GetItemCount() > 0);
-}
-
-void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event)
-{
-    event.Enable(GetItemCount() > 0 && IsEncoding(false));
-}
-
-void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event)
-{
-    event.Enable(GetSelectedCount() == 1);
-}
-
-void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(GetSelectedCount() > 0 && !IsSelectedEncoding(true));
-}
-
-void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(IsSelectedEncoding(true));
-}
-
-void CMediaListWnd::OnUpdateFileStopSelected(wxUpdateUIEvent& event)
-{
-    event.Enable(IsSelectedEncoding(true));
-}
+void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event) { event.Enable(CanAdd()); }
+void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event) { event.Enable(CanRemove()); }
+void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event) { event.Enable(CanClear()); }
+void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event) { event.Enable(CanEncode()); }
+void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event) { event.Enable(CanStop()); }
+void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event) { event.Enable(GetSelectedCount() == 1); }
+void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event) { event.Enable(CanEncodeSelected()); }
+void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event) { event.Enable(CanPauseSelected()); }
+void CMediaListWnd::OnUpdateFileStopSelected(wxUpdateUIEvent& event) { event.Enable(CanStopSelected()); }
 
 void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& item)
 {
@@ -161,16 +136,25 @@ void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& item)
         m_pListCtrl->SetItemText(item, 4, g_language.GetString(text));
         return;
     }
-    const long percent = m_pScheduler ? m_pScheduler->RowPercent(*data) : -1;
-    if (percent >= 0)
-        ShowPercent(item, *data, percent);
+    if (m_pScheduler)
+        ShowProgress(item, *data);
 }
 
-void CMediaListWnd::ShowPercent(const wxTreeItemId& item, MediaItemData& data, long percent)
+void CMediaListWnd::ShowProgress(const wxTreeItemId& item, MediaItemData& data)
 {
-    data.m_nPercent = static_cast<int>(percent);
+    const fw::ConversionScheduler::RowProgress progress = m_pScheduler->GetRowProgress(data);
+    if (!progress.shown) {
+        if (data.m_nState != MEDIA_CONVERTING && data.m_nState != MEDIA_RESUME_REQUESTED)
+            RefreshItemStatus(item);
+        return;
+    }
     // Only the line whose text changes is repainted (the list does that in SetItemText).
-    m_pListCtrl->SetItemText(item, 4, wxString::Format("%ld%%", percent));
+    if (progress.lengthKnown) {
+        data.m_nPercent = static_cast<int>(progress.percent);
+        m_pListCtrl->SetItemText(item, 4, wxString::Format("%ld%%", progress.percent));
+    } else {
+        m_pListCtrl->SetItemText(item, 4, Utils::ToTimeEx(static_cast<int>(progress.seconds)));
+    }
 }
 
 void CMediaListWnd::EndAllJobs()

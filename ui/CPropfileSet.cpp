@@ -3,17 +3,21 @@
 #include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
+#include "controls/CAdvPropCtrl.h"
+#include "controls/wxComboBoxData.h"
+#include "controls/wxInputDialog.h"
 #include "convert/profile/CProfileFromFile.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
 #include "convert/jobs/OutputNaming.h"
+#include "convert/profile/ProfileOfferFile.h"
+#include "ui/CPropertyDlg.h"
 #include "ui/wxFlyWord.h"
 #include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 #include <wx/textfile.h>
 #include <algorithm>
 
@@ -32,7 +36,6 @@ constexpr int kPageCaptionAlign = AButton::CAPTION_HCENTRE | AButton::CAPTION_VC
 constexpr unsigned int kLabelTexts[] = {703, 704, 705, 706};
 constexpr unsigned int kGeneralCaption = 711;
 constexpr unsigned int kAdvancedCaption = 760;
-constexpr unsigned int kCustomText = 780;
 constexpr unsigned int kVideoLabel = 708, kAudioLabel = 709;
 constexpr unsigned int kVideoNote = 732, kAudioNote = 733;
 const wxString kCustomProfileEntry = "Custom...";
@@ -69,10 +72,13 @@ CPropfileSet::CPropfileSet(wxWindow* parent) : CSkinPanel(parent, kSideBarId)
 
 CPropfileSet::~CPropfileSet()
 {
-    // The list keeps the chosen profile as its template: it must not outlive the profiles.
+    // The list keeps the chosen profile as its template, the option grid the profiles in
+    // hand: neither may outlive the profiles.
     CMainFrame* frame = GetMainFrm();
     if (frame && frame->GetMediaListWnd())
         frame->GetMediaListWnd()->SetProfile(nullptr);
+    if (m_pOptionPanel)
+        m_pOptionPanel->SetProfile(nullptr);
     m_workList.clear();
     for (CProfile* profile : m_profiles)
         delete profile;
@@ -102,9 +108,11 @@ void CPropfileSet::CreateChildren()
     m_generalControls = {m_pProfileChoice, m_pVideoQuality, m_pAudioQuality, m_pBaseName,
                          m_labels[0], m_labels[1], m_labels[2], m_labels[3], nullptr, nullptr};
 
-    // The option panel comes with the option grid; until then the advanced page is empty.
-    m_pOptionPanel = new wxWindow(this, wxID_ANY);
+    m_pOptionPanel = new CAdvPropCtrl(this);
     m_pOptionPanel->Hide();
+    // Edits of a start or a duration change the selected rows' trim markers.
+    if (CMainFrame* frame = GetMainFrm())
+        m_pOptionPanel->SetTrimEventSink(frame->GetMediaListWnd());
     m_advancedControls[0] = m_pOptionPanel;
 
     InitProfile();
@@ -115,23 +123,10 @@ wxString CPropfileSet::EntryText(const CProfile& profile)
     return profile.GetProfileName(false) + "  (*." + profile.GetDefExt() + ")";
 }
 
-wxString CPropfileSet::CustomEntryText()
-{
-    const wxString custom = g_language.GetString(kCustomText);
-    return custom.empty() ? wxString("Custom (...)") : custom + " (...)";
-}
-
 void CPropfileSet::ReadAllowedNames()
 {
-    const wxString path = g_pref.GetAppBuddleDir() + "/preferences.ini";
-    if (!wxFileName::FileExists(path))
-        return;
-    wxTextFile file;
-    if (!file.Open(path, wxConvUTF8))
-        return;
-    m_allowedNames.clear();
-    for (size_t line = 0; line < file.GetLineCount(); ++line)
-        m_allowedNames.Add(file[line]);
+    // Without the file the previous names stay.
+    fw::ProfileOfferFile::Read(fw::ProfileOfferFile::DefaultPath(), m_allowedNames);
 }
 
 void CPropfileSet::FillProfile()
@@ -139,21 +134,21 @@ void CPropfileSet::FillProfile()
     m_pProfileChoice->Clear();
     m_workList.clear();
     m_pCurProfile = nullptr;
+    m_pOptionPanel->SetProfile(nullptr);
     for (CProfile* profile : m_profiles)
         delete profile;
     m_profiles.clear();
 
-    wxArrayString files;
-    const wxString folder = g_pref.GetAppProfileDir();
-    if (wxDir::Exists(folder))
-        wxDir::GetAllFiles(folder, &files, "*.pf", wxDIR_FILES);
-    // The folder's listing order is arbitrary; names give the same order on every start.
-    files.Sort();
+    // The same files in the same order as the preferences list them, offered by the same rule.
+    const wxArrayString files = fw::ProfileOfferFile::ListProfileFiles(g_pref.GetAppProfileDir());
+    wxArrayString available;
+    for (const wxString& file : files)
+        available.Add(fw::ProfileOfferFile::FileNameOf(file));
     for (const wxString& file : files) {
         auto* profile = new CProfileFromFile;
-        const wxString name = wxFileName(file).GetFullName();
+        const wxString name = fw::ProfileOfferFile::FileNameOf(file);
         if (!profile->SetProfileFile(file) ||
-            (!m_allowedNames.empty() && m_allowedNames.Index(name, true) == wxNOT_FOUND)) {
+            !fw::ProfileOfferFile::IsOffered(name, m_allowedNames, available)) {
             delete profile;
             continue;
         }
@@ -203,6 +198,7 @@ void CPropfileSet::ChooseProfile(int index)
     m_profileIndex = index;
     m_pProfileChoice->SetSelection(index);
     m_pCurProfile = m_profiles[index];
+    m_pOptionPanel->SetProfile(m_pCurProfile);
     CMainFrame* frame = GetMainFrm();
     CMediaListWnd* list = frame ? frame->GetMediaListWnd() : nullptr;
     ProfileList selected;
@@ -221,9 +217,13 @@ void CPropfileSet::OnCbnSelchangeProfile(wxCommandEvent&)
         return;
     if (m_pProfileChoice->GetString(selection).Contains("Custom") ||
         selection >= static_cast<int>(m_profiles.size())) {
-        // The preferences dialog, where the offered profile files are chosen, is not part of
-        // the application yet: the previous choice stays.
-        m_pProfileChoice->SetSelection(m_profileIndex);
+        // "Custom...": the offered profile files are chosen in the preferences dialog.
+        CPropertyDlg dialog(this, CPropertyDlg::PAGE_ADVANCED);
+        dialog.ShowModal();
+        if (dialog.IsProfileChanged())
+            InitProfile();
+        if (m_profileIndex < static_cast<int>(m_profiles.size()))
+            m_pProfileChoice->SetSelection(m_profileIndex);
         return;
     }
     ChooseProfile(selection);
@@ -237,8 +237,10 @@ void CPropfileSet::RefreshProfileList(ProfileList* list)
         const int selection = m_pProfileChoice->GetSelection();
         if (selection >= 0 && selection < static_cast<int>(m_profiles.size()))
             m_pCurProfile = m_profiles[selection];
+        m_pOptionPanel->SetProfile(m_pCurProfile);
     } else if (haveList) {
         several = list->size() > 1;
+        m_pOptionPanel->RefreshProfileList(list);
     }
 
     if (haveList)
@@ -281,7 +283,7 @@ void CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& r
         shown = first->GetDefVal(option);
     for (const wxString& value : values)
         combo->Append(value);
-    combo->Append(CustomEntryText());
+    combo->Append(wxComboBoxData::CustomItemName());
     int index = values.Index(shown, true);
     if (index == wxNOT_FOUND) {
         combo->Insert(shown, 0);
@@ -297,16 +299,12 @@ void CPropfileSet::QualityChosen(wxComboBox* combo, const wxString& option, int&
     wxString chosen = combo->GetStringSelection();
     const int last = static_cast<int>(combo->GetCount()) - 1;
     if (combo->GetSelection() == last) {
-        wxTextEntryDialog dialog(this, g_language.GetString(note), g_language.GetString(label),
-                                 wxEmptyString);
-        wxString typed;
-        if (dialog.ShowModal() == wxID_OK)
-            typed = dialog.GetValue().Strip(wxString::both);
-        if (typed.empty()) {   // an empty value counts as Cancel
+        wxInputDialog dialog(this, g_language.GetString(label), wxEmptyString, g_language.GetString(note));
+        if (dialog.ShowModal() != wxID_OK) {   // an empty value counts as Cancel too
             combo->SetSelection(rememberedIndex);
             return;
         }
-        chosen = typed;
+        chosen = dialog.GetValue();
         if (combo->FindString(chosen, true) == wxNOT_FOUND) {
             combo->Insert(chosen, 0);
             combo->SetSelection(0);
@@ -374,6 +372,7 @@ void CPropfileSet::OnEncodingStateChanged(wxCommandEvent& event)
         if (control)
             control->Enable(!m_locked);
     }
+    m_pOptionPanel->SetLocked(m_locked);
 }
 
 void CPropfileSet::OnMove(wxMoveEvent& event)
@@ -411,6 +410,10 @@ void CPropfileSet::PlaceChildren()
 bool CPropfileSet::LoadSkin(const wxString& folder)
 {
     const bool loaded = CSkinPanel::LoadSkin(folder);
+    // The option panel's pictures (and the side bar's text colour, which its box takes) change
+    // with the skin.
+    if (m_pOptionPanel)
+        m_pOptionPanel->LoadSkin(folder);
     if (m_pBtnGeneral) {
         m_pBtnGeneral->Load2Button("general", !m_page);
         m_pBtnAdvanced->Load2Button("advance", m_page);
@@ -440,8 +443,9 @@ void CPropfileSet::RefreshLanguage()
     // The custom entries of the quality drop-downs are language texts too.
     for (wxComboBox* combo : {m_pVideoQuality, m_pAudioQuality}) {
         if (combo->GetCount() > 0)
-            combo->SetString(combo->GetCount() - 1, CustomEntryText());
+            combo->SetString(combo->GetCount() - 1, wxComboBoxData::CustomItemName());
     }
+    m_pOptionPanel->RefreshLanguage();
     PlaceChildren();
     Refresh();
 }

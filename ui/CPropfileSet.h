@@ -7,6 +7,7 @@
 #include <array>
 
 class AButton;
+class CAdvPropCtrl;
 class CProfile;
 class wxComboBox;
 class wxFlyWord;
@@ -16,9 +17,9 @@ class wxTextCtrl;
 //
 // The general page chooses the output profile (the template of new rows, given to the selected
 // rows as well), the video and audio quality (options "b" and "ab") of the profiles in hand and
-// the output base name of a single selected row. The advanced page holds the option panel; it
-// is an empty page until the option panel exists. While conversions run the general page is
-// locked.
+// the output base name of a single selected row. The advanced page holds the option panel, the
+// full option grid of the same profiles. While conversions run the general page and the option
+// grid's editors are locked.
 //
 // The profiles of the profile folder belong to the side bar; rows hold clones of them. Values
 // the program puts into the controls are never taken as the user's edits. Main thread only.
@@ -55,6 +56,7 @@ public:
     wxComboBox* GetAudioQuality() const { return m_pAudioQuality; }
     wxTextCtrl* GetBaseNameField() const { return m_pBaseName; }
     const ProfileList& GetWorkingList() const { return m_workList; }
+    CAdvPropCtrl* GetOptionPanel() const { return m_pOptionPanel; }
 
     // Event handlers (public for the tests that drive them).
     void OnCbnSelchangeProfile(wxCommandEvent& event);
@@ -67,7 +69,6 @@ public:
 
 private:
     static wxString EntryText(const CProfile& profile);
-    static wxString CustomEntryText();
     void ReadAllowedNames();
     void FillProfile();
     void ChooseProfile(int index);
@@ -93,7 +94,7 @@ private:
     wxComboBox* m_pAudioQuality = nullptr;
     wxComboBox* m_pVideoQuality = nullptr;
     wxTextCtrl* m_pBaseName = nullptr;
-    wxWindow* m_pOptionPanel = nullptr;   // the advanced page
+    CAdvPropCtrl* m_pOptionPanel = nullptr;   // the advanced page
     std::array<wxWindow*, 10> m_generalControls{};
     std::array<wxWindow*, 10> m_advancedControls{};
     std::array<wxFlyWord*, 4> m_labels{};

@@ -7,6 +7,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
+#include <tuple>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -61,6 +62,37 @@ void ClearList(CMediaListWnd* list)
     list->OnBnClickedClear(clear);
 }
 
+struct AddTimes {
+    long firstResponseMs = 0;   // until the window handles its next event after the add began
+    long longestStallMs = 0;    // the longest the main thread was busy in one go meanwhile
+    long totalMs = 0;           // until every row is listed
+};
+
+// Runs one add and watches the main thread while the files are probed.
+template <typename Add>
+AddTimes MeasureAdd(CMediaListWnd* list, Add add)
+{
+    AddTimes times;
+    wxStopWatch watch;
+    bool responded = false;
+    add();
+    wxTheApp->CallAfter([&] {
+        responded = true;
+        times.firstResponseMs = watch.Time();
+    });
+    long last = watch.Time();
+    while (list->IsAdding() || !responded) {
+        wxYield();
+        wxTheApp->ProcessPendingEvents();
+        const long now = watch.Time();
+        times.longestStallMs = std::max(times.longestStallMs, now - last);
+        last = now;
+        wxMilliSleep(1);
+    }
+    times.totalMs = watch.Time();
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,26 +123,27 @@ int main(int argc, char** argv)
     const long withWindow = ResidentKilobytes();
 
     CDndFile drop(list);
-    wxStopWatch dropWatch;
-    drop.OnDropFiles(0, 0, paths);
-    wxYield();
-    const long dropMs = dropWatch.Time();
+    const AddTimes dropTimes = MeasureAdd(list, [&] { drop.OnDropFiles(0, 0, paths); });
     const size_t dropRows = list->GetItemCount();
     const long afterDrop = ResidentKilobytes();
     ClearList(list);
 
-    wxStopWatch dialogWatch;
-    list->AddFileList(paths);
-    wxYield();
-    const long dialogMs = dialogWatch.Time();
+    const AddTimes dialogTimes = MeasureAdd(list, [&] { list->AddFileList(paths); });
     const size_t dialogRows = list->GetItemCount();
     const long afterDialog = ResidentKilobytes();
 
     std::printf("Adding %zu files of 3 s (320x240 mpeg4 + aac) to the conversion list\n", count);
-    std::printf("  by drop:        %6ld ms, %zu rows\n", dropMs, dropRows);
-    std::printf("  by open dialog: %6ld ms, %zu rows\n", dialogMs, dialogRows);
-    std::printf("  goal: under 5000 ms each -> %s\n",
-                dropMs < 5000 && dialogMs < 5000 ? "met" : "NOT MET");
+    for (const auto& [how, times, rows] : {std::tuple{"by drop:       ", dropTimes, dropRows},
+                                           std::tuple{"by open dialog:", dialogTimes, dialogRows}}) {
+        std::printf("  %s %6ld ms until all %zu rows are listed; the window answers after %ld ms,\n"
+                    "                  and is never busy for longer than %ld ms at a time\n",
+                    how, times.totalMs, rows, times.firstResponseMs, times.longestStallMs);
+    }
+    const bool fast = dropTimes.totalMs < 5000 && dialogTimes.totalMs < 5000;
+    const bool responsive = std::max(dropTimes.firstResponseMs, dialogTimes.firstResponseMs) < 100 &&
+                            std::max(dropTimes.longestStallMs, dialogTimes.longestStallMs) < 200;
+    std::printf("  goal: all rows under 5000 ms -> %s; window answers within 100 ms and never stalls\n"
+                "        for 200 ms -> %s\n", fast ? "met" : "NOT MET", responsive ? "met" : "NOT MET");
     std::printf("Resident memory of the whole application\n");
     std::printf("  toolkit up: %ld MB, window open: %ld MB, after drop: %ld MB, after dialog add: %ld MB\n",
                 before / 1024, withWindow / 1024, afterDrop / 1024, afterDialog / 1024);

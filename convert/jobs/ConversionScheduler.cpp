@@ -77,10 +77,7 @@ void ConversionScheduler::PauseRow(MediaItemData& item)
 {
     if (m_pending.item == &item) {
         // Still starting (its thumbnail runs): the start is called off, as for a queued row.
-        CancelPendingStart();
-        m_runningJobs = std::max(0, m_runningJobs - 1);
-        if (m_runningJobs == 0 && m_pendingMaxJobs <= m_maxJobs)
-            m_maxJobs = m_pendingMaxJobs;
+        CallOffPendingStart();
         item.m_nState = MEDIA_IDLE;
         return;
     }
@@ -111,8 +108,14 @@ void ConversionScheduler::Encode(const Rows& rows)
         else
             QueueRow(*item, requeueFinished);
     }
-    m_host.NotifyEncodingState(IsEncoding(rows, true));
+    NotifyEncodingState(IsEncoding(rows, true));
     m_host.StartPolling(kPollMs);
+}
+
+void ConversionScheduler::NotifyEncodingState(bool active)
+{
+    m_toldEncoding = active;
+    m_host.NotifyEncodingState(active);
 }
 
 void ConversionScheduler::StopRow(const Rows& rows, MediaItemData& item)
@@ -138,7 +141,7 @@ bool ConversionScheduler::Stop(const Rows& rows)
         if (item)
             StopRow(rows, *item);
     }
-    m_host.NotifyEncodingState(false);
+    NotifyEncodingState(false);
     return true;
 }
 
@@ -151,7 +154,7 @@ void ConversionScheduler::EncodeSelected(const Rows& rows, const Rows& selected)
             QueueRow(*item, requeueFinished);
     }
     (void)rows;
-    m_host.NotifyEncodingState(true);
+    NotifyEncodingState(true);
     m_host.StartPolling(kPollMs);
 }
 
@@ -162,7 +165,7 @@ void ConversionScheduler::PauseSelected(const Rows& rows, const Rows& selected)
             PauseRow(*item);
     }
     if (!IsEncoding(rows, true))
-        m_host.NotifyEncodingState(false);
+        NotifyEncodingState(false);
 }
 
 void ConversionScheduler::StopSelected(const Rows& rows, const Rows& selected)
@@ -172,7 +175,7 @@ void ConversionScheduler::StopSelected(const Rows& rows, const Rows& selected)
             StopRow(rows, *item);
     }
     if (!IsEncoding(rows, true))
-        m_host.NotifyEncodingState(false);
+        NotifyEncodingState(false);
 }
 
 int ConversionScheduler::SetMaxProgressNum(int count)
@@ -189,9 +192,10 @@ int ConversionScheduler::SetMaxProgressNum(int count)
 ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
 {
     TickResult result;
+    if (m_pending.item && std::find(rows.begin(), rows.end(), m_pending.item) == rows.end())
+        CallOffPendingStart();   // its row has left the list
     AdvancePendingStart();
 
-    bool pendingSeen = false;
     bool active = false;
     double encoded = 0;
     double total = 0;
@@ -203,8 +207,10 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         const bool isPending = m_pending.item == item;
         switch (before) {
         case MEDIA_QUEUED:
-            if (!m_host.SourceExists(*item))
+            if (!m_host.SourceExists(*item)) {
                 FailMissingSource(*item);
+                AfterRowLeftActiveStates(rows);
+            }
             else if (CanStartNow())
                 BeginStart(rows, *item);
             break;
@@ -225,7 +231,6 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         default:
             break;
         }
-        pendingSeen = pendingSeen || m_pending.item == item;
         const int after = item->m_nState;
         if (after != before || after == MEDIA_CONVERTING || after == MEDIA_RESUME_REQUESTED)
             result.changed.push_back(index);
@@ -233,14 +238,13 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         if (item->m_pRedir)
             encoded += m_host.GetSecondsEncoded(item->m_pRedir);
         if (item->m_pProfile)
-            total = total + item->m_fileInfo.GetWholeSeconds() +
-                    item->m_fileInfo.microseconds / kMicroseconds;
+            total += item->m_fileInfo.GetSeconds();
     }
-    if (m_pending.item && !pendingSeen)
-        CancelPendingStart();   // its row has left the list
-
     result.active = active || IsStartPending();
     if (!result.active) {
+        // However the last active row left (ended, failed, removed), the controls learn it.
+        if (m_toldEncoding)
+            NotifyEncodingState(false);
         m_host.StopPolling();
     } else {
         result.overallPercent = total >= 0.01 ? static_cast<long>(encoded * 100 / total) : 0;
@@ -249,27 +253,42 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
     return result;
 }
 
+ConversionScheduler::RowProgress ConversionScheduler::GetRowProgress(const MediaItemData& item) const
+{
+    RowProgress progress;
+    const int state = item.m_nState;
+    if (state != MEDIA_CONVERTING && state != MEDIA_RESUME_REQUESTED)
+        return progress;
+    if (state == MEDIA_RESUME_REQUESTED && !item.m_pRedir)
+        return progress;
+    progress.shown = true;
+    progress.seconds = item.m_pRedir ? m_host.GetSecondsEncoded(item.m_pRedir) : 0.0;
+    // The length converted: the trimmed duration while converting, else the source's, with the
+    // fraction of a second that short clips consist of.
+    double length = 0;
+    if (state == MEDIA_CONVERTING && item.m_pProfile)
+        length = item.m_pProfile->GetDuration() / kMicroseconds;
+    if (length < 0.0001)
+        length = item.m_fileInfo.GetSeconds();
+    // A header that states a fraction of the real length (raw MPEG streams) is found out once
+    // the engine has converted well beyond it.
+    progress.lengthKnown = length > 0 && progress.seconds <= 2 * length + 1;
+    if (!progress.lengthKnown)
+        return progress;
+    if (state == MEDIA_CONVERTING) {
+        progress.percent = progress.seconds < 0.01
+            ? 0 : std::min(100L, static_cast<long>(progress.seconds * 100 / length));
+    } else {
+        const long percent = static_cast<long>(progress.seconds * 100 / length);
+        progress.percent = percent > 100 ? 0 : percent;
+    }
+    return progress;
+}
+
 long ConversionScheduler::RowPercent(const MediaItemData& item) const
 {
-    const double seconds = item.m_pRedir ? m_host.GetSecondsEncoded(item.m_pRedir) : 0.0;
-    if (item.m_nState == MEDIA_CONVERTING) {
-        double duration = item.m_pProfile ? item.m_pProfile->GetDuration() / kMicroseconds : 0.0;
-        if (duration < 0.0001)
-            duration = item.m_nDuration;
-        if (seconds < 0.01 || duration <= 0)
-            return 0;
-        return std::min(100L, static_cast<long>(seconds * 100 / duration));
-    }
-    if (item.m_nState == MEDIA_RESUME_REQUESTED) {
-        if (!item.m_pRedir)
-            return -1;
-        const double duration = item.m_nDuration;
-        if (duration < 0.001)
-            return 0;
-        const long percent = static_cast<long>(seconds * 100 / duration);
-        return percent > 100 ? 0 : percent;
-    }
-    return -1;
+    const RowProgress progress = GetRowProgress(item);
+    return progress.shown && progress.lengthKnown ? progress.percent : -1;
 }
 
 double ConversionScheduler::GetSessionEncodingTime(const Rows& rows) const
@@ -287,7 +306,7 @@ double ConversionScheduler::GetSessionLeftTime(const Rows& rows)
     double sum = 0;
     for (const MediaItemData* item : rows) {
         if (item && item->m_pProfile)
-            sum += item->m_fileInfo.GetWholeSeconds() + item->m_fileInfo.microseconds / kMicroseconds;
+            sum += item->m_fileInfo.GetSeconds();
     }
     return sum;
 }
@@ -310,8 +329,9 @@ std::vector<wxString> ConversionScheduler::ActiveTargets(const Rows& rows,
         if (!item || item == except || item->m_strTargetPath.empty())
             continue;
         const int state = item->m_nState;
-        if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED ||
-            state == MEDIA_RESUME_REQUESTED || state == MEDIA_QUEUED)
+        // A queued row's target is left from an earlier run: only engines that run, are
+        // paused or are being started hold their names.
+        if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED || state == MEDIA_RESUME_REQUESTED)
             targets.push_back(item->m_strTargetPath);
     }
     return targets;
@@ -379,6 +399,27 @@ void ConversionScheduler::AdvancePendingStart()
     m_host.Launch(runner, arguments);
 }
 
+void ConversionScheduler::CallOffPendingStart()
+{
+    CancelPendingStart();
+    m_runningJobs = std::max(0, m_runningJobs - 1);
+    if (m_runningJobs == 0 && m_pendingMaxJobs <= m_maxJobs)
+        m_maxJobs = m_pendingMaxJobs;
+}
+
+void ConversionScheduler::ForgetRows(const Rows& rows, const Rows& removed)
+{
+    if (m_pending.item && std::find(removed.begin(), removed.end(), m_pending.item) != removed.end()) {
+        CallOffPendingStart();
+        Rows remaining;
+        for (MediaItemData* item : rows) {
+            if (std::find(removed.begin(), removed.end(), item) == removed.end())
+                remaining.push_back(item);
+        }
+        AfterRowLeftActiveStates(remaining);
+    }
+}
+
 void ConversionScheduler::CancelPendingStart()
 {
     if (m_pending.thumbnail && m_host.IsRunning(m_pending.thumbnail))
@@ -424,12 +465,17 @@ void ConversionScheduler::EndRow(const Rows& rows, MediaItemData* item, ZunRedir
         m_runningJobs = std::max(0, m_runningJobs - 1);
     }
     m_preexistingTargets.erase(runner);
-    if (m_runningJobs <= 0) {
-        if (!IsEncoding(rows, true))
-            m_host.NotifyEncodingState(false);
-        if (m_pendingMaxJobs <= m_maxJobs)
-            m_maxJobs = m_pendingMaxJobs;
-    }
+    AfterRowLeftActiveStates(rows);
+}
+
+void ConversionScheduler::AfterRowLeftActiveStates(const Rows& rows)
+{
+    if (m_runningJobs > 0)
+        return;
+    if (!IsEncoding(rows, true))
+        NotifyEncodingState(false);
+    if (m_pendingMaxJobs <= m_maxJobs)
+        m_maxJobs = m_pendingMaxJobs;
 }
 
 } // namespace fw

@@ -59,6 +59,10 @@ public:
     TickResult Tick(const Rows& rows);
     // The end-of-job handling for the row that holds `runner` (none: only the counting).
     void EndJob(const Rows& rows, ZunRedir* runner);
+    // Rows are about to leave the list (Remove, Clear): a start still being made for one of them
+    // is called off, so no engine starts for a row that is gone and the count of running jobs
+    // stays the number of engines that run. `rows` are all rows before the removal.
+    void ForgetRows(const Rows& rows, const Rows& removed);
 
     int SetMaxProgressNum(int count);
     int GetMaxJobs() const { return m_maxJobs; }
@@ -71,7 +75,17 @@ public:
 
     static bool IsEncoding(const Rows& rows, bool includeQueued);
     static bool IsActiveState(int state, bool includeQueued);
-    // Percentage shown for a converting or resume-requested row; -1 when nothing is shown.
+    // What the status column shows for a converting or resume-requested row: the percentage
+    // against the length to convert, or, where that length is unknown or plainly wrong (the
+    // engine has converted far more than it), the time converted so far.
+    struct RowProgress {
+        bool shown = false;        // false: the row's state word is shown instead
+        bool lengthKnown = true;   // false: show `seconds` rather than `percent`
+        long percent = 0;          // 0 to 100
+        double seconds = 0;        // the time converted
+    };
+    RowProgress GetRowProgress(const MediaItemData& item) const;
+    // The percentage shown for a row; -1 when none is (see GetRowProgress).
     long RowPercent(const MediaItemData& item) const;
     double GetSessionEncodingTime(const Rows& rows) const;
     static double GetSessionLeftTime(const Rows& rows);
@@ -93,6 +107,12 @@ private:
     void AdvancePendingStart();
     void CancelPendingStart();
     void EndRow(const Rows& rows, MediaItemData* item, ZunRedir* runner);
+    // A start still being made is called off and its job no longer counts as running.
+    void CallOffPendingStart();
+    // What every way out of the active states ends with: when no job runs any more, the
+    // "conversions ended" notice (once) and a smaller maximum of jobs taking effect.
+    void AfterRowLeftActiveStates(const Rows& rows);
+    void NotifyEncodingState(bool active);
     void FailMissingSource(MediaItemData& item);
     void DeleteFailedTarget(ZunRedir* runner, const wxString& target);
     bool AskFinishedQuestion(const Rows& rows);
@@ -105,6 +125,7 @@ private:
     PendingStart m_pending;
     ZunRedir* m_thumbRunner = nullptr;
     bool m_haveStarted = false;
+    bool m_toldEncoding = false;   // the last notice the host got: conversions active
     fw::JobHost::Clock::time_point m_lastStart;
     // Target files that existed when their job started, by the job's runner: a failed job must
     // not delete a file it did not write (with overwrite on, the engine replaces the file only

@@ -23,12 +23,16 @@ EngineCommandLine::EngineCommandLine(CProfile& profile, const MediaItemData& ite
     const wxSize size = profile.GetSizeDirect();
     if ((size.GetWidth() < 1 || size.GetHeight() < 1) && !item.m_fileInfo.videoStreams.empty()) {
         const _VideoStreamInfo& video = item.m_fileInfo.videoStreams[0];
-        m_size = wxString::Format("%dx%d", video.width, video.height);
+        // A size the probe did not find is left out: the engine keeps the source's size.
+        if (video.width > 0 && video.height > 0)
+            m_size = wxString::Format("%dx%d", video.width, video.height);
     }
 
     m_start = profile.GetStartTime() / kMicroseconds + item.m_nStartTime;
     m_writeStart = m_start > 0;
-    if (m_start > item.m_nDuration)
+    // A start past the end of a source of known length starts at its beginning.
+    const double length = item.m_fileInfo.GetSeconds();
+    if (length > 0 && m_start > length)
         m_start = 0;
     if (m_start < 0)
         m_start = 0;

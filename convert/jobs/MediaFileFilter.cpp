@@ -3,11 +3,16 @@
 #include <wx/wxcrt.h>
 #include <set>
 
+// The one table of the file types the list takes: the open dialog's filters, whose first filter
+// ("Supported Files") is also the test for dropped files. After the classic types come the
+// containers of today that the probe and the engine read (Matroska, WebM, Flash video, transport
+// streams, Ogg, FLAC, DV, raw MPEG video, AIFF), each also in a filter of its own.
 // GTK's file chooser matches "*.*" only against names with a dot, so "All Files" uses "*".
 const wxString szFilter =
     "Supported Files|*.wav;*.au;*.mp1;*.mp2;*.mp3;*.mp4;*.m4a;*.m4v;*.avi;*.mpg;*.mpa;*.dat;"
     "*.mpeg;*.mpa;*.mjpg;*.mjpeg;*.vob;*.ac3;*.yuv;*.mov;*.qt;*.3gp;*.3g2;*.ogg;*.aac;*.wma;"
-    "*.wmv;*.asf|"
+    "*.wmv;*.asf;*.mkv;*.mka;*.webm;*.flv;*.f4v;*.ts;*.mts;*.m2ts;*.m2t;*.ogv;*.oga;*.opus;"
+    "*.flac;*.dv;*.m1v;*.m2v;*.aif;*.aiff|"
     "3GPP Files(*.3gp)|*.3gp|3GPP2 Files(*.3g2)|*.3g2|AVI Files(*.avi)|*.avi|"
     "QuickTime Files(*.mov;*.qt)|*.mov;*.qt|MP2 Files(*.mp2)|*.mp2|MP3 Files(*.mp3)|*.mp3|"
     "AAC Files(*.aac)|*.aac|"
@@ -16,6 +21,12 @@ const wxString szFilter =
     "Raw Video Files(*.yuv)|*.yuv|WAV Files(*.wav;*.au)|*.wav;*.au|"
     "Windows Media Files(*.wma;*.wmv;*.asf)|*.wma;*.wmv;*.asf|"
     "MPEG Files(*.mpg;*.mpeg;*.mpa;*.dat;*.vob)|*.mpg;*.mpeg;*.mpa;*.dat;*.vob|"
+    "Matroska Files(*.mkv;*.mka)|*.mkv;*.mka|WebM Files(*.webm)|*.webm|"
+    "Flash Video Files(*.flv;*.f4v)|*.flv;*.f4v|"
+    "MPEG Transport Streams(*.ts;*.mts;*.m2ts;*.m2t)|*.ts;*.mts;*.m2ts;*.m2t|"
+    "Ogg Files(*.ogg;*.ogv;*.oga;*.opus)|*.ogg;*.ogv;*.oga;*.opus|FLAC Files(*.flac)|*.flac|"
+    "DV Files(*.dv)|*.dv|Raw MPEG Video Files(*.m1v;*.m2v)|*.m1v;*.m2v|"
+    "AIFF Files(*.aif;*.aiff)|*.aif;*.aiff|"
     "All Files(*.*)|*";
 
 namespace {

@@ -6,34 +6,14 @@
 #include "media/SourceOpener.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 namespace {
-
-// A probe on the main thread must never freeze the window for long, whatever the file does.
-constexpr std::chrono::seconds kProbeTimeLimit{5};
 
 // The stream analysis runs with the library's own limits on how much it reads (5 MB, 5 seconds of
 // media): measured on small files, HD video and hour-long audio, lower limits saved nothing worth
 // having (the time goes into decoding the first frames of a video stream), and they would let
 // streams that start late in a program or transport stream go unseen.
-
-class ProbeDeadline {
-public:
-    explicit ProbeDeadline(std::chrono::steady_clock::duration limit)
-        : m_end(std::chrono::steady_clock::now() + limit)
-    {
-    }
-    AVIOInterruptCB Callback() { return AVIOInterruptCB{&ProbeDeadline::HasPassed, this}; }
-
-private:
-    static int HasPassed(void* self)
-    {
-        return std::chrono::steady_clock::now() > static_cast<ProbeDeadline*>(self)->m_end ? 1 : 0;
-    }
-    std::chrono::steady_clock::time_point m_end;
-};
 
 int ToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
@@ -118,12 +98,15 @@ size_t ExtensionDot(const wxString& path)
 
 bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
 {
+    return GetAVFileInfo(path, info, nullptr);
+}
+
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt)
+{
     info.path = path;
     ClearNumbers(info);
-    ProbeDeadline deadline(kProbeTimeLimit);
-    const AVIOInterruptCB interrupt = deadline.Callback();
     ffmpeg::InputFormatContextPtr input;
-    if (!fw::SourceOpener::Open(fw::ToFileSystem(path), input, nullptr, &interrupt).Succeeded())
+    if (!fw::SourceOpener::Open(fw::ToFileSystem(path), input, nullptr, interrupt).Succeeded())
         return false;
 
     // What the analysis could not fill in stays unknown; the rest is still worth showing.

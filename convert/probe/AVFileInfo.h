@@ -3,6 +3,7 @@
 // list uses for its columns. Names are split at '/' and '.' only.
 
 #include "convert/probe/ZunFileInfo.h"
+#include "media/FFmpeg.h"
 
 #include <wx/string.h>
 
@@ -10,11 +11,12 @@
 // bit rate (-1 when unknown) and one record per video, audio and data stream, in stream order.
 // The caller passes a fresh record: the stream arrays are appended to, never cleared.
 // Returns false, with `info.path` set, the numbers 0 and no stream appended, when the file is not
-// a readable regular file, the media library cannot open it, it has neither video nor audio, or
-// it is a DVD title (.IFO), which this probe does not read. A duration the library does not know,
-// or one of more whole seconds than an int holds, leaves the numbers 0 (the list then marks the
-// row unusable). Never blocks for long: a probe that takes more than a few seconds gives up.
+// a readable regular file, the media library cannot open it, or it has neither video nor audio.
+// A duration the library does not know, or one of more whole seconds than an int holds, leaves
+// the numbers 0 and the file usable. A probe takes as long as the file needs (a slow disk is no
+// reason to give up); `interrupt` (may be null) can end it early, which answers false.
 bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info);
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt);
 
 // The file name (after the last '/') without its extension: the part from the last '.' on is
 // dropped when at most four characters follow that '.' and the '.' does not begin the name.

@@ -10,5 +10,5 @@ enum MediaItemState : int {
     MEDIA_RESUME_REQUESTED = 4, // the next timer tick sends the continue signal
     MEDIA_FINISHED = 5,         // the engine ended with exit code 0
     MEDIA_STOPPED = 6,          // stopped by the user
-    MEDIA_UNUSABLE = 7,         // the probe failed or found no duration
+    MEDIA_UNUSABLE = 7,         // the probe could not open the file or found no picture or sound
 };

@@ -68,6 +68,8 @@ struct _ZunFileInfo {
 
     // hours * 3600 + minutes * 60 + seconds: the duration in whole seconds.
     int GetWholeSeconds() const { return hours * 3600 + minutes * 60 + seconds; }
-    // True when the duration has at least one whole second; a row without one cannot be converted.
+    // True when the duration has at least one whole second.
     bool HasDuration() const { return hours > 0 || minutes > 0 || seconds > 0; }
+    // The duration in seconds with its fraction; 0 when the probe did not learn it.
+    double GetSeconds() const { return GetWholeSeconds() + microseconds / 1e6; }
 };

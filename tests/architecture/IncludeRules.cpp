@@ -24,8 +24,9 @@ bool IsSourceFile(const fs::path& path)
 std::map<fs::path, IncludeRule> CollectRules(const fs::path& root)
 {
     std::map<fs::path, IncludeRule> rules;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file() && entry.path().filename() == "CMakeLists.txt") {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
+        if (entry.is_regular_file(error) && entry.path().filename() == "CMakeLists.txt") {
             if (std::optional<IncludeRule> rule = ReadIncludeRule(entry.path()))
                 rules.emplace(entry.path().parent_path(), std::move(*rule));
         }
@@ -125,12 +126,16 @@ std::vector<IncludeViolation> FindIncludeViolations(const fs::path& root, const 
 {
     const std::map<fs::path, IncludeRule> rules = CollectRules(root);
     std::vector<IncludeViolation> violations;
-    for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
-        if (entry->is_directory() && IsSkipped(entry->path(), root, skipped)) {
+    // Files that come and go while the tree is walked (build outputs, editors' files) are
+    // skipped rather than ending the walk.
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(root, error); entry != fs::recursive_directory_iterator();
+         entry.increment(error)) {
+        if (entry->is_directory(error) && IsSkipped(entry->path(), root, skipped)) {
             entry.disable_recursion_pending();
             continue;
         }
-        if (!entry->is_regular_file() || !IsSourceFile(entry->path()))
+        if (!entry->is_regular_file(error) || !IsSourceFile(entry->path()))
             continue;
         if (const IncludeRule* rule = RuleFor(entry->path(), root, rules))
             CheckFile(entry->path(), *rule, violations);

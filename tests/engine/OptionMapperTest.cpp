@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using tezo::EngineOptions;
 using tezo::OptionMapper;
@@ -50,9 +53,61 @@ std::string SettingValue(const std::vector<tezo::CodecSetting>& settings, const 
     return "<unset>";
 }
 
+// What a step reads back from the options, as text: numbers in digits (exactly), flags as 0 or 1.
+struct Reading {
+    const char* name;
+    std::string (*read)(const EngineOptions&);
+};
+
+std::string Exactly(double value)
+{
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+}
+
+const Reading Width { "width", [](const EngineOptions& o) { return std::to_string(o.width); } };
+const Reading Height { "height", [](const EngineOptions& o) { return std::to_string(o.height); } };
+const Reading RateNum { "frame rate numerator", [](const EngineOptions& o) { return std::to_string(o.frameRateNum); } };
+const Reading RateDen { "frame rate denominator", [](const EngineOptions& o) { return std::to_string(o.frameRateDen); } };
+const Reading Channels { "channels", [](const EngineOptions& o) { return std::to_string(o.channels); } };
+const Reading Start { "start", [](const EngineOptions& o) { return Exactly(o.startSeconds); } };
+const Reading Duration { "duration", [](const EngineOptions& o) { return Exactly(o.durationSeconds); } };
+const Reading AspectNum { "aspect numerator", [](const EngineOptions& o) { return std::to_string(o.aspectNum); } };
+const Reading AspectDen { "aspect denominator", [](const EngineOptions& o) { return std::to_string(o.aspectDen); } };
+const Reading VideoCodec { "video codec", [](const EngineOptions& o) { return o.videoCodec; } };
+const Reading AudioCodec { "audio codec", [](const EngineOptions& o) { return o.audioCodec; } };
+const Reading Deinterlace { "deinterlace", [](const EngineOptions& o) { return std::to_string(o.deinterlace); } };
+const Reading CropTop { "crop top", [](const EngineOptions& o) { return std::to_string(o.crop.top); } };
+const Reading PadLeft { "pad left", [](const EngineOptions& o) { return std::to_string(o.pad.left); } };
+const Reading Pass { "pass", [](const EngineOptions& o) { return std::to_string(o.pass); } };
+const Reading VideoFlags { "video flags", [](const EngineOptions& o) { return SettingValue(o.videoEncoder, "flags"); } };
+const Reading RateControlEquation { "rc_eq", [](const EngineOptions& o) { return SettingValue(o.videoEncoder, "rc_eq"); } };
+
+// One option applied, and what the options must then hold.
+struct Step {
+    const char* option;
+    const char* value;
+    std::vector<std::pair<Reading, std::string>> expected;
+};
+
 class OptionMapperTest : public ::testing::Test {
 protected:
     bool Apply(const std::string& name, const std::string& value) { return mapper.Apply(name, value); }
+
+    // Applies the steps in order, each on what the ones before it left.
+    template <size_t N>
+    void RunSteps(const Step (&steps)[N])
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string("-") + step.option + " \"" + step.value + "\"");
+            ASSERT_TRUE(Apply(step.option, step.value));
+            for (const auto& [reading, expected] : step.expected)
+                EXPECT_EQ(expected, reading.read(options)) << reading.name;
+        }
+    }
+
     EngineOptions options;
     tezo::ProgressReporter reporter;
     OptionMapper mapper { options, reporter };
@@ -122,76 +177,68 @@ TEST(OptionValues, CleanValueUndoesTheApplicationsQuoting)
 
 TEST_F(OptionMapperTest, BitRatesAreKiloBitsAndBuffersKiloBytes)
 {
-    ASSERT_TRUE(Apply("b", "800"));
-    ASSERT_TRUE(Apply("ab", "128"));
-    ASSERT_TRUE(Apply("maxrate", "1500k"));
-    ASSERT_TRUE(Apply("bufsize", "224"));
-    ASSERT_TRUE(Apply("lmin", "2"));
-    EXPECT_EQ("800000", SettingValue(options.videoEncoder, "b"));
-    EXPECT_EQ("1500000", SettingValue(options.videoEncoder, "maxrate"));
-    EXPECT_EQ("1835008", SettingValue(options.videoEncoder, "bufsize"));
-    EXPECT_EQ("236", SettingValue(options.videoEncoder, "lmin"));
-    EXPECT_EQ("128000", SettingValue(options.audioEncoder, "b"));
+    struct Case {
+        const char* option;
+        const char* value;
+        bool audio; // where the setting goes: the audio encoder's settings, else the video encoder's
+        const char* setting;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "b", "800", false, "b", "800000" },
+        { "ab", "128", true, "b", "128000" },
+        { "maxrate", "1500k", false, "maxrate", "1500000" },
+        { "bufsize", "224", false, "bufsize", "1835008" },
+        { "lmin", "2", false, "lmin", "236" },
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(Apply(c.option, c.value)) << c.option;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        EXPECT_EQ(c.expected, SettingValue(c.audio ? options.audioEncoder : options.videoEncoder, c.setting));
+    }
 }
 
 TEST_F(OptionMapperTest, SizesRatesChannelsAndTimes)
 {
-    ASSERT_TRUE(Apply("s", "352x288 (cif)"));
-    EXPECT_EQ(352, options.width);
-    EXPECT_EQ(288, options.height);
-    ASSERT_TRUE(Apply("s", "qcif"));
-    EXPECT_EQ(176, options.width);
-    ASSERT_TRUE(Apply("r", "29.97"));
-    EXPECT_EQ(30000, options.frameRateNum);
-    EXPECT_EQ(1001, options.frameRateDen);
-    ASSERT_TRUE(Apply("r", "25.00"));
-    EXPECT_EQ(25, options.frameRateNum);
-    EXPECT_EQ(1, options.frameRateDen);
-    ASSERT_TRUE(Apply("ac", "1 (mono)"));
-    EXPECT_EQ(1, options.channels);
-    ASSERT_TRUE(Apply("ss", "00:01:30.5"));
-    EXPECT_DOUBLE_EQ(90.5, options.startSeconds);
-    ASSERT_TRUE(Apply("t", "12.25"));
-    EXPECT_DOUBLE_EQ(12.25, options.durationSeconds);
-    ASSERT_TRUE(Apply("t", "0.00"));
-    EXPECT_DOUBLE_EQ(0.0, options.durationSeconds);
-    ASSERT_TRUE(Apply("t", "Full"));
-    EXPECT_DOUBLE_EQ(0.0, options.durationSeconds);
-    ASSERT_TRUE(Apply("aspect", "4:3"));
-    EXPECT_EQ(4, options.aspectNum);
-    EXPECT_EQ(3, options.aspectDen);
-    // "Auto" leaves the engine's choice alone.
-    ASSERT_TRUE(Apply("s", "auto"));
-    EXPECT_EQ(176, options.width);
+    // One after the other: "auto" at the end must leave the size the steps before it set.
+    const Step steps[] = {
+        { "s", "352x288 (cif)", { { Width, "352" }, { Height, "288" } } },
+        { "s", "qcif", { { Width, "176" } } },
+        { "r", "29.97", { { RateNum, "30000" }, { RateDen, "1001" } } },
+        { "r", "25.00", { { RateNum, "25" }, { RateDen, "1" } } },
+        { "ac", "1 (mono)", { { Channels, "1" } } },
+        { "ss", "00:01:30.5", { { Start, "90.5" } } },
+        { "t", "12.25", { { Duration, "12.25" } } },
+        { "t", "0.00", { { Duration, "0" } } },
+        { "t", "Full", { { Duration, "0" } } },
+        { "aspect", "4:3", { { AspectNum, "4" }, { AspectDen, "3" } } },
+        // "Auto" leaves the engine's choice alone.
+        { "s", "auto", { { Width, "176" } } },
+    };
+    RunSteps(steps);
 }
 
 TEST_F(OptionMapperTest, OldNamesBecomeTodaysEncodersFiltersAndTags)
 {
-    ASSERT_TRUE(Apply("vcodec", "msmpeg4"));
-    EXPECT_EQ("msmpeg4", options.videoCodec);
-    ASSERT_TRUE(Apply("vcodec", "h264"));
-    EXPECT_EQ("libx264", options.videoCodec);
-    ASSERT_TRUE(Apply("acodec", "mp3"));
-    EXPECT_EQ("libmp3lame", options.audioCodec);
-    ASSERT_TRUE(Apply("acodec", "pcm_s16le"));
-    EXPECT_EQ("pcm_s16le", options.audioCodec);
-    ASSERT_TRUE(Apply("author", "Someone"));
-    ASSERT_TRUE(Apply("year", "2005"));
-    ASSERT_TRUE(Apply("title", "Say \x0bhi\x0b"));
+    const Step steps[] = {
+        { "vcodec", "msmpeg4", { { VideoCodec, "msmpeg4" } } },
+        { "vcodec", "h264", { { VideoCodec, "libx264" } } },
+        { "acodec", "mp3", { { AudioCodec, "libmp3lame" } } },
+        { "acodec", "pcm_s16le", { { AudioCodec, "pcm_s16le" } } },
+        { "author", "Someone", {} },
+        { "year", "2005", {} },
+        { "title", "Say \x0bhi\x0b", {} },
+        { "deinterlace", "", { { Deinterlace, "1" } } },
+        { "croptop", "8", {} },
+        { "padleft", "16", { { CropTop, "8" }, { PadLeft, "16" } } },
+        { "4mv", "", { { VideoFlags, "+mv4" } } },
+        { "rc_eq", "tex^qcomp", { { RateControlEquation, "tex^qComp" } } },
+        { "pass", "2", { { Pass, "2" } } },
+    };
+    RunSteps(steps);
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>> { { "artist", "Someone" }, { "date", "2005" }, { "title", "Say \"hi\"" } }),
         options.metadata);
-    ASSERT_TRUE(Apply("deinterlace", ""));
-    EXPECT_TRUE(options.deinterlace);
-    ASSERT_TRUE(Apply("croptop", "8"));
-    ASSERT_TRUE(Apply("padleft", "16"));
-    EXPECT_EQ(8, options.crop.top);
-    EXPECT_EQ(16, options.pad.left);
-    ASSERT_TRUE(Apply("4mv", ""));
-    EXPECT_EQ("+mv4", SettingValue(options.videoEncoder, "flags"));
-    ASSERT_TRUE(Apply("rc_eq", "tex^qcomp"));
-    EXPECT_EQ("tex^qComp", SettingValue(options.videoEncoder, "rc_eq"));
-    ASSERT_TRUE(Apply("pass", "2"));
-    EXPECT_EQ(2, options.pass);
 }
 
 TEST_F(OptionMapperTest, RefusesUnusableValuesAndUnknownOptions)

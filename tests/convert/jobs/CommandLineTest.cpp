@@ -108,6 +108,19 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineCases, ::testing::ValuesIn(kCases),
                              return clean.ToStdString();
                          });
 
+// A video stream whose size the probe could not find (some raw and broken streams): with size
+// Auto the engine is left to keep the source's size instead of being handed "0x0".
+TEST(CommandLine, UnknownVideoSizeIsLeftOut)
+{
+    auto profile = convtest::ShippedProfile("mp4");
+    auto row = convtest::MakeRow(*profile, "/in/clip.avi", 10, 320, 240);
+    row->m_fileInfo.videoStreams[0].width = 0;
+    row->m_fileInfo.videoStreams[0].height = 0;
+    ASSERT_TRUE(row->m_pProfile->SetVal("s", "Auto"));
+    const wxString all = Joined(fw::EngineCommandLine(*row->m_pProfile, *row).GetJobArguments("/out/clip.mp4"));
+    EXPECT_EQ(all.Find("-s "), wxNOT_FOUND) << all;
+}
+
 TEST(CommandLine, PathsPassUnchangedWhateverTheyHold)
 {
     auto profile = convtest::ShippedProfile("mp4");

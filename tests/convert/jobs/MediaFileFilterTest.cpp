@@ -24,11 +24,21 @@ TEST(MediaFileFilterTest, DropsAreTakenByExactExtensionIgnoringCase)
         EXPECT_EQ(fw::IsSupportedMediaFile(c.path), c.taken) << c.path;
 }
 
-TEST(MediaFileFilterTest, TheOpenDialogFilterListsSeventeenFilters)
+TEST(MediaFileFilterTest, TheOpenDialogFiltersAreOneTable)
 {
     const size_t bars = szFilter.Freq('|');
-    EXPECT_EQ(bars, 33u);   // 17 label|pattern pairs
+    EXPECT_EQ(bars, 51u);   // 26 label|pattern pairs
     EXPECT_TRUE(szFilter.EndsWith("|*"));
+    // Every type of a filter of its own is also a supported type, so the dialog and a drop agree.
+    const wxArrayString parts = wxSplit(szFilter, '|', '\0');
+    for (size_t index = 3; index + 2 < parts.size(); index += 2) {
+        for (const wxString& pattern : wxSplit(parts[index], ';', '\0'))
+            EXPECT_TRUE(fw::IsSupportedMediaFile("/m/clip" + pattern.Mid(1))) << parts[index - 1];
+    }
+    // Today's containers that the probe and the engine read.
+    for (const char* name : {"a.mkv", "a.webm", "a.flv", "a.ts", "a.MTS", "a.m2ts", "a.ogv", "a.oga",
+                             "a.opus", "a.flac", "a.dv", "a.m2v", "a.mka"})
+        EXPECT_TRUE(fw::IsSupportedMediaFile(name)) << name;
 }
 
 TEST(MediaFileFilterTest, OnlyFilesInsideAnApplicationBundleAreRefused)

@@ -387,4 +387,126 @@ TEST_F(Scheduler, PauseDuringAThumbnailCallsTheStartOff)
     EXPECT_EQ(m_host.Launched(), 1u) << "the main job never starts";
 }
 
+// Rows that fail because their source has gone end the conversions like any other end: the
+// controls leave their converting form.
+TEST_F(Scheduler, RowsFailingForAMissingSourceEndTheConversions)
+{
+    AddRows(2);
+    m_host.missingSources = {Row(0).m_strSrcPath, Row(1).m_strSrcPath};
+    m_scheduler.Encode(m_rows);
+    ASSERT_EQ(m_host.notices, std::vector<bool>{true});
+    const auto tick = TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_FAILED);
+    EXPECT_EQ(State(1), MEDIA_FAILED);
+    EXPECT_FALSE(tick.active);
+    EXPECT_EQ(m_host.notices.back(), false);
+    EXPECT_EQ(m_host.pollMs, 0);
+}
+
+// However the last queued rows leave (here: removed from the list), the controls learn it.
+TEST_F(Scheduler, QueuedRowsRemovedEndTheConversions)
+{
+    AddRows(1);
+    m_scheduler.Encode(m_rows);
+    const fw::ConversionScheduler::Rows before = m_rows;
+    m_scheduler.ForgetRows(before, before);
+    m_rows.clear();
+    EXPECT_FALSE(TickAfter(0).active);
+    EXPECT_EQ(m_host.notices, (std::vector<bool>{true, false}));
+}
+
+// A click that removes a row whose start is being made (its thumbnail runs) calls the start off:
+// no engine starts for the gone row, the count of running jobs falls, and the queue goes on;
+// whether the list tells the scheduler or only the next tick finds the row gone.
+TEST_F(Scheduler, RemovingARowWhoseStartIsPendingCallsTheStartOff)
+{
+    for (bool toldByTheList : {true, false}) {
+        SCOPED_TRACE(toldByTheList ? "told by the list" : "found by the tick");
+        FakeJobHost host;
+        host.outputFolder = m_host.outputFolder;
+        fw::ConversionScheduler scheduler(host, 1);
+        auto psp = convtest::ShippedProfile("psp");
+        auto pending = convtest::MakeRow(*psp, "/in/a.avi", 30, 320, 240, "a");
+        auto next = convtest::MakeRow(*m_profile, "/in/b.avi", 30, 320, 240, "b");
+        fw::ConversionScheduler::Rows rows = {pending.get(), next.get()};
+        scheduler.Encode(rows);
+        scheduler.Tick(rows);
+        ZunRedir* thumb = scheduler.GetThumbnailRunner();
+        ASSERT_TRUE(scheduler.IsStartPending());
+        ASSERT_EQ(scheduler.GetRunningJobs(), 1);
+
+        if (toldByTheList) {
+            scheduler.ForgetRows(rows, {pending.get()});
+            EXPECT_FALSE(scheduler.IsStartPending());
+            EXPECT_FALSE(host.IsRunning(thumb));
+            EXPECT_EQ(scheduler.GetRunningJobs(), 0);
+        }
+        rows.erase(rows.begin());
+        host.Advance(6000);
+        scheduler.Tick(rows);
+        EXPECT_FALSE(host.jobs[pending->m_pRedir].launched) << "no main job for a gone row";
+        EXPECT_EQ(next->m_nState, MEDIA_CONVERTING) << "the queue goes on";
+        EXPECT_EQ(scheduler.GetRunningJobs(), 1);
+    }
+}
+
+// A queued row's target is left from its earlier run: it does not take the plain name from a
+// row that starts now.
+TEST_F(Scheduler, StaleTargetsOfQueuedRowsDoNotTakeNames)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_owned.push_back(convtest::MakeRow(*m_profile, "/in/same.avi", 10, 320, 240, "same"));
+        m_rows.push_back(m_owned.back().get());
+    }
+    const wxString folder = wxString::FromUTF8(m_dir);
+    Row(1).m_strTargetPath = folder + "/same.mp4";   // from a run whose output was since deleted
+    m_scheduler.SetMaxProgressNum(1);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    EXPECT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+    EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same.mp4");
+}
+
+// Sources shorter than a second count with their fraction; where the length is unknown, or the
+// engine has converted far more than the header stated (raw MPEG streams), the time converted is
+// shown instead of a percentage.
+TEST_F(Scheduler, ProgressOfShortAndUnknownLengthSources)
+{
+    const struct {
+        const char* name;
+        unsigned int microseconds;   // the probed length, under a second
+        double converted;
+        bool lengthKnown;
+        long percent;
+    } cases[] = {
+        {"0.3 s clip, half converted", 300000, 0.15, true, 50},
+        {"0.8 s clip, done", 800000, 0.8, true, 100},
+        {"unknown length", 0, 2.5, false, 0},
+        {"header says 0.018 s of 5.4 s, early", 18000, 0.5, true, 100},
+        {"header says 0.018 s of 5.4 s, found out", 18000, 1.5, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = convtest::MakeRow(*m_profile, "/in/short.avi", 0, 320, 240, "short");
+        row->m_fileInfo.microseconds = c.microseconds;
+        fw::ConversionScheduler::Rows rows = {row.get()};
+        m_scheduler.EncodeSelected(rows, rows);
+        m_host.Advance(1000);
+        m_scheduler.Tick(rows);
+        ASSERT_EQ(row->m_nState, MEDIA_CONVERTING) << "short and unknown lengths convert";
+        m_host.jobs[row->m_pRedir].seconds = c.converted;
+        const auto progress = m_scheduler.GetRowProgress(*row);
+        EXPECT_TRUE(progress.shown);
+        EXPECT_EQ(progress.lengthKnown, c.lengthKnown);
+        EXPECT_DOUBLE_EQ(progress.seconds, c.converted);
+        if (c.lengthKnown) {
+            EXPECT_EQ(progress.percent, c.percent);
+        }
+        m_host.End(row->m_pRedir, 0);
+        m_scheduler.Tick(rows);
+        EXPECT_EQ(row->m_nState, MEDIA_FINISHED) << "the exit code decides the end";
+    }
+}
+
 } // namespace

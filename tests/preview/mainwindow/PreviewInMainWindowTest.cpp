@@ -38,6 +38,8 @@ protected:
         for (int i = 0; i < count; ++i)
             paths.push_back(m_bundle->MakeClip(wxString::Format("clip%d.mp4", i), 6));
         ASSERT_EQ(List()->AddFileList(paths), static_cast<size_t>(count));
+        mwtest::WaitForAdds(List());
+        ASSERT_EQ(Rows().size(), static_cast<size_t>(count));
         Select(Rows()[0]);
     }
 
@@ -61,8 +63,8 @@ protected:
 
 TEST_F(PreviewInMainWindowTest, PlaysTheSelectedRowUntilAnotherIsSelected)
 {
-    OpenWithClips(2);
-    PressPlay();
+    ASSERT_NO_FATAL_FAILURE(OpenWithClips(2));
+    ASSERT_NO_FATAL_FAILURE(PressPlay());
     EXPECT_EQ(Preview()->GetPlayingItem(), List()->GetMediaItemData(Rows()[0]));
     // Selecting the row that plays again keeps it playing.
     List()->MediaListItemChangedHandler(Rows()[0]);
@@ -76,8 +78,8 @@ TEST_F(PreviewInMainWindowTest, PlaysTheSelectedRowUntilAnotherIsSelected)
 
 TEST_F(PreviewInMainWindowTest, StartingConversionsStopsThePreview)
 {
-    OpenWithClips(1);
-    PressPlay();
+    ASSERT_NO_FATAL_FAILURE(OpenWithClips(1));
+    ASSERT_NO_FATAL_FAILURE(PressPlay());
     mwtest::AnswerDialogs answers(wxID_OK);
     wxCommandEvent encode(wxEVT_BUTTON, ID_BTN_ENCODE);
     List()->GetEventHandler()->ProcessEvent(encode);
@@ -92,8 +94,8 @@ TEST_F(PreviewInMainWindowTest, StartingConversionsStopsThePreview)
 
 TEST_F(PreviewInMainWindowTest, RemovingOrClearingRowsStopsThePreviewFirst)
 {
-    OpenWithClips(2);
-    PressPlay();
+    ASSERT_NO_FATAL_FAILURE(OpenWithClips(2));
+    ASSERT_NO_FATAL_FAILURE(PressPlay());
     wxCommandEvent remove(wxEVT_BUTTON, ID_BTN_REMOVE);
     List()->GetEventHandler()->ProcessEvent(remove);
     mwtest::Settle(100);
@@ -102,7 +104,7 @@ TEST_F(PreviewInMainWindowTest, RemovingOrClearingRowsStopsThePreviewFirst)
     ASSERT_EQ(Rows().size(), 1u);
 
     Select(Rows()[0]);
-    PressPlay();
+    ASSERT_NO_FATAL_FAILURE(PressPlay());
     wxCommandEvent clear(wxEVT_BUTTON, ID_BTN_CLEAR);
     List()->GetEventHandler()->ProcessEvent(clear);
     mwtest::Settle(100);
@@ -112,8 +114,8 @@ TEST_F(PreviewInMainWindowTest, RemovingOrClearingRowsStopsThePreviewFirst)
 
 TEST_F(PreviewInMainWindowTest, ClosingTheWindowWhilePlayingEndsThePlayback)
 {
-    OpenWithClips(1);
-    PressPlay();
+    ASSERT_NO_FATAL_FAILURE(OpenWithClips(1));
+    ASSERT_NO_FATAL_FAILURE(PressPlay());
     mwtest::DestroyFrame(g_pMainFrm);
     EXPECT_EQ(g_pMainFrm, nullptr);
     EXPECT_EQ(avp_get_cur_pos(), 0.0);
@@ -131,8 +133,10 @@ TEST_F(PreviewInMainWindowTest, Screenshot)
     paths.push_back(m_bundle->MakeClip("Harbour at dusk.mp4", 6));
     paths.push_back(m_bundle->MakeClip("Birthday Party.mp4", 4));
     List()->AddFileList(paths);
+    mwtest::WaitForAdds(List());
+    ASSERT_FALSE(Rows().empty());
     Select(Rows()[0]);
-    PressPlay();
+    ASSERT_NO_FATAL_FAILURE(PressPlay());
     fwtest::PumpUntil([] { return avp_get_cur_pos() > 1.5; }, 4000);
     mwtest::Settle(100);
     EXPECT_GT(Preview()->GetSlider()->GetValue(), 10);

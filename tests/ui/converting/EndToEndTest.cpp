@@ -9,7 +9,13 @@
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "support/TestEnv.h"
+#include <wx/timer.h>
+#include "convert/jobs/ConversionScheduler.h"
+#include "ui/MainWindowIds.h"
+#include "ui/CPropfileSet.h"
+#include "controls/AButton.h"
 #include "support/WxPump.h"
+#include "ui/CDndFile.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -105,6 +111,11 @@ protected:
     {
         wxCommandEvent click(wxEVT_BUTTON, 1034);
         m_list->OnBnClickedEncode(click);
+    }
+    wxString EncodeButtonCaption() const
+    {
+        auto* button = dynamic_cast<AButton*>(m_list->FindWindow(ID_BTN_ENCODE));
+        return button ? button->m_caption : wxString("<no Encode button>");
     }
 
     CMainFrame* m_frame = nullptr;
@@ -249,6 +260,53 @@ TEST_F(EndToEnd, VanishedSourceFailsWithALogLine)
     m_list->GetListCtrl()->SelectItem(row);
     m_list->MediaListItemChangedHandler(row);
     EXPECT_NE(m_frame->GetLogWnd()->GetBufferText().Find("gone.mp4"), wxNOT_FOUND);
+    // The conversions are over: the Encode button and the side bar leave their converting form.
+    EXPECT_TRUE(WaitFor([&] { return !m_frame->GetPropfileSet()->IsLocked(); }, 2000));
+    EXPECT_EQ(EncodeButtonCaption(), g_language.GetDialogString(ID_BTN_ENCODE));
+}
+
+// With two jobs running, a Ctrl-click on the second row makes the log window and the status
+// panel show the second job, and the ticks that follow keep it so.
+TEST_F(EndToEnd, TheLogFollowsTheRowTheSelectionHandlingChose)
+{
+    const wxTreeItemId a = Add(m_bundle->MakeClip("follow-a.mp4", 8));
+    const wxTreeItemId b = Add(m_bundle->MakeClip("follow-b.mp4", 8));
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_nState == MEDIA_CONVERTING && Data(b).m_nState == MEDIA_CONVERTING;
+    }, 10000));
+    CMediaListCtrl* control = m_list->GetListCtrl();
+    control->SelectItem(a);                          // a click on the first row
+    m_list->MediaListItemChangedHandler(a);
+    control->SelectItem(b, wxTreeItemId(), false);   // a Ctrl-click on the second
+    m_list->MediaListItemChangedHandler(b);
+    mwtest::Settle(800);                             // a few ticks
+    EXPECT_EQ(Data(b).m_pRedir->GetLogWnd(), static_cast<fw::LogSink*>(m_frame->GetLogWnd()));
+    EXPECT_EQ(Data(b).m_pRedir->GetStatusWnd(), static_cast<fw::StatusSink*>(m_frame->GetStatusWnd()));
+    EXPECT_EQ(Data(a).m_pRedir->GetLogWnd(), nullptr);
+    YesToEverything yes;
+    m_list->StopEncoding();
+}
+
+// A Remove click that waits in the queue while a tick starts the row's engine is refused when it
+// runs: no engine is left without its row.
+TEST_F(EndToEnd, AQueuedClickRechecksItsRuleWhenItRuns)
+{
+    const wxTreeItemId row = Add(m_bundle->MakeClip("race.mp4", 8));
+    m_list->GetListCtrl()->SelectItem(row);
+    Encode();
+    ASSERT_EQ(Data(row).m_nState, MEDIA_QUEUED);
+    ASSERT_TRUE(m_list->CanRemove()) << "queued rows may be removed";
+    m_list->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, ID_BTN_REMOVE));
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    m_list->OnTimer(tick);                           // the tick comes first and starts the row
+    ASSERT_EQ(Data(row).m_nState, MEDIA_CONVERTING);
+    mwtest::Settle(100);                             // now the click
+    ASSERT_EQ(m_list->GetRows().size(), 1u) << "a converting row is never removed";
+    EXPECT_EQ(m_list->GetScheduler().GetRunningJobs(), 1);
+    YesToEverything yes;
+    m_list->StopEncoding();
 }
 
 TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndLeavesNoEngine)
@@ -301,3 +359,79 @@ TEST_F(EndToEnd, PspJobWritesItsThumbnailFirst)
 }
 
 } // namespace
+
+// Clips shorter than a second and a raw MPEG-1 stream whose header states a fraction of its
+// length are usable rows that convert like any other.
+TEST_F(EndToEnd, ShortAndMisstatedLengthSourcesConvert)
+{
+    const std::string dir = m_bundle->Root().utf8_string();
+    const std::vector<std::string> names = {
+        fwtest::MakeMedia(dir, "tick.mp4", "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine -t 0.3 -c:v mpeg4 -c:a aac"),
+        fwtest::MakeMedia(dir, "blip.wav", "-f lavfi -i sine=frequency=880 -t 0.8"),
+        fwtest::MakeMedia(dir, "raw.mpg", "-f lavfi -i testsrc=size=160x120:rate=25 -t 5.4 -c:v mpeg1video -b:v 200k -f mpeg1video"),
+    };
+    std::vector<wxTreeItemId> rows;
+    for (const std::string& name : names) {
+        rows.push_back(Add(wxString::FromUTF8(name)));
+        EXPECT_EQ(Data(rows.back()).m_nState, MEDIA_IDLE) << name;
+    }
+    Encode();
+    bool timeShown = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const wxString status = m_list->GetListCtrl()->GetItemText(rows[2], 4);
+        timeShown = timeShown || status.StartsWith("00:00:0");
+        return !m_list->IsEncoding(true);
+    }, 60000));
+    for (const wxTreeItemId& row : rows) {
+        EXPECT_EQ(Data(row).m_nState, MEDIA_FINISHED) << Data(row).m_strSrcPath;
+        EXPECT_TRUE(wxFileName::FileExists(Data(row).m_strTargetPath)) << Data(row).m_strSrcPath;
+    }
+    EXPECT_TRUE(timeShown) << "the misstated stream shows the time converted, not a percentage";
+}
+
+// One generated file of each container type the list takes besides the classic ones: a drop
+// takes each of them and the engine converts it.
+TEST_F(EndToEnd, TodaysFileTypesAreTakenAndConverted)
+{
+    const std::string dir = m_bundle->Root().utf8_string() + "/kinds";
+    wxFileName::Mkdir(wxString::FromUTF8(dir), 0755, wxPATH_MKDIR_FULL);
+    const std::string av = "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine -t 1 ";
+    const struct {
+        const char* name;
+        const char* codecs;
+    } kinds[] = {
+        {"a.mkv", "-c:v mpeg4 -c:a aac"},
+        {"a.mka", "-vn -c:a aac"},
+        {"a.webm", "-c:v libvpx -b:v 200k -c:a libvorbis"},
+        {"a.flv", "-c:v flv1 -c:a libmp3lame -ar 44100"},
+        {"a.f4v", "-c:v mpeg4 -c:a aac -f mp4"},
+        {"a.ts", "-c:v mpeg2video -c:a mp2"},
+        {"a.mts", "-c:v mpeg2video -c:a mp2 -f mpegts"},
+        {"a.m2ts", "-c:v mpeg2video -c:a mp2 -f mpegts"},
+        {"a.ogv", "-c:v libtheora -c:a libvorbis"},
+        {"a.oga", "-vn -c:a libvorbis"},
+        {"a.opus", "-vn -c:a libopus"},
+        {"a.flac", "-vn -c:a flac"},
+        {"a.dv", "-vf scale=720:576 -r 25 -pix_fmt yuv420p -c:v dvvideo -c:a pcm_s16le -ar 48000 -ac 2"},
+        {"a.m2v", "-an -c:v mpeg2video -f mpeg2video"},
+        {"a.aiff", "-vn"},
+    };
+    wxArrayString dropped;
+    for (const auto& kind : kinds)
+        dropped.push_back(wxString::FromUTF8(fwtest::MakeMedia(dir, kind.name, av + kind.codecs)));
+    CDndFile target(m_list);
+    target.OnDropFiles(0, 0, dropped);
+    mwtest::WaitForAdds(m_list);
+    const std::vector<wxTreeItemId> rows = m_list->GetRows();
+    ASSERT_EQ(rows.size(), dropped.size()) << "every one of them is taken";
+    for (const wxTreeItemId& row : rows)
+        EXPECT_EQ(Data(row).m_nState, MEDIA_IDLE) << Data(row).m_strSrcPath;
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 90000));
+    for (const wxTreeItemId& row : rows) {
+        EXPECT_EQ(Data(row).m_nState, MEDIA_FINISHED) << Data(row).m_strSrcPath;
+        _ZunFileInfo probe;
+        EXPECT_TRUE(GetAVFileInfo(Data(row).m_strTargetPath, probe)) << Data(row).m_strTargetPath;
+    }
+}
+

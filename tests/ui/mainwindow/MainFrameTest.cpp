@@ -178,6 +178,7 @@ TEST_F(MainFrameTest, AddedClipsShowTheirColumnsAndUnusableFilesShowAsSuch)
     paths.push_back(clip2);
     paths.push_back(junk);
     EXPECT_EQ(List()->AddFileList(paths), 3u);
+    WaitForAdds(List());
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
 
@@ -229,10 +230,21 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
 
     CDndFile target(List());
     EXPECT_TRUE(target.OnDropFiles(0, 0, dropped));
+    WaitForAdds(List());
     std::vector<wxString> names;
     for (const wxTreeItemId& row : Rows())
         names.push_back(Cell(row, 0));
     EXPECT_EQ(names, (std::vector<wxString>{"a", "c", "e"}));
+    // The refused files are not dropped without a word.
+    const int refused = int(dropped.size() - names.size());
+    EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));
+
+    // One refused file is named.
+    wxArrayString one;
+    one.push_back(dir + "notes.txt");
+    EXPECT_TRUE(target.OnDropFiles(0, 0, one));
+    WaitForAdds(List());
+    EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(791), "notes.txt"));
 
     CDndFile orphan(nullptr);
     EXPECT_FALSE(orphan.OnDropFiles(0, 0, dropped));
@@ -244,7 +256,7 @@ TEST_F(MainFrameTest, RemoveAndClearFollowTheirEnableRules)
     wxArrayString paths;
     for (const char* name : {"one.mp4", "two.mp4", "three.mp4"})
         paths.push_back(m_bundle->Root() + "/" + name);
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
 
@@ -292,7 +304,7 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     CMainFrame* frame = OpenFrame();
     wxArrayString paths;
     paths.push_back(m_bundle->MakeJunk("junk.mp4"));
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_EQ(bar->GetMenuLabelText(0), "File");
     EXPECT_EQ(Ctrl()->GetColumnText(1), "Duration");
@@ -360,7 +372,7 @@ TEST_F(MainFrameTest, TheEncodeItemReadsPauseWhileConversionsAreUnderWay)
     CMainFrame* frame = OpenFrame();
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     const wxTreeItemId row = Rows()[0];
     auto encodeLabel = [frame] {
         wxUpdateUIEvent update(ID_FILE_ENCODE);
@@ -452,7 +464,7 @@ TEST_F(MainFrameTest, ClosingWithoutActiveRowsAsksNothing)
     CMainFrame* frame = OpenFrame();
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     SetState(Rows()[0], MEDIA_PAUSED);   // paused alone does not ask
     AnswerDialogs answers(wxID_NO);
     frame->Close();
@@ -466,7 +478,7 @@ TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
     CMainFrame* frame = OpenFrame();
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     SetState(Rows()[0], MEDIA_QUEUED);
     {
         AnswerDialogs answers(wxID_NO);
@@ -489,7 +501,7 @@ TEST_F(MainFrameTest, ClosingEndsRunningAndPausedEnginesAndDetachesTheWindows)
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
     paths.push_back(m_bundle->Root() + "/b.mp4");
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     const auto rows = Rows();
 
     std::vector<std::unique_ptr<ZunRedir>> runners;
@@ -526,7 +538,7 @@ TEST_F(MainFrameTest, QuitMenuItemClosesThroughTheSameQuestion)
     EXPECT_NE(frame->GetMenuBar()->FindItem(ID_FILE_EXIT), nullptr);
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     SetState(Rows()[0], MEDIA_CONVERTING);
     AnswerDialogs answers(wxID_NO);
     wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);
@@ -548,7 +560,7 @@ TEST_F(MainFrameTest, Screenshot)
     m_bundle->UseBuiltDefaultSkin();
     CMainFrame* frame = OpenFrame();
     frame->Move(0, 0);
-    List()->AddFileList(paths);
+    AddAndWait(List(), paths);
     Ctrl()->SelectItem(Rows()[1]);
     frame->GetStatusWnd()->WriteText("Ready");
     Settle(600);

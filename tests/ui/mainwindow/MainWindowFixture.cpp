@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
+#include "ui/CMediaListWnd.h"
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -103,6 +104,18 @@ wxString TempBundle::MakeJunk(const wxString& name) const
 void Settle(int milliseconds)
 {
     fwtest::PumpEvents(milliseconds);
+}
+
+void WaitForAdds(CMediaListWnd* list)
+{
+    EXPECT_TRUE(fwtest::PumpUntil([list] { return !list->IsAdding(); }, 20000)) << "the add never finished";
+    Settle(20);
+}
+
+void AddAndWait(CMediaListWnd* list, const wxArrayString& paths)
+{
+    list->AddFileList(paths);
+    WaitForAdds(list);
 }
 
 void FrameTest::SetUp()

@@ -1,11 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
+#include <wx/arrstr.h>
 #include <wx/string.h>
 #include <memory>
 #include <string>
 
 class CMainFrame;
+class CMediaListWnd;
 
 namespace mwtest {
 
@@ -74,6 +76,11 @@ protected:
 private:
     int m_answer;
 };
+
+// Adds files through the list's add path and waits until their rows are there.
+void AddAndWait(CMediaListWnd* list, const wxArrayString& paths);
+// Waits until the list has listed every file it was given to add.
+void WaitForAdds(CMediaListWnd* list);
 
 // Creates and shows the main frame and lets it settle.
 CMainFrame* OpenFrame();

@@ -177,7 +177,7 @@ TEST_F(PanelsTest, BrowseIsLockedWhileConversionsAreActive)
     CMainFrame* frame = OpenFrame();
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
-    frame->GetMediaListWnd()->AddFileList(paths);
+    AddAndWait(frame->GetMediaListWnd(), paths);
     auto browseEnabled = [frame] {
         wxUpdateUIEvent event(ID_OUTPUT_BROWSE);
         event.SetEventObject(frame->GetOutputPanel());

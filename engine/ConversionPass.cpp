@@ -1,0 +1,459 @@
+#include "engine/ConversionPass.h"
+
+#include "engine/EncoderChooser.h"
+#include "engine/EncoderOpener.h"
+#include "engine/FailureText.h"
+#include "engine/MediaTime.h"
+#include "engine/ProgressReporter.h"
+#include "engine/TextFormat.h"
+#include "media/FileStatus.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace tezo {
+
+ConversionPass::ConversionPass(const EngineOptions& options, ProgressReporter& reporter,
+    const volatile std::sig_atomic_t* stopRequest, PassRole role, std::string statsIn)
+    : m_options(options)
+    , m_reporter(reporter)
+    , m_stopRequest(stopRequest)
+    , m_role(role)
+    , m_statsIn(std::move(statsIn))
+    , m_read(ffmpeg::MakePacket())
+    , m_decoded(ffmpeg::MakeFrame())
+    , m_filtered(ffmpeg::MakeFrame())
+    , m_encoded(ffmpeg::MakePacket())
+{
+}
+
+bool ConversionPass::Run()
+{
+    if (!m_read || !m_decoded || !m_filtered || !m_encoded) {
+        m_reporter.Error(FailureText::OutOfMemory());
+        return false;
+    }
+    if (!m_input.Open(m_options, m_reporter))
+        return false;
+    const AVOutputFormat* muxer = OutputMedia::ChooseMuxer(m_options, m_reporter);
+    if (!muxer)
+        return false;
+
+    m_startSeconds = StartFor();
+    const PassTiming timing = Timing();
+    m_expectedSeconds = m_options.durationSeconds > 0 ? m_options.durationSeconds
+                                                      : std::max(0.0, m_input.Duration() - m_startSeconds);
+
+    PerKind<const AVCodec*> codecs;
+    if (!ChooseEncoders(muxer, codecs))
+        return false;
+    if (!codecs[StreamKind::Video] && !codecs[StreamKind::Audio]) {
+        if (m_role == PassRole::First)
+            return true; // no video to measure: the second pass does all
+        m_reporter.Error(std::string("the source has no stream that the format ") + muxer->name + " can take");
+        return false;
+    }
+    if (Writes() && !HasStreamsTheFormatNeeds(muxer, codecs))
+        return false;
+    if (!OpenDecoders(codecs, timing))
+        return false;
+    if (Writes() && !OpenTarget(muxer))
+        return false;
+    for (Lane& lane : m_lanes)
+        if (!SetUpLane(lane, muxer, timing.trim))
+            return false;
+    if (m_output && !m_output->WriteHeader(m_options, m_reporter))
+        return false;
+
+    m_input.SeekTo(m_startSeconds, m_reporter);
+    if (!ConvertPackets(timing.sourceStart) || !FlushLanes())
+        return false;
+    if (!Writes()) {
+        WritePassLog();
+        return true;
+    }
+    if (!m_output->Finish(m_reporter))
+        return false;
+    m_reporter.StopTicking();
+    ReportProgress(true);
+    return true;
+}
+
+double ConversionPass::StartFor() const
+{
+    // A picture job (the thumbnail of a conversion) asked for a moment near or after the end of
+    // a short clip takes a picture from the start of the clip's last second rather than none.
+    const double length = m_input.Duration();
+    const double lastSecond = std::max(0.0, length - 1.0);
+    if (m_options.maxVideoFrames <= 0 || !m_input.Has(StreamKind::Video) || length <= 0 ||
+        m_options.startSeconds <= lastSecond)
+        return m_options.startSeconds;
+    // Within the last second the last picture may already lie before the asked moment.
+    if (m_options.startSeconds >= length)
+        m_reporter.Warning(TextFormat::Printf(
+            "the source ends after %.2f seconds, before %.2f: the picture is taken from its end", length,
+            m_options.startSeconds));
+    return lastSecond;
+}
+
+ConversionPass::PassTiming ConversionPass::Timing() const
+{
+    // Timestamps are taken relative to the start position, so the target begins at 0.
+    PassTiming timing;
+    timing.sourceStart = SecondsOfMicroseconds(m_input.StartTime());
+    const double startAt = timing.sourceStart + m_startSeconds;
+    timing.shiftSeconds = m_options.copyTimestamps ? 0.0 : startAt;
+    timing.trim.start = m_startSeconds > 0 ? startAt - timing.shiftSeconds : -1.0;
+    timing.trim.end = m_options.durationSeconds > 0 ? startAt - timing.shiftSeconds + m_options.durationSeconds : 0.0;
+    return timing;
+}
+
+bool ConversionPass::ChooseEncoders(const AVOutputFormat* muxer, PerKind<const AVCodec*>& codecs)
+{
+    for (StreamKind kind : kStreamKinds) {
+        // A first pass measures the video only.
+        if (!m_input.Has(kind) || (kind == StreamKind::Audio && !Writes()))
+            continue;
+        const EncoderChoice choice = EncoderChooser::Choose(m_options, muxer, kind, m_reporter);
+        if (choice.Failed())
+            return false;
+        codecs[kind] = choice.Codec();
+    }
+    return true;
+}
+
+bool ConversionPass::HasStreamsTheFormatNeeds(const AVOutputFormat* muxer, const PerKind<const AVCodec*>& codecs)
+{
+    // The PSP player's format takes exactly one picture and one sound stream; the muxer would
+    // only say "Invalid argument".
+    const bool hasVideo = codecs[StreamKind::Video] != nullptr;
+    if (std::strcmp(muxer->name, "psp") != 0 || (hasVideo && codecs[StreamKind::Audio]))
+        return true;
+    m_reporter.Error(std::string("the PSP format needs both a picture and a sound stream, and this conversion has no ") +
+        (hasVideo ? "sound" : "picture"));
+    return false;
+}
+
+bool ConversionPass::OpenDecoders(const PerKind<const AVCodec*>& codecs, const PassTiming& timing)
+{
+    for (StreamKind kind : kStreamKinds)
+        if (!codecs[kind])
+            m_input.DropStream(kind);
+    m_lanes.reserve(kStreamKinds.size());
+    for (StreamKind kind : kStreamKinds) {
+        if (!codecs[kind])
+            continue;
+        Lane& lane = m_lanes.emplace_back();
+        lane.kind = kind;
+        lane.sourceIndex = m_input.StreamIndex(kind);
+        lane.sourceTimeBase = m_input.TimeBaseOf(lane.sourceIndex);
+        lane.shift = av_rescale_q(MicrosecondsOf(timing.shiftSeconds), AV_TIME_BASE_Q, lane.sourceTimeBase);
+        lane.encoderCodec = codecs[kind];
+        lane.alignToVideo = kind == StreamKind::Audio && codecs[StreamKind::Video] != nullptr;
+        lane.decoder = m_input.OpenDecoder(kind, m_options, m_reporter);
+        if (!lane.decoder)
+            return false;
+    }
+    return true;
+}
+
+bool ConversionPass::OpenTarget(const AVOutputFormat* muxer)
+{
+    if (fw::IsSameFile(m_options.sourcePath, m_options.targetPath)) {
+        m_reporter.Error(FailureText::Target(m_options.targetPath, "is the source itself"));
+        return false;
+    }
+    m_output.emplace();
+    return m_output->Open(m_options, muxer, m_input.Metadata(), m_reporter);
+}
+
+bool ConversionPass::SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRange trim)
+{
+    const AVCodecContext* decoder = lane.decoder.get();
+    const bool video = lane.kind == StreamKind::Video;
+    const std::optional<std::string> chain = video
+        ? FilterChain::Video(m_options, decoder, m_input.VideoRotation(), lane.encoderCodec, trim, m_reporter)
+        : FilterChain::Audio(m_options, decoder, lane.encoderCodec, trim, lane.alignToVideo, m_reporter);
+    if (!chain || !lane.filter.Build(lane.kind, decoder, lane.sourceTimeBase, *chain, m_reporter))
+        return false;
+    lane.encoder = video
+        ? EncoderOpener::OpenVideo(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_role, m_statsIn, m_reporter)
+        : EncoderOpener::OpenAudio(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_reporter);
+    if (!lane.encoder)
+        return false;
+    if (m_output) {
+        lane.outputIndex = m_output->AddStream(lane.encoder.get(), m_reporter);
+        if (lane.outputIndex < 0)
+            return false;
+    }
+    return true;
+}
+
+bool ConversionPass::ConvertPackets(double sourceStart)
+{
+    AVPacket* packet = m_read.get();
+    m_realTimeStart = av_gettime_relative();
+    ReportProgress(true);
+    m_reporter.StartTicking();
+    for (;;) {
+        if (StopRequested())
+            return false;
+        const bool allDone = std::all_of(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return lane.done; });
+        if (allDone)
+            return true;
+        const int result = m_input.ReadPacket(packet);
+        if (result == AVERROR_EOF)
+            return SourceEndedWhole(sourceStart);
+        if (result < 0) {
+            m_reporter.Error(FailureText::Failed("reading the source", result));
+            return false;
+        }
+        NoteSourceReach(packet, sourceStart);
+        Lane* lane = LaneFor(packet->stream_index);
+        if (lane && !lane->done) {
+            if (m_options.realTime)
+                WaitForRealTime(packet);
+            if (!DecodePacket(*lane, packet))
+                return false;
+        }
+        av_packet_unref(packet);
+        ReportProgress(false);
+    }
+}
+
+bool ConversionPass::FlushLanes()
+{
+    int64_t frames = 0;
+    for (Lane& lane : m_lanes) {
+        if (!Flush(lane))
+            return false;
+        frames += lane.framesEncoded;
+    }
+    if (StopRequested())
+        return false;
+    if (frames == 0) {
+        m_reporter.Error("nothing was converted: the source holds no pictures or sound in the chosen range");
+        return false;
+    }
+    return true;
+}
+
+ConversionPass::Lane* ConversionPass::LaneFor(int sourceIndex)
+{
+    for (Lane& lane : m_lanes)
+        if (lane.sourceIndex == sourceIndex)
+            return &lane;
+    return nullptr;
+}
+
+bool ConversionPass::DecodePacket(Lane& lane, const AVPacket* packet)
+{
+    AVCodecContext* decoder = lane.decoder.get();
+    int result = avcodec_send_packet(decoder, packet);
+    if (result < 0 && result != AVERROR_EOF && result != AVERROR(EAGAIN)) {
+        // A damaged packet: the ffmpeg tool goes on as well, and so do we.
+        NoteDamagedData(result);
+        return true;
+    }
+    for (;;) {
+        result = avcodec_receive_frame(decoder, m_decoded.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return true;
+        if (result < 0) {
+            NoteDamagedData(result);
+            return true;
+        }
+        AVFrame* frame = m_decoded.get();
+        frame->pts = frame->best_effort_timestamp;
+        if (frame->pts != AV_NOPTS_VALUE)
+            frame->pts -= lane.shift;
+        const bool ok = lane.done || FilterFrame(lane, frame);
+        av_frame_unref(frame);
+        if (!ok)
+            return false;
+    }
+}
+
+bool ConversionPass::FilterFrame(Lane& lane, AVFrame* frame)
+{
+    int result = lane.filter.Push(frame);
+    if (result < 0 && result != AVERROR_EOF)
+        return FilteringFailed(lane, result);
+    while (!lane.done) {
+        result = lane.filter.Pull(m_filtered.get());
+        if (result == AVERROR(EAGAIN))
+            return true;
+        if (result == AVERROR_EOF) {
+            lane.done = true;
+            return true;
+        }
+        if (result < 0)
+            return FilteringFailed(lane, result);
+        const bool ok = EncodeFrame(lane, m_filtered.get());
+        av_frame_unref(m_filtered.get());
+        if (!ok)
+            return false;
+        if (lane.kind == StreamKind::Video && m_options.maxVideoFrames >= 0 && lane.framesEncoded >= m_options.maxVideoFrames)
+            lane.done = true;
+    }
+    return true;
+}
+
+bool ConversionPass::EncodeFrame(Lane& lane, AVFrame* frame)
+{
+    AVCodecContext* encoder = lane.encoder.get();
+    if (frame) {
+        const AVRational filterBase = av_buffersink_get_time_base(lane.filter.Sink());
+        if (frame->pts != AV_NOPTS_VALUE)
+            frame->pts = av_rescale_q(frame->pts, filterBase, encoder->time_base);
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        ++lane.framesEncoded;
+        if (frame->pts != AV_NOPTS_VALUE) {
+            // A picture lasts until the next one: the last picture's time ends the conversion.
+            const double length = lane.kind == StreamKind::Video
+                ? (encoder->framerate.num > 0 && encoder->framerate.den > 0 ? av_q2d(av_inv_q(encoder->framerate)) : 0.0)
+                : frame->nb_samples / static_cast<double>(encoder->sample_rate);
+            lane.position = std::max(lane.position, SecondsOf(frame->pts, encoder->time_base) + length);
+        }
+    }
+    int result = avcodec_send_frame(encoder, frame);
+    if (result < 0 && result != AVERROR_EOF)
+        return EncodingFailed(lane, result);
+    for (;;) {
+        result = avcodec_receive_packet(encoder, m_encoded.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return true;
+        if (result < 0)
+            return EncodingFailed(lane, result);
+        CollectStats(encoder);
+        ReportProgress(false);
+        bool ok = true;
+        if (m_output && lane.outputIndex >= 0)
+            ok = m_output->WritePacket(m_encoded.get(), lane.outputIndex, encoder->time_base, m_reporter);
+        av_packet_unref(m_encoded.get());
+        if (!ok)
+            return false;
+    }
+}
+
+bool ConversionPass::Flush(Lane& lane)
+{
+    if (!lane.done) {
+        // Frames the decoder still holds, then the end of the filters.
+        if (!DecodePacket(lane, nullptr))
+            return false;
+        if (!lane.done && !FilterFrame(lane, nullptr))
+            return false;
+    }
+    // The encoder's last packets; the filter's end may have come before the stream's.
+    if (!EncodeFrame(lane, nullptr))
+        return false;
+    CollectStats(lane.encoder.get());
+    return true;
+}
+
+void ConversionPass::CollectStats(const AVCodecContext* encoder)
+{
+    if (encoder->stats_out && (encoder->flags & AV_CODEC_FLAG_PASS1))
+        m_statsOut += encoder->stats_out;
+}
+
+void ConversionPass::WritePassLog() const
+{
+    if (m_options.passLogFile.empty())
+        return;
+    std::ofstream log(m_options.passLogFile + "-0.log", std::ios::binary);
+    log << m_statsOut;
+}
+
+void ConversionPass::NoteDamagedData(int errorCode)
+{
+    if (!m_decodeErrorReported)
+        m_reporter.Warning("the source has damaged data (" + FailureText::Reason(errorCode) + "); it is skipped");
+    m_decodeErrorReported = true;
+}
+
+bool ConversionPass::FilteringFailed(const Lane& lane, int errorCode)
+{
+    m_reporter.Error(FailureText::Failed(std::string("filtering the ") + KindName(lane.kind), errorCode));
+    return false;
+}
+
+bool ConversionPass::EncodingFailed(const Lane& lane, int errorCode)
+{
+    m_reporter.Error(FailureText::Failed(
+        std::string("encoding the ") + KindName(lane.kind) + " with " + lane.encoderCodec->name, errorCode));
+    return false;
+}
+
+void ConversionPass::NoteSourceReach(const AVPacket* packet, double sourceStart)
+{
+    const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (timestamp == AV_NOPTS_VALUE)
+        return;
+    const AVRational timeBase = m_input.TimeBaseOf(packet->stream_index);
+    m_sourceReach = std::max(m_sourceReach, SecondsOf(timestamp + packet->duration, timeBase) - sourceStart);
+}
+
+bool ConversionPass::SourceEndedWhole(double sourceStart)
+{
+    // A file cut short keeps its headers' length: it ends long before its streams say they do.
+    // (Lengths merely guessed from the bit rate are no evidence.)
+    if (m_input.DurationGuessed() || m_input.TimeJumped())
+        return true;
+    double declaredEnd = 0.0;
+    for (const Lane& lane : m_lanes) {
+        const AVStream* stream = m_input.Stream(lane.kind);
+        const int64_t first = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            declaredEnd = std::max(declaredEnd, SecondsOf(first + stream->duration, stream->time_base) - sourceStart);
+        // Some demuxers measure what is there; the header's frame count still tells the length.
+        const double rate = av_q2d(stream->avg_frame_rate);
+        if (lane.kind == StreamKind::Video && stream->nb_frames > 0 && rate > 0)
+            declaredEnd = std::max(declaredEnd, stream->nb_frames / rate);
+    }
+    double wantedEnd = declaredEnd;
+    if (m_options.durationSeconds > 0)
+        wantedEnd = std::min(wantedEnd, m_startSeconds + m_options.durationSeconds);
+    if (wantedEnd <= 0 || m_sourceReach >= wantedEnd - std::max(1.0, wantedEnd * 0.1))
+        return true;
+    m_reporter.Error(TextFormat::Printf("the source ends after %.1f of its %.1f seconds: the file seems cut short",
+        m_sourceReach, declaredEnd));
+    return false;
+}
+
+void ConversionPass::WaitForRealTime(const AVPacket* packet)
+{
+    if (packet->dts == AV_NOPTS_VALUE)
+        return;
+    const int64_t due = av_rescale_q(packet->dts, m_input.TimeBaseOf(packet->stream_index), AV_TIME_BASE_Q) -
+        m_input.StartTime() - MicrosecondsOf(m_startSeconds);
+    const int64_t elapsed = av_gettime_relative() - m_realTimeStart;
+    // At most a second at a time, so that a stop request is seen soon.
+    if (due > elapsed)
+        av_usleep(static_cast<unsigned>(std::min<int64_t>(due - elapsed, kMicrosecondsPerSecond)));
+}
+
+bool ConversionPass::StopRequested()
+{
+    if (m_stopRequest && *m_stopRequest) {
+        m_reporter.Error("the conversion was stopped");
+        return true;
+    }
+    return false;
+}
+
+void ConversionPass::ReportProgress(bool force)
+{
+    double position = 0.0;
+    int64_t videoFrames = 0;
+    for (const Lane& lane : m_lanes) {
+        position = std::max(position, lane.position);
+        if (lane.kind == StreamKind::Video)
+            videoFrames = lane.framesEncoded;
+    }
+    m_reporter.Progress(position, videoFrames, m_output ? m_output->BytesWritten() : 0, force);
+}
+
+} // namespace tezo

@@ -1,0 +1,138 @@
+#pragma once
+// One pass of a conversion, step by step: open the source, choose the encoders, open the
+// decoders and the target, build each stream's filters and encoder, then decode, filter and
+// encode every frame, flush decoders, filters and encoders, and write the trailer. The target
+// takes its name only when everything succeeded.
+//
+// Everything a pass uses lives in this object and goes with it: the source, the target, and one
+// lane per converted stream. A lane owns its decoder, filters and encoder and names its streams by
+// index, so nothing in it can outlive what it refers to.
+
+#include "media/FFmpeg.h"
+#include "engine/EngineOptions.h"
+#include "engine/FilterChain.h"
+#include "engine/InputMedia.h"
+#include "engine/OutputMedia.h"
+#include "engine/PassRole.h"
+#include "engine/StreamFilter.h"
+#include "engine/PerKind.h"
+#include "engine/StreamKind.h"
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tezo {
+
+class ProgressReporter;
+
+class ConversionPass {
+public:
+    // `stopRequest` becomes non-zero when the process is asked to end (SIGTERM and the like).
+    // `statsIn`: in the second of two passes, the first pass's video statistics.
+    ConversionPass(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest,
+        PassRole role, std::string statsIn = std::string());
+    ConversionPass(const ConversionPass&) = delete;
+    ConversionPass& operator=(const ConversionPass&) = delete;
+
+    // Runs the pass, once; true when it did all it should (a writing pass: the target is
+    // complete and in place). False after an error line.
+    bool Run();
+
+    // Seconds of the source the pass converts; known once Run has opened the source.
+    double ExpectedSeconds() const { return m_expectedSeconds; }
+    // The video encoder's statistics gathered by a first pass, for the second.
+    std::string TakeStats() { return std::move(m_statsOut); }
+
+private:
+    // One stream from its decoder through its filters and encoder to the target.
+    struct Lane {
+        StreamKind kind = StreamKind::Video;
+        int sourceIndex = -1;               // the source's stream
+        AVRational sourceTimeBase { 0, 1 }; // of the source's stream
+        bool alignToVideo = false;          // audio of a target that also has video
+        const AVCodec* encoderCodec = nullptr; // the library's own description, never freed
+        ffmpeg::CodecContextPtr decoder;
+        StreamFilter filter;
+        ffmpeg::CodecContextPtr encoder;
+        int outputIndex = -1;               // the target's stream; -1 in a first pass, which writes nothing
+        int64_t shift = 0;                  // subtracted from decoded timestamps, in sourceTimeBase
+        bool done = false;                  // the filters ended (trim end, frame limit): ignore further input
+        int64_t framesEncoded = 0;
+        double position = 0.0;              // seconds of the target encoded so far
+    };
+
+    // Where the pass's timestamps start and where its trim filters cut, in seconds.
+    struct PassTiming {
+        double sourceStart = 0.0;  // the source's first timestamp
+        double shiftSeconds = 0.0; // subtracted from every decoded timestamp
+        TrimRange trim;            // on shifted timestamps
+    };
+
+    bool Writes() const { return m_role != PassRole::First; }
+    double StartFor() const;
+    PassTiming Timing() const;
+
+    // The encoders for the target (null where it takes no such stream); false after an error line.
+    bool ChooseEncoders(const AVOutputFormat* muxer, PerKind<const AVCodec*>& codecs);
+    bool HasStreamsTheFormatNeeds(const AVOutputFormat* muxer, const PerKind<const AVCodec*>& codecs);
+    // Leaves unread what the target does not take, and makes a lane with an open decoder for the rest.
+    bool OpenDecoders(const PerKind<const AVCodec*>& codecs, const PassTiming& timing);
+    bool OpenTarget(const AVOutputFormat* muxer);
+    bool SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRange trim);
+
+    // Reads, decodes, filters and encodes until the source or every lane ends.
+    bool ConvertPackets(double sourceStart);
+    // Drains decoders, filters and encoders; false when that fails or nothing was encoded.
+    bool FlushLanes();
+    Lane* LaneFor(int sourceIndex);
+    bool DecodePacket(Lane& lane, const AVPacket* packet);
+    bool FilterFrame(Lane& lane, AVFrame* frame);
+    bool EncodeFrame(Lane& lane, AVFrame* frame);
+    bool Flush(Lane& lane);
+    void CollectStats(const AVCodecContext* encoder);
+    void WritePassLog() const;
+
+    // Warns once per pass that the source has damaged data, which is skipped.
+    void NoteDamagedData(int errorCode);
+    // The error line of a lane's filters or encoder; always false.
+    bool FilteringFailed(const Lane& lane, int errorCode);
+    bool EncodingFailed(const Lane& lane, int errorCode);
+
+    // Notes how far into the source reading got, and at its end checks that it was not cut
+    // short (false after an error line).
+    void NoteSourceReach(const AVPacket* packet, double sourceStart);
+    bool SourceEndedWhole(double sourceStart);
+    void WaitForRealTime(const AVPacket* packet);
+    bool StopRequested();
+    void ReportProgress(bool force);
+
+    const EngineOptions& m_options;
+    ProgressReporter& m_reporter;
+    const volatile std::sig_atomic_t* const m_stopRequest;
+    const PassRole m_role;
+    // Read by the second pass's video encoder: declared before the lanes, so that it outlives them.
+    const std::string m_statsIn;
+    std::string m_statsOut;
+
+    // The lanes decode from the source and write into the target: declared after both, so that
+    // they go first.
+    InputMedia m_input;
+    std::optional<OutputMedia> m_output; // only in a pass that writes
+    std::vector<Lane> m_lanes;           // video first, then audio
+
+    // Scratch space, reused for every packet and frame.
+    ffmpeg::PacketPtr m_read;
+    ffmpeg::FramePtr m_decoded;
+    ffmpeg::FramePtr m_filtered;
+    ffmpeg::PacketPtr m_encoded;
+
+    double m_expectedSeconds = 0.0;
+    double m_startSeconds = 0.0; // where the pass starts in the source (the asked start, or earlier)
+    bool m_decodeErrorReported = false;
+    int64_t m_realTimeStart = 0;
+    double m_sourceReach = 0.0;  // seconds of the source read so far, from its first timestamp
+};
+
+} // namespace tezo

@@ -1,0 +1,149 @@
+#include "engine/EncoderOpener.h"
+
+#include "engine/CodecSettings.h"
+#include "engine/FailureText.h"
+#include "engine/PixelFormats.h"
+#include "engine/ProgressReporter.h"
+#include "engine/TextFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace tezo {
+
+namespace {
+
+// A quantizer matrix the encoder owns (and frees); null when memory ran out.
+uint16_t* MakeMatrix(const std::vector<int>& values)
+{
+    auto* matrix = static_cast<uint16_t*>(av_malloc(64 * sizeof(uint16_t)));
+    if (matrix)
+        for (size_t i = 0; i < 64; ++i)
+            matrix[i] = static_cast<uint16_t>(values[i]);
+    return matrix;
+}
+
+// "start,end,q/start,end,q...": q > 0 is a quantizer, q < 0 a quality factor in percent.
+bool ApplyRateOverride(AVCodecContext* encoder, const std::string& text, ProgressReporter& reporter)
+{
+    std::vector<RcOverride> entries;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, '/')) {
+        int start = 0;
+        int end = 0;
+        int q = 0;
+        if (std::sscanf(item.c_str(), "%d,%d,%d", &start, &end, &q) != 3 || start < 0 || end < start) {
+            reporter.Error(FailureText::Option("rc_override", text, "start,end,q entries separated by '/' are expected"));
+            return false;
+        }
+        RcOverride entry {};
+        entry.start_frame = start;
+        entry.end_frame = end;
+        entry.qscale = q > 0 ? q : 0;
+        entry.quality_factor = q > 0 ? 1.0f : -q / 100.0f;
+        entries.push_back(entry);
+    }
+    // The encoder owns (and frees) the list.
+    encoder->rc_override = static_cast<RcOverride*>(av_malloc_array(entries.size(), sizeof(RcOverride)));
+    if (!encoder->rc_override)
+        return false;
+    std::copy(entries.begin(), entries.end(), encoder->rc_override);
+    encoder->rc_override_count = static_cast<int>(entries.size());
+    return true;
+}
+
+// A context for `codec` with the settings every encoder shares; null after an error line.
+ffmpeg::CodecContextPtr NewContext(const EngineOptions& options, const AVCodec* codec, const AVOutputFormat* muxer,
+    ProgressReporter& reporter)
+{
+    ffmpeg::CodecContextPtr context(avcodec_alloc_context3(codec));
+    if (!context) {
+        reporter.Error(FailureText::OutOfMemory());
+        return nullptr;
+    }
+    context->thread_count = options.threads;
+    if (muxer->flags & AVFMT_GLOBALHEADER)
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    return context;
+}
+
+// Opens the set-up context; null after an error line that names the settings it refused.
+ffmpeg::CodecContextPtr Open(ffmpeg::CodecContextPtr context, const AVCodec* codec, ProgressReporter& reporter)
+{
+    const int result = avcodec_open2(context.get(), codec, nullptr);
+    if (result >= 0)
+        return context;
+    const bool video = context->codec_type == AVMEDIA_TYPE_VIDEO;
+    const std::string settings = video
+        ? TextFormat::Printf("%dx%d %s at %.3f frames per second", context->width, context->height,
+              av_get_pix_fmt_name(context->pix_fmt), av_q2d(context->framerate))
+        : TextFormat::Printf("%d Hz, %d channels", context->sample_rate, context->ch_layout.nb_channels);
+    reporter.Error(std::string("the ") + (video ? "video" : "audio") + " encoder " + codec->name +
+        " does not accept these settings (" + FailureText::Reason(result) + ", " + settings + ")");
+    return nullptr;
+}
+
+} // namespace
+
+ffmpeg::CodecContextPtr EncoderOpener::OpenVideo(const EngineOptions& options, const AVCodec* codec,
+    AVFilterContext* sink, const AVOutputFormat* muxer, PassRole pass, const std::string& statsIn,
+    ProgressReporter& reporter)
+{
+    ffmpeg::CodecContextPtr context = NewContext(options, codec, muxer, reporter);
+    if (!context)
+        return nullptr;
+    context->width = av_buffersink_get_w(sink);
+    context->height = av_buffersink_get_h(sink);
+    context->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(sink));
+    context->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(sink);
+    AVRational rate = av_buffersink_get_frame_rate(sink);
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = AVRational { 25, 1 };
+    context->framerate = rate;
+    context->time_base = options.videoSync == 0 ? av_buffersink_get_time_base(sink) : av_inv_q(rate);
+    if (IsFullRangeJpegFormat(context->pix_fmt))
+        context->color_range = AVCOL_RANGE_JPEG;
+    if (!CodecSettings::Apply(context.get(), options.videoEncoder, "video encoder", reporter))
+        return nullptr;
+    if (options.intraMatrix.size() == 64)
+        context->intra_matrix = MakeMatrix(options.intraMatrix);
+    if (options.interMatrix.size() == 64)
+        context->inter_matrix = MakeMatrix(options.interMatrix);
+    if (!options.rcOverride.empty() && !ApplyRateOverride(context.get(), options.rcOverride, reporter))
+        return nullptr;
+    if (pass == PassRole::First)
+        context->flags |= AV_CODEC_FLAG_PASS1;
+    if (pass == PassRole::Second) {
+        context->flags |= AV_CODEC_FLAG_PASS2;
+        // The encoder only reads the statistics (and never frees them); the caller keeps them.
+        context->stats_in = const_cast<char*>(statsIn.c_str());
+    }
+    return Open(std::move(context), codec, reporter);
+}
+
+ffmpeg::CodecContextPtr EncoderOpener::OpenAudio(const EngineOptions& options, const AVCodec* codec,
+    AVFilterContext* sink, const AVOutputFormat* muxer, ProgressReporter& reporter)
+{
+    ffmpeg::CodecContextPtr context = NewContext(options, codec, muxer, reporter);
+    if (!context)
+        return nullptr;
+    context->sample_fmt = static_cast<AVSampleFormat>(av_buffersink_get_format(sink));
+    context->sample_rate = av_buffersink_get_sample_rate(sink);
+    if (av_buffersink_get_ch_layout(sink, &context->ch_layout) < 0) {
+        reporter.Error(FailureText::OutOfMemory());
+        return nullptr;
+    }
+    context->time_base = AVRational { 1, context->sample_rate };
+    if (!CodecSettings::Apply(context.get(), options.audioEncoder, "audio encoder", reporter))
+        return nullptr;
+    context = Open(std::move(context), codec, reporter);
+    // Encoders that take fixed-size frames get exactly that from the filters.
+    if (context && !(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) && context->frame_size > 0)
+        av_buffersink_set_frame_size(sink, static_cast<unsigned>(context->frame_size));
+    return context;
+}
+
+} // namespace tezo
