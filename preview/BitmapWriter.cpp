@@ -102,6 +102,31 @@ std::vector<uint8_t> EncodeBmp(const uint8_t* bgr, int rowPitch, int width, int 
     return out;
 }
 
+void TurnPicture(const uint8_t* picture, int width, int height, int pitch, uint8_t* target, int targetPitch, int rotation)
+{
+    const bool sideways = rotation == 90 || rotation == 270;
+    const int turnedW = sideways ? height : width;
+    const int turnedH = sideways ? width : height;
+    for (int y = 0; y < turnedH; ++y) {
+        uint8_t* to = target + static_cast<size_t>(y) * targetPitch;
+        for (int x = 0; x < turnedW; ++x, to += 3) {
+            int fromX = x;
+            int fromY = y;
+            if (rotation == 90) {
+                fromX = y;
+                fromY = height - 1 - x;
+            } else if (rotation == 180) {
+                fromX = width - 1 - x;
+                fromY = height - 1 - y;
+            } else if (rotation == 270) {
+                fromX = width - 1 - y;
+                fromY = x;
+            }
+            std::memcpy(to, picture + static_cast<size_t>(fromY) * pitch + static_cast<size_t>(fromX) * 3, 3);
+        }
+    }
+}
+
 bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::random_device seed;
@@ -126,7 +151,7 @@ bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes)
 } // namespace fw
 
 int write_bitmap_file(const char* path, const AVFrame* picture, float aspect, int width, int height,
-                      AVPixelFormat format)
+                      AVPixelFormat format, int rotation)
 {
     if (!path || !*path)
         return -1;
@@ -140,6 +165,15 @@ int write_bitmap_file(const char* path, const AVFrame* picture, float aspect, in
     std::vector<uint8_t> bgr;
     if (!ConvertToBgr(picture, width, height, format, outWidth, bgr))
         return -3;
-    const std::vector<uint8_t> file = fw::EncodeBmp(bgr.data(), BmpStride(outWidth), outWidth, height);
+    if (rotation != 90 && rotation != 180 && rotation != 270) {
+        const std::vector<uint8_t> file = fw::EncodeBmp(bgr.data(), BmpStride(outWidth), outWidth, height);
+        return fw::WriteFileWhole(path, file) ? 1 : -3;
+    }
+    const bool sideways = rotation != 180;
+    const int turnedW = sideways ? height : outWidth;
+    const int turnedH = sideways ? outWidth : height;
+    std::vector<uint8_t> turned(static_cast<size_t>(turnedW) * 3 * turnedH);
+    fw::TurnPicture(bgr.data(), outWidth, height, BmpStride(outWidth), turned.data(), turnedW * 3, rotation);
+    const std::vector<uint8_t> file = fw::EncodeBmp(turned.data(), turnedW * 3, turnedW, turnedH);
     return fw::WriteFileWhole(path, file) ? 1 : -3;
 }

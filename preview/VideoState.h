@@ -39,6 +39,7 @@ struct PictureSlot {
     double pts = 0;               // its time stamp
     int serial = 0;               // the seek serial it was decoded in
     AVRational sampleAspect{0, 1};
+    int rotation = 0;             // clockwise quarter turns the picture is shown with, in degrees
 };
 
 struct VideoState {
@@ -58,6 +59,7 @@ struct VideoState {
     std::thread demuxThread;
     bool loopRunning = false;      // inside event_loop
     ffmpeg::ScalerPtr displayScaler;   // event loop: decoded picture -> surface
+    std::vector<uint8_t> turnBuffer;   // event loop: a scaled picture before it is turned
     int drawnX = -1, drawnY = -1, drawnW = -1, drawnH = -1;   // where the last picture went
     int64_t nextRefreshMicros = 0;     // system time of the next refresh
     int shownSerial = -1;              // seek serial of the last picture shown
@@ -99,6 +101,7 @@ struct VideoState {
     AVRational videoTimeBase{0, 1};
     AVRational videoFrameRate{0, 1};
     AVRational videoSampleAspect{0, 1};
+    int videoRotation = 0;         // degrees clockwise (0, 90, 180, 270) the stream asks to be shown turned
     double videoClock = 0;         // predicted time stamp of the next picture
     int videoSerial = -1;
     PacketQueue videoq;
@@ -114,6 +117,7 @@ struct VideoState {
     std::mutex snapshotLock;
     ffmpeg::FramePtr currentPicture;    // the last decoded picture (a reference)
     float currentAspect = 1.0f;         // its sample aspect ratio
+    int currentRotation = 0;            // and its turn (degrees clockwise)
     bool currentValid = false;
 
     // --- Sound: SDL's audio thread only while the device is open; the demux thread before and

@@ -48,6 +48,7 @@ int queue_picture(VideoState* is, AVFrame* frame, double pts, int serial)
         av_frame_unref(is->currentPicture.get());
         if (av_frame_ref(is->currentPicture.get(), frame) >= 0) {
             is->currentAspect = aspect.num > 0 && aspect.den > 0 ? static_cast<float>(av_q2d(aspect)) : 0.0f;
+            is->currentRotation = is->videoRotation;
             is->currentValid = true;
         }
     }
@@ -60,6 +61,7 @@ int queue_picture(VideoState* is, AVFrame* frame, double pts, int serial)
     is->slot.pts = pts;
     is->slot.serial = serial;
     is->slot.sampleAspect = aspect;
+    is->slot.rotation = is->videoRotation;
     {
         std::lock_guard<std::mutex> hold(is->pictLock);
         is->pictCount = 1;
@@ -106,7 +108,10 @@ struct Placement {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-Placement PlacePicture(const AVFrame* frame, AVRational sampleAspect, int targetW, int targetH)
+// The shape (width / height) a picture is shown with: its own, or with a sample aspect ratio
+// its pixels' shape too (with the DVD-title rules the ratio is the picture's shape itself);
+// turned a quarter, the inverse.
+float ShownAspect(const AVFrame* frame, AVRational sampleAspect, int rotation)
 {
     const float plain = static_cast<float>(frame->width) / static_cast<float>(frame->height);
     float aspect = plain;
@@ -117,6 +122,11 @@ Placement PlacePicture(const AVFrame* frame, AVRational sampleAspect, int target
     }
     if (aspect <= 0.0f)
         aspect = plain;
+    return rotation == 90 || rotation == 270 ? 1.0f / aspect : aspect;
+}
+
+Placement PlacePicture(float aspect, int targetW, int targetH)
+{
     Placement p;
     p.h = targetH;
     p.w = static_cast<int>(static_cast<float>(p.h) * aspect) & ~2;
@@ -129,7 +139,8 @@ Placement PlacePicture(const AVFrame* frame, AVRational sampleAspect, int target
     return p;
 }
 
-// Draws the slot's picture into the surface, scaled to fit, under the surface lock.
+// Draws the slot's picture into the surface, scaled to fit (and turned upright when the stream
+// asks for it), under the surface lock.
 void video_display(VideoState* is)
 {
     const AVFrame* frame = is->slot.frame.get();
@@ -139,7 +150,8 @@ void video_display(VideoState* is)
     fw::PlayerSurface* surface = screen.Surface();
     if (!surface || surface->w <= 0 || surface->h <= 0)
         return;
-    const Placement p = PlacePicture(frame, is->slot.sampleAspect, surface->w, surface->h);
+    const int rotation = is->slot.rotation;
+    const Placement p = PlacePicture(ShownAspect(frame, is->slot.sampleAspect, rotation), surface->w, surface->h);
     if (p.w <= 0 || p.h <= 0)
         return;
     // A picture of another shape leaves no remains of the last one around it.
@@ -150,15 +162,28 @@ void video_display(VideoState* is)
         is->drawnW = p.w;
         is->drawnH = p.h;
     }
+    // Scaled as the picture lies in the file: the shown size, turned back.
+    const bool sideways = rotation == 90 || rotation == 270;
+    const int scaledW = sideways ? p.h : p.w;
+    const int scaledH = sideways ? p.w : p.h;
     is->displayScaler.reset(sws_getCachedContext(is->displayScaler.release(), frame->width, frame->height,
-                                                 static_cast<AVPixelFormat>(frame->format), p.w, p.h,
+                                                 static_cast<AVPixelFormat>(frame->format), scaledW, scaledH,
                                                  AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!is->displayScaler)
         return;
-    uint8_t* target[4] = {surface->pixels.data() + static_cast<size_t>(p.y) * surface->pitch + static_cast<size_t>(p.x) * 3,
-                          nullptr, nullptr, nullptr};
-    const int targetPitch[4] = {surface->pitch, 0, 0, 0};
+    uint8_t* place = surface->pixels.data() + static_cast<size_t>(p.y) * surface->pitch + static_cast<size_t>(p.x) * 3;
+    if (rotation == 0) {
+        uint8_t* target[4] = {place, nullptr, nullptr, nullptr};
+        const int targetPitch[4] = {surface->pitch, 0, 0, 0};
+        sws_scale(is->displayScaler.get(), frame->data, frame->linesize, 0, frame->height, target, targetPitch);
+        return;
+    }
+    const int scaledPitch = scaledW * 3;
+    is->turnBuffer.resize(static_cast<size_t>(scaledPitch) * scaledH);
+    uint8_t* target[4] = {is->turnBuffer.data(), nullptr, nullptr, nullptr};
+    const int targetPitch[4] = {scaledPitch, 0, 0, 0};
     sws_scale(is->displayScaler.get(), frame->data, frame->linesize, 0, frame->height, target, targetPitch);
+    fw::TurnPicture(is->turnBuffer.data(), scaledW, scaledH, scaledPitch, place, surface->pitch, rotation);
 }
 
 void FreeSlot(VideoState* is)
@@ -267,5 +292,5 @@ int capture_a_picture(VideoState* is, const char* path)
         return 0;
     const AVFrame* picture = is->currentPicture.get();
     return write_bitmap_file(path, picture, is->currentAspect, picture->width, picture->height,
-                             static_cast<AVPixelFormat>(picture->format));
+                             static_cast<AVPixelFormat>(picture->format), is->currentRotation);
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 using namespace fwtest;
 
@@ -230,6 +231,22 @@ TEST_F(PlayerEngineTest, PicturesThatChangeSizeInMidStreamKeepPlaying)
     // The larger pictures are scaled into the same surface: the last one shows index 24 of
     // the second part.
     EXPECT_EQ(ShownIndex(), kIndexedRate - 1);
+}
+
+TEST_F(PlayerEngineTest, PicturesMarkedAsTurnedAreShownUpright)
+{
+    PlayUntilShowing(s_media->TurnedQuarter());
+    SleepMs(600);
+    const int shown = ShownIndexTurned();
+    EXPECT_NEAR(shown, IndexAt(avp_get_cur_pos()), 3) << "the picture is not turned as its display matrix says";
+    // Snapshots are turned as they are shown: 120 wide, 160 high.
+    const std::string path = s_media->dir + "/turned.bmp";
+    ASSERT_EQ(avp_capture(path.c_str()), 1);
+    std::ifstream bmp(path, std::ios::binary);
+    unsigned char header[26] = {};
+    bmp.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(header[18] | (header[19] << 8), kIndexedHeight);
+    EXPECT_EQ(header[22] | (header[23] << 8), kIndexedWidth);
 }
 
 TEST_F(PlayerEngineTest, FilesThatCannotBePlayedEndTheLoopBySelf)

@@ -175,6 +175,52 @@ TEST_F(BitmapWriterTest, DvdTitlesAreWrittenAtTheirStoredShape)
     EXPECT_EQ(bmp.size(), 54u + 856u * 3u * 480u);
 }
 
+TEST(TurnPictureTest, QuarterTurnsMoveEveryPixelWhereItBelongs)
+{
+    // A 3 x 2 picture whose pixels are numbered 1..6 (row by row), one byte each of B, G, R.
+    //   1 2 3
+    //   4 5 6
+    uint8_t picture[2][9];
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            std::memset(&picture[y][x * 3], 1 + y * 3 + x, 3);
+    struct Case {
+        int rotation;
+        int width, height;
+        std::vector<int> expected;   // row by row
+    };
+    const Case cases[] = {
+        {90, 2, 3, {4, 1, 5, 2, 6, 3}},
+        {180, 3, 2, {6, 5, 4, 3, 2, 1}},
+        {270, 2, 3, {3, 6, 2, 5, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        std::vector<uint8_t> turned(static_cast<size_t>(c.width) * 3 * c.height);
+        fw::TurnPicture(&picture[0][0], 3, 2, 9, turned.data(), c.width * 3, c.rotation);
+        std::vector<int> got;
+        for (size_t i = 0; i < turned.size(); i += 3)
+            got.push_back(turned[i]);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(BitmapWriterTest, TurnedPicturesAreWrittenTurned)
+{
+    const ffmpeg::FramePtr frame = RgbPicture(8, 4, kRed, kBlue);
+    const std::string path = m_dir + "/turned.bmp";
+    ASSERT_EQ(write_bitmap_file(path.c_str(), frame.get(), 1.0f, 8, 4, AV_PIX_FMT_RGB24, 90), 1);
+    const std::vector<uint8_t> bmp = ReadBytes(path);
+    EXPECT_EQ(Little32(bmp, 18), 4u);
+    EXPECT_EQ(Little32(bmp, 22), 8u);
+    // Turned clockwise, the red top half lies on the right: the first stored row (the bottom
+    // one) is blue on the left, red on the right.
+    EXPECT_EQ(bmp[54 + 0], 255);
+    EXPECT_EQ(bmp[54 + 2], 0);
+    EXPECT_EQ(bmp[54 + 3 * 3 + 0], 0);
+    EXPECT_EQ(bmp[54 + 3 * 3 + 2], 255);
+}
+
 TEST_F(BitmapWriterTest, PathsAreCheckedFirst)
 {
     const ffmpeg::FramePtr frame = RgbPicture(4, 4, kRed, kBlue);

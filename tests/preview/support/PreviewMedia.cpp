@@ -79,6 +79,12 @@ std::string PreviewMedia::SizeChange() const
     return joined;
 }
 
+std::string PreviewMedia::TurnedQuarter() const
+{
+    const std::string upright = PicturesOnly(2);
+    return MakeMedia(dir, "turned.mp4", "-i '" + upright + "' -c copy -metadata:s:v:0 rotate=90");
+}
+
 std::string PreviewMedia::Red(int width, int height) const
 {
     return MakeMedia(dir, "red" + std::to_string(width) + "x" + std::to_string(height) + ".mp4",
@@ -125,6 +131,33 @@ int ShownIndex()
         for (int bit = 0; bit < 10; ++bit) {
             const int x = left + (2 * bit + 1) * width / 20;
             if (row[x * 3 + 1] > 128)
+                index |= 1 << bit;
+        }
+    }
+    avp_unlock();
+    return index;
+}
+
+int ShownIndexTurned()
+{
+    const unsigned char* pixels = avp_lock();
+    const fw::PlayerSurface* surface = fw::LockedScreen();
+    int index = -1;
+    if (pixels && surface && surface->w > 0 && surface->h > 0) {
+        // Turned, the picture is 3:4.
+        const float aspect = static_cast<float>(kIndexedHeight) / kIndexedWidth;
+        int height = surface->h;
+        int width = static_cast<int>(static_cast<float>(height) * aspect) & ~2;
+        if (width > surface->w) {
+            width = surface->w;
+            height = static_cast<int>(static_cast<float>(width) / aspect) & ~2;
+        }
+        const int centre = (surface->w - width) / 2 + width / 2;
+        const int top = (surface->h - height) / 2;
+        index = 0;
+        for (int bit = 0; bit < 10; ++bit) {
+            const int y = top + height - 1 - (2 * bit + 1) * height / 20;
+            if (pixels[static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(centre) * 3 + 1] > 128)
                 index |= 1 << bit;
         }
     }

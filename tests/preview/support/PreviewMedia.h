@@ -28,7 +28,8 @@ struct PreviewMedia {
     std::string UnknownLength(int seconds = 2) const;   // raw H.264: no length in the file
     std::string SoundStartsLater() const;               // .mkv: sound from 1.5 s on, pictures from 0, 4 s
     std::string PicturesStartLater() const;            // .mkv: pictures from 1.5 s on, sound from 0, 4 s
-    std::string SizeChange() const;                     // MPEG TS: 1 s at 160x120, then 1 s at 320x240
+    std::string SizeChange() const;
+    std::string TurnedQuarter() const;                  // .mp4 whose display matrix turns its pictures a quarter counter-clockwise                     // MPEG TS: 1 s at 160x120, then 1 s at 320x240
     std::string Red(int width, int height) const;      // one second of pure red pictures, .mp4
     std::string Corrupt() const;                        // random bytes named .mp4
     std::string TextFile() const;                       // a text file named .avi
@@ -37,6 +38,9 @@ struct PreviewMedia {
 // The index shown on the surface (read under avp_lock) by an indexed picture of 4:3 shape,
 // wherever the player placed it; -1 without a surface.
 int ShownIndex();
+// The index shown by an indexed picture turned a quarter counter-clockwise (its bars lying
+// across, bit 0 at the bottom); -1 without a surface.
+int ShownIndexTurned();
 // The mean of every byte of the surface: 0 for black; -1 without a surface.
 double SurfaceBrightness();
 
