@@ -37,7 +37,7 @@ struct PlaybackStats {
     // Pictures shown more than half a picture's time after they were due (not counting the
     // first picture after the start or a seek, which is due when it arrives).
     int64_t latePictures = 0;
-    double worstLatenessSeconds = 0;
+    double worstLatenessSeconds = 0;   // the latest any picture (but those first ones) came
     double soundSecondsPlayed = 0;   // decoded sound handed to the output (no silence)
 
     // The two clocks, in seconds of the stream, for measuring how well they agree: the picture

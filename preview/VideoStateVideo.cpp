@@ -262,9 +262,10 @@ int64_t video_refresh(VideoState* is)
         is->lastDelay = delay;
         is->lastPts = pts;
         const double lateness = now - is->frameTimer;
-        if (!first && !fast && lateness > delay / 2) {
-            ++is->stats.latePictures;
+        if (!first && !fast) {
             is->stats.worstLatenessSeconds = std::max(is->stats.worstLatenessSeconds, lateness);
+            if (lateness > delay / 2)
+                ++is->stats.latePictures;
         }
         is->frameTimer += delay;
         if (now - is->frameTimer > kResyncSeconds)
