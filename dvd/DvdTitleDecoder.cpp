@@ -18,6 +18,9 @@ constexpr int64_t kSecond = DvdTimeline::kTicksPerSecond;
 // Sound is stored up to about a second away from its pictures; a track that has been silent for
 // longer than this behind the pictures is filled with silence, so both streams go on together.
 constexpr int64_t kLongestSoundLag = 2 * kSecond;
+// How many pieces wait for the other stream to catch up at most: about two seconds.
+constexpr size_t kMostPicturesWaiting = 64;
+constexpr size_t kMostSoundWaiting = 128;
 // How many sectors of the title's start are checked before it is opened: a VOBU or more.
 constexpr int kCheckedSectors = 32;
 // The navigation packet's presentation control information, as the demuxer hands it out after
@@ -161,6 +164,17 @@ bool DvdTitleDecoder::TakeReady(DvdFrame& frame)
         return false;
     const bool picture =
         m_sounds.empty() || (!m_pictures.empty() && m_pictures.front().ticks <= m_sounds.front().ticks);
+    // Pieces go out in the order they play: the sound of a title is stored up to a second after
+    // its pictures, so a picture waits until the sound of its time is decoded too (and sound for
+    // its pictures), within limits, so that a player or a converter gets both streams together.
+    if (!m_ended && !m_failed) {
+        const bool soundBehind = m_soundStreamId != DvdTitleSet::kNoSound &&
+            m_pictures.front().ticks >= m_sound.NextTicks() && m_pictures.size() < kMostPicturesWaiting;
+        const bool picturesBehind =
+            m_sounds.front().ticks >= m_clock.NextSlotTicks() && m_sounds.size() < kMostSoundWaiting;
+        if (picture ? soundBehind : picturesBehind)
+            return false;
+    }
     std::deque<DvdFrame>& queue = picture ? m_pictures : m_sounds;
     frame = std::move(queue.front());
     queue.pop_front();

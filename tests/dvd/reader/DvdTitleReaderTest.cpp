@@ -229,6 +229,10 @@ TEST_F(DvdTitleReaderTest, PacketsAreStampedAtTheDeclaredRatesToTheEndOfTheTitle
             samples += block.size / 4;
         }
         EXPECT_NEAR(read.SoundSeconds(48000), seconds, 0.05);
+        // Pictures and sound come in the order they play, though the title stores its sound
+        // later than its pictures.
+        for (size_t i = 1; i < read.packets.size(); ++i)
+            ASSERT_GE(read.packets[i].pts, read.packets[i - 1].pts - 1) << "packet " << i;
     }
 }
 
