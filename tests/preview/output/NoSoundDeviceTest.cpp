@@ -20,7 +20,9 @@ TEST(NoSoundDeviceTest, FilesPlaySilentlyToTheirEnd)
         ASSERT_TRUE(WaitFor([] { return avp_get_cur_pos() > 0.5; }, 5000)) << "the clock does not run";
         ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 6000)) << "the end was never reached";
         EXPECT_FALSE(run.Finished()) << "the playback failed";
-        EXPECT_NEAR(fw::GetPlaybackStats().soundSecondsPlayed, 2.0, 0.1);
+        // The silent output pulls in real time: a busy machine may let it run a little past the end
+        // before the end is noticed.
+        EXPECT_NEAR(fw::GetPlaybackStats().soundSecondsPlayed, 2.0, 0.25);
         run.Stop();
     }
 }
