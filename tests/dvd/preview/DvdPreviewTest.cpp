@@ -53,10 +53,14 @@ TEST_F(DvdPreviewTest, ASeekWhilePlayingGoesToItsPlace)
     avp_set_cur_pos(2.5);
     ASSERT_TRUE(WaitFor([] { return avp_get_cur_pos() >= 2.0 && avp_get_cur_pos() < 3.5; }, 5000))
         << "at " << avp_get_cur_pos();
-    // Sound goes on with the pictures from the new place at once.
-    SleepMs(300);
+    // Sound goes on with the pictures from the new place, and in step with them. A busy machine
+    // (the sanitizer runs) may take a while to get the sound output going again, so wait for it
+    // rather than for a fixed time.
+    const double soundBefore = fw::GetPlaybackStats().soundSecondsPlayed;
+    ASSERT_TRUE(WaitFor([soundBefore] { return fw::GetPlaybackStats().soundSecondsPlayed > soundBefore + 0.3; },
+                        5000))
+        << "no sound after the seek";
     const fw::PlaybackStats stats = fw::GetPlaybackStats();
-    EXPECT_GT(stats.soundSecondsPlayed, 0.1);
     EXPECT_NEAR(stats.audioClock, stats.videoClock, 0.1);
     EXPECT_GT(avp_get_cur_pos(), 2.0);
 }
