@@ -5,6 +5,7 @@
 #include "engine/FailureText.h"
 #include "engine/MediaTime.h"
 #include "engine/ProgressReporter.h"
+#include "engine/StopRequest.h"
 #include "engine/TextFormat.h"
 #include "media/FileStatus.h"
 
@@ -198,7 +199,7 @@ bool ConversionPass::ConvertPackets(double sourceStart)
     m_reporter.StartTicking();
     for (;;) {
         if (StopRequested())
-            return false;
+            return !Abandoned();
         const bool allDone = std::all_of(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return lane.done; });
         if (allDone)
             return true;
@@ -230,10 +231,11 @@ bool ConversionPass::FlushLanes()
             return false;
         frames += lane.framesEncoded;
     }
-    if (StopRequested())
+    if (Abandoned())
         return false;
     if (frames == 0) {
-        m_reporter.Error("nothing was converted: the source holds no pictures or sound in the chosen range");
+        m_reporter.Error(m_stopped ? "the conversion was stopped before anything was converted"
+                                   : "nothing was converted: the source holds no pictures or sound in the chosen range");
         return false;
     }
     return true;
@@ -437,11 +439,26 @@ void ConversionPass::WaitForRealTime(const AVPacket* packet)
 
 bool ConversionPass::StopRequested()
 {
-    if (m_stopRequest && *m_stopRequest) {
-        m_reporter.Error("the conversion was stopped");
+    switch (ReadStopRequest(m_stopRequest)) {
+    case StopRequest::None:
+        return false;
+    case StopRequest::FinishTarget:
+        if (!m_stopped && Writes())
+            m_reporter.Warning("the conversion was asked to stop: what was converted so far is finished and kept");
+        m_stopped = true;
         return true;
+    case StopRequest::Abandon:
+        break;
     }
-    return false;
+    return true;
+}
+
+bool ConversionPass::Abandoned()
+{
+    if (ReadStopRequest(m_stopRequest) != StopRequest::Abandon)
+        return false;
+    m_reporter.Error("the conversion was stopped");
+    return true;
 }
 
 void ConversionPass::ReportProgress(bool force)

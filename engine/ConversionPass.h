@@ -29,16 +29,19 @@ class ProgressReporter;
 
 class ConversionPass {
 public:
-    // `stopRequest` becomes non-zero when the process is asked to end (SIGTERM and the like).
-    // `statsIn`: in the second of two passes, the first pass's video statistics.
+    // `stopRequest` holds what signals asked for (see StopRequest). `statsIn`: in the second of two passes, the first pass's video statistics.
     ConversionPass(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest,
         PassRole role, std::string statsIn = std::string());
     ConversionPass(const ConversionPass&) = delete;
     ConversionPass& operator=(const ConversionPass&) = delete;
 
     // Runs the pass, once; true when it did all it should (a writing pass: the target is
-    // complete and in place). False after an error line.
+    // complete and in place). False after an error line. A request to finish the target ends
+    // reading early: what was converted is then flushed and written as a complete target, and
+    // the pass counts as done (see Stopped). A request to abandon fails the pass.
     bool Run();
+    // Whether a request to stop ended reading before the end of the range.
+    bool Stopped() const { return m_stopped; }
 
     // Seconds of the source the pass converts; known once Run has opened the source.
     double ExpectedSeconds() const { return m_expectedSeconds; }
@@ -105,7 +108,10 @@ private:
     void NoteSourceReach(const AVPacket* packet, double sourceStart);
     bool SourceEndedWhole(double sourceStart);
     void WaitForRealTime(const AVPacket* packet);
+    // Reads the stop flag: true when reading should end (a request to finish the target sets
+    // m_stopped); an abandoned conversion reports it in an error line.
     bool StopRequested();
+    bool Abandoned();
     void ReportProgress(bool force);
 
     const EngineOptions& m_options;
@@ -131,6 +137,7 @@ private:
     double m_expectedSeconds = 0.0;
     double m_startSeconds = 0.0; // where the pass starts in the source (the asked start, or earlier)
     bool m_decodeErrorReported = false;
+    bool m_stopped = false;      // a request to stop ended reading early
     int64_t m_realTimeStart = 0;
     double m_sourceReach = 0.0;  // seconds of the source read so far, from its first timestamp
 };

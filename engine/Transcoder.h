@@ -13,14 +13,22 @@ class ProgressReporter;
 
 class Transcoder {
 public:
-    // `stopRequest` becomes non-zero when the process is asked to end (SIGTERM and the like).
+    enum class Outcome {
+        Complete,    // the target is complete and in place
+        StoppedKept, // a request to stop ended the conversion early; the target, finished and in
+                     // place, holds what was converted up to then
+        Failed,      // after an error line; no target was written
+    };
+
+    // `stopRequest` holds what signals asked for (see StopRequest).
     Transcoder(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest);
 
-    // Converts; true only when the target is complete and in place.
-    bool Run();
+    // Converts.
+    Outcome Run();
 
 private:
-    bool RunTwoPasses();
+    Outcome RunOnePass();
+    Outcome RunTwoPasses();
     // The "-benchmark" line: the processor time and peak memory this process used.
     void ReportCpuTime();
 

@@ -45,6 +45,10 @@ bool EngineProcess::Start(const std::string& program, const std::vector<std::str
 {
     m_stdoutPath = outputDir + "/engine.stdout";
     m_stderrPath = outputDir + "/engine.stderr";
+    // Emptied here, not in the child: a caller that reads them right after the start must not
+    // see an earlier run's lines.
+    std::ofstream(m_stdoutPath, std::ios::trunc);
+    std::ofstream(m_stderrPath, std::ios::trunc);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
