@@ -64,6 +64,12 @@ private:
         bool done = false;                  // the filters ended (trim end, frame limit): ignore further input
         int64_t framesEncoded = 0;
         double position = 0.0;              // seconds of the target encoded so far
+        double firstTime = -1.0;            // where the first encoded frame begins; -1 before one
+        // A silent sound track made here for a target that needs sound the source lacks: no
+        // source stream; `decoder` only describes the silence (it is never opened).
+        bool silent = false;
+        bool silenceStarted = false;
+        int64_t silenceNext = 0;            // the next silent sample, in the silence's rate
     };
 
     // Where the pass's timestamps start and where its trim filters cut, in seconds.
@@ -79,9 +85,17 @@ private:
 
     // The encoders for the target (null where it takes no such stream); false after an error line.
     bool ChooseEncoders(const AVOutputFormat* muxer, PerKind<const AVCodec*>& codecs);
-    bool HasStreamsTheFormatNeeds(const AVOutputFormat* muxer, const PerKind<const AVCodec*>& codecs);
-    // Leaves unread what the target does not take, and makes a lane with an open decoder for the rest.
+    // Checks that the target gets the streams its format needs: a PSP video without sound gets a
+    // silent sound track (its audio encoder is added to `codecs`); false after an error line.
+    bool ProvideStreamsTheFormatNeeds(const AVOutputFormat* muxer, PerKind<const AVCodec*>& codecs);
+    // Leaves unread what the target does not take, and makes a lane with an open decoder for the
+    // rest (and one for the silent sound track).
     bool OpenDecoders(const PerKind<const AVCodec*>& codecs, const PassTiming& timing);
+    bool AddSilentLane(const AVCodec* encoder);
+    // Feeds the silent lane silence up to `seconds` of the target, from where the picture begins.
+    bool FillSilence(Lane& lane, double seconds);
+    Lane* SilentLane();
+    const Lane* VideoLane() const;
     bool OpenTarget(const AVOutputFormat* muxer);
     bool SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRange trim);
 
@@ -133,11 +147,13 @@ private:
     ffmpeg::FramePtr m_decoded;
     ffmpeg::FramePtr m_filtered;
     ffmpeg::PacketPtr m_encoded;
+    ffmpeg::FramePtr m_silence;
 
     double m_expectedSeconds = 0.0;
     double m_startSeconds = 0.0; // where the pass starts in the source (the asked start, or earlier)
     bool m_decodeErrorReported = false;
     bool m_stopped = false;      // a request to stop ended reading early
+    bool m_silentSound = false;  // the target gets a silent sound track
     int64_t m_realTimeStart = 0;
     double m_sourceReach = 0.0;  // seconds of the source read so far, from its first timestamp
 };

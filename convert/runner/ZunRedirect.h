@@ -73,7 +73,8 @@ public:
     void KillChildProcess();
 
     // How long a stopped engine may take to finish its target before it is killed.
-    static constexpr std::chrono::milliseconds kStopGrace{8000};
+    // Four HD jobs stopped at once on a busy machine finish in about 3.5 s.
+    static constexpr std::chrono::milliseconds kStopGrace{10000};
     // Another grace for this runner's next stop (tests).
     void SetStopGrace(std::chrono::milliseconds grace);
 
