@@ -12,7 +12,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using fwtest::EngineProcess;
@@ -194,3 +198,69 @@ TEST(PspSilentSound, FollowsTheProfileAndThePicture)
 }
 
 } // namespace
+
+namespace {
+
+// Joins files end to end, byte by byte, as a recorder or "cat" does.
+std::string Join(const std::string& dir, const std::string& name, const std::vector<std::string>& parts)
+{
+    const std::string joined = dir + "/" + name;
+    std::ofstream out(joined, std::ios::binary);
+    for (const std::string& part : parts)
+        out << std::ifstream(part, std::ios::binary).rdbuf();
+    return joined;
+}
+
+} // namespace
+
+// A transport stream joined from two parts of different picture sizes and sound layouts and
+// rates (an SD break in an HD recording, joined files): every picture that reaches the target has
+// the target's size, every sound its format, the whole length is converted and plays cleanly;
+// whether the second part's clock goes on or starts again.
+TEST(ChangesMidStream, PictureSizeAndSoundLayoutKeepTheTargets)
+{
+    const std::string dir = fwtest::ScratchDir("engine_mid_stream_changes");
+    const std::string first = fwtest::MakeMedia(dir, "first.ts",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 3 -ac 2 "
+        "-c:v mpeg2video -c:a mp2");
+    const std::string goesOn = fwtest::MakeMedia(dir, "second-goes-on.ts",
+        "-f lavfi -i testsrc2=size=176x144:rate=25 -f lavfi -i sine=frequency=880:sample_rate=44100 -t 3 -ac 1 "
+        "-c:v mpeg2video -c:a mp2 -output_ts_offset 3");
+    const std::string restarts = fwtest::MakeMedia(dir, "second-restarts.ts",
+        "-f lavfi -i testsrc2=size=176x144:rate=25 -f lavfi -i sine=frequency=880:sample_rate=44100 -t 3 -ac 1 "
+        "-c:v mpeg2video -c:a mp2");
+    const std::string sources[] = { Join(dir, "recording.ts", { first, goesOn }), Join(dir, "joined.ts", { first, restarts }) };
+
+    struct Case {
+        const char* name;
+        const char* options; // "-s" as the conversion list passes it: the first picture's size for "Auto"
+        const char* target;
+        int width;
+        int height;
+        int sampleRate;
+        int channels;
+    } const cases[] = {
+        { "auto size", "-s 320x240 -t 0.00", "auto.mp4", 320, 240, 48000, 2 },
+        { "size unknown", "-vcodec mpeg4 -acodec pcm_s16le -t 0.00", "kept.avi", 320, 240, 48000, 2 },
+        { "other size", "-vcodec mpeg4 -s 352x288 -acodec mp2 -ar 44100 -ac 1 -t 0.00", "other.avi", 352, 288, 44100, 1 },
+    };
+    for (const std::string& source : sources) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(source + ": " + c.name);
+            const std::string target = dir + "/" + fs::path(source).stem().string() + "-" + c.target;
+            EngineProcess engine;
+            ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, "", target), dir, &engine))
+                << engine.Stderr();
+            EXPECT_NE(std::string::npos, engine.Stderr().find("|Warning>>> the picture changes from 320x240"))
+                << engine.Stderr();
+            const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
+            ASSERT_TRUE(decoded.opened);
+            EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+            EXPECT_EQ((std::set<std::pair<int, int>> { { c.width, c.height } }), decoded.pictureSizes);
+            EXPECT_EQ((std::set<std::pair<int, int>> { { c.sampleRate, c.channels } }), decoded.soundShapes);
+            EXPECT_NEAR(6.0, decoded.videoEnd, 0.15);
+            EXPECT_NEAR(6.0, decoded.audioEnd, 0.15);
+            EXPECT_GE(decoded.pictures, 145);
+        }
+    }
+}
