@@ -12,17 +12,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace tezo {
 
 ConversionPass::ConversionPass(const EngineOptions& options, ProgressReporter& reporter,
-    const volatile std::sig_atomic_t* stopRequest, PassRole role, std::string statsIn)
+    const volatile std::sig_atomic_t* stopRequest, PassRole role, std::string statsIn, std::string statsFile)
     : m_options(options)
     , m_reporter(reporter)
     , m_stopRequest(stopRequest)
     , m_role(role)
     , m_statsIn(std::move(statsIn))
+    , m_statsFile(std::move(statsFile))
     , m_read(ffmpeg::MakePacket())
     , m_decoded(ffmpeg::MakeFrame())
     , m_filtered(ffmpeg::MakeFrame())
@@ -72,10 +72,8 @@ bool ConversionPass::Run()
     m_input.SeekTo(m_startSeconds, m_reporter);
     if (!ConvertPackets(timing.sourceStart) || !FlushLanes())
         return false;
-    if (!Writes()) {
-        WritePassLog();
+    if (!Writes())
         return true;
-    }
     if (!m_output->Finish(m_reporter))
         return false;
     m_reporter.StopTicking();
@@ -228,7 +226,8 @@ bool ConversionPass::SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRang
     if (!chain || !lane.filter.Build(lane.kind, decoder, lane.sourceTimeBase, *chain, m_reporter))
         return false;
     lane.encoder = video
-        ? EncoderOpener::OpenVideo(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_role, m_statsIn, m_reporter)
+        ? EncoderOpener::OpenVideo(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_role, m_statsIn,
+              m_statsFile, m_reporter)
         : EncoderOpener::OpenAudio(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_reporter);
     if (!lane.encoder)
         return false;
@@ -472,14 +471,6 @@ void ConversionPass::CollectStats(const AVCodecContext* encoder)
 {
     if (encoder->stats_out && (encoder->flags & AV_CODEC_FLAG_PASS1))
         m_statsOut += encoder->stats_out;
-}
-
-void ConversionPass::WritePassLog() const
-{
-    if (m_options.passLogFile.empty())
-        return;
-    std::ofstream log(m_options.passLogFile + "-0.log", std::ios::binary);
-    log << m_statsOut;
 }
 
 void ConversionPass::NoteDamagedData(int errorCode)

@@ -29,9 +29,11 @@ class ProgressReporter;
 
 class ConversionPass {
 public:
-    // `stopRequest` holds what signals asked for (see StopRequest). `statsIn`: in the second of two passes, the first pass's video statistics.
+    // `stopRequest` holds what signals asked for (see StopRequest). `statsIn`: in the second of
+    // two passes, the first pass's video statistics. `statsFile`: in both passes, where a video
+    // encoder that keeps its statistics in a file of its own keeps them (see PassStatsFile).
     ConversionPass(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest,
-        PassRole role, std::string statsIn = std::string());
+        PassRole role, std::string statsIn = std::string(), std::string statsFile = std::string());
     ConversionPass(const ConversionPass&) = delete;
     ConversionPass& operator=(const ConversionPass&) = delete;
 
@@ -109,7 +111,6 @@ private:
     bool EncodeFrame(Lane& lane, AVFrame* frame);
     bool Flush(Lane& lane);
     void CollectStats(const AVCodecContext* encoder);
-    void WritePassLog() const;
 
     // Warns once per pass that the source has damaged data, which is skipped.
     void NoteDamagedData(int errorCode);
@@ -134,6 +135,7 @@ private:
     const PassRole m_role;
     // Read by the second pass's video encoder: declared before the lanes, so that it outlives them.
     const std::string m_statsIn;
+    const std::string m_statsFile;
     std::string m_statsOut;
 
     // The lanes decode from the source and write into the target: declared after both, so that

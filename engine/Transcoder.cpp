@@ -2,6 +2,7 @@
 
 #include "engine/ConversionPass.h"
 #include "engine/MediaTime.h"
+#include "engine/PassStatsFile.h"
 #include "engine/ProgressReporter.h"
 #include "engine/TextFormat.h"
 
@@ -42,11 +43,14 @@ Transcoder::Outcome Transcoder::RunTwoPasses()
 {
     // Each pass reports half of the time line. The first pass is gone, with its source and
     // encoders, before the second begins.
+    const PassStatsFile statsFile(m_options);
+    if (!statsFile.CanBeWritten(m_reporter))
+        return Outcome::Failed;
     std::string stats;
     double firstSeconds = 0.0;
     {
         m_reporter.SetTimeScale(0.0, 0.5);
-        ConversionPass first(m_options, m_reporter, m_stopRequest, PassRole::First);
+        ConversionPass first(m_options, m_reporter, m_stopRequest, PassRole::First, std::string(), statsFile.Path());
         if (!first.Run())
             return Outcome::Failed;
         if (first.Stopped()) {
@@ -58,7 +62,7 @@ Transcoder::Outcome Transcoder::RunTwoPasses()
         firstSeconds = first.ExpectedSeconds();
     }
     m_reporter.SetTimeScale(firstSeconds / 2.0, 0.5);
-    ConversionPass second(m_options, m_reporter, m_stopRequest, PassRole::Second, std::move(stats));
+    ConversionPass second(m_options, m_reporter, m_stopRequest, PassRole::Second, std::move(stats), statsFile.Path());
     if (!second.Run())
         return Outcome::Failed;
     return second.Stopped() ? Outcome::StoppedKept : Outcome::Complete;

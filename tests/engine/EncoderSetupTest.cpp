@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -225,7 +226,7 @@ TEST_F(EncoderSetup, OpensEncodersForWhatTheFiltersDeliver)
     ASSERT_TRUE(videoFilter.Build(StreamKind::Video, picture.get(), AVRational { 1, 25 },
         "scale=160:120,fps=fps=25/1,format=pix_fmts=yuv420p", reporter));
     const ffmpeg::CodecContextPtr video = tezo::EncoderOpener::OpenVideo(options, Encoder("mpeg4"), videoFilter.Sink(),
-        Muxer("mp4"), tezo::PassRole::First, std::string(), reporter);
+        Muxer("mp4"), tezo::PassRole::First, std::string(), std::string(), reporter);
     ASSERT_NE(nullptr, video);
     EXPECT_EQ(160, video->width);
     EXPECT_EQ(120, video->height);
@@ -245,10 +246,31 @@ TEST_F(EncoderSetup, OpensEncodersForWhatTheFiltersDeliver)
     EXPECT_EQ(1152, audio->frame_size);
     EXPECT_EQ(0, reporter.ErrorCount());
 
+    // An encoder that keeps its two-pass statistics in a file of its own is told which.
+    if (const AVCodec* x264 = Encoder("libx264")) {
+        tezo::ProgressReporter quiet;
+        const ffmpeg::CodecContextPtr nowhere = tezo::EncoderOpener::OpenVideo(options, x264, videoFilter.Sink(),
+            Muxer("mp4"), tezo::PassRole::First, std::string(), "/nonexistent/.clip.mp4.tezo-1-pass.log", quiet);
+        EXPECT_EQ(nullptr, nowhere) << "a folder that does not exist cannot take them";
+        EXPECT_EQ(1, quiet.ErrorCount());
+        const std::string file = testing::TempDir() + "/.stats-of-this-job";
+        {
+            const ffmpeg::CodecContextPtr first = tezo::EncoderOpener::OpenVideo(options, x264, videoFilter.Sink(),
+                Muxer("mp4"), tezo::PassRole::First, std::string(), file, quiet);
+            ASSERT_NE(nullptr, first);
+            uint8_t* stats = nullptr;
+            ASSERT_GE(av_opt_get(first->priv_data, "stats", 0, &stats), 0);
+            EXPECT_STREQ(file.c_str(), reinterpret_cast<const char*>(stats));
+            av_free(stats);
+        }
+        for (const char* suffix : { "", ".temp", ".mbtree", ".mbtree.temp" })
+            std::remove((file + suffix).c_str());
+    }
+
     // A value the encoder refuses: no encoder, and an error line.
     options.videoEncoder.push_back({ "b", "b", "fast" });
     EXPECT_EQ(nullptr, tezo::EncoderOpener::OpenVideo(options, Encoder("mpeg4"), videoFilter.Sink(), Muxer("mp4"),
-                           tezo::PassRole::Single, std::string(), reporter));
+                           tezo::PassRole::Single, std::string(), std::string(), reporter));
     EXPECT_EQ(1, reporter.ErrorCount());
 }
 

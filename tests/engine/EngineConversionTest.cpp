@@ -3,6 +3,7 @@
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
+#include "media/FFmpeg.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -477,4 +478,69 @@ TEST_F(EngineConversion, KilledOrAbandonedRunLeavesTheOldTargetAndNoLeftovers)
         EXPECT_EQ("older file", ReadText(target));
         EXPECT_EQ(std::vector<std::string> { "old.mp4" }, FolderEntries(m_dir));
     }
+}
+
+// A two-pass run with libx264 (which keeps its statistics in files of its own) writes nothing into
+// its working folder and leaves nothing beside the target: not after success, nor after a failure
+// or a stop; the statistics are named after the "passlogfile" option where given, and two runs
+// at once in one working folder do not share theirs.
+TEST_F(EngineConversion, TwoPassStatisticsStayBesideTheTargetAndGo)
+{
+    if (!avcodec_find_encoder_by_name("libx264"))
+        GTEST_SKIP() << "no libx264";
+    const std::string work = Target("work");
+    const std::string out = Target("out");
+    fs::create_directories(work);
+    fs::create_directories(out);
+    const auto run = [&](const std::vector<std::string>& arguments, EngineProcess& engine) {
+        engine.SetWorkingDir(work);
+        return engine.Start(EngineProcess::EnginePath(), arguments, m_dir);
+    };
+    const auto twoPass = [&](const std::string& options, const std::string& source, const std::string& target) {
+        return EngineProcess::ConversionArguments("-vcodec libx264 -b 300 -pass 2 " + options, source, "", target);
+    };
+
+    // Two at once, one of them naming its statistics.
+    EngineProcess first, second;
+    ASSERT_TRUE(run(twoPass("-t 0.00", g_clip, out + "/a.mp4"), first));
+    ASSERT_TRUE(run(twoPass("-passlogfile /nowhere/mylog -t 0.00", g_clip, out + "/b.mp4"), second));
+    bool namedStatisticsSeen = false;
+    for (int wait = 0; wait < 500 && !namedStatisticsSeen && second.State() != 0 && second.State() != 'Z'; ++wait) {
+        for (const std::string& name : FolderEntries(out))
+            namedStatisticsSeen = namedStatisticsSeen || name.rfind(".mylog.tezo-", 0) == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(0, first.Wait()) << first.Stderr();
+    EXPECT_EQ(0, second.Wait()) << second.Stderr();
+    EXPECT_TRUE(namedStatisticsSeen);
+    for (const char* name : { "a.mp4", "b.mp4" }) {
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(out + "/" + name);
+        EXPECT_TRUE(decoded.errors.empty()) << name << ": " << decoded.errors.front();
+        EXPECT_NEAR(3.0, decoded.videoEnd, 0.1) << name;
+    }
+    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4" }), FolderEntries(out));
+    EXPECT_TRUE(FolderEntries(work).empty());
+
+    // Stopped in its second pass: the target is kept, the statistics go.
+    EngineProcess stopped;
+    ASSERT_TRUE(run(twoPass("-re -t 0.00", g_clip, out + "/stopped.mp4"), stopped));
+    // Each pass reports half of the time line: beyond its middle, the second pass runs.
+    ASSERT_TRUE(WaitUntilConverted(stopped, 2.0)) << stopped.Stdout();
+    kill(stopped.Pid(), SIGTERM);
+    EXPECT_EQ(2, stopped.Wait()) << stopped.Stderr();
+    EXPECT_TRUE(fwtest::DecodeMedia(out + "/stopped.mp4").errors.empty());
+
+    // Failed: a source cut short is found out in the first pass.
+    const std::string cut = m_dir + "/cut";
+    const std::string cutClip = fwtest::MakeMedia(m_dir, "whole.avi",
+        "-f lavfi -i testsrc=size=176x144:rate=25 -t 6 -c:v mpeg4");
+    WriteText(cut + ".avi", ReadText(cutClip).substr(0, ReadText(cutClip).size() / 2));
+    EngineProcess failed;
+    ASSERT_TRUE(run(twoPass("-t 0.00", cut + ".avi", out + "/failed.mp4"), failed));
+    EXPECT_EQ(1, failed.Wait());
+    EXPECT_NE(std::string::npos, failed.Stderr().find("cut short")) << failed.Stderr();
+
+    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4", "stopped.mp4" }), FolderEntries(out));
+    EXPECT_TRUE(FolderEntries(work).empty());
+    EXPECT_FALSE(fs::exists("/nowhere"));
 }

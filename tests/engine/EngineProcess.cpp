@@ -62,6 +62,8 @@ bool EngineProcess::Start(const std::string& program, const std::vector<std::str
         const int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (!m_workingDir.empty() && chdir(m_workingDir.c_str()) != 0)
+            _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
