@@ -250,6 +250,40 @@ TEST_F(EndToEnd, StoppedJobsKeepWhatWasConverted)
     EXPECT_LT(Data(a).m_pRedir->GetSecondsEncoded(), 25) << "stopped well before the end";
 }
 
+// A PSP job stopped while it converts keeps its thumbnail (made before the job started) beside
+// the target it keeps, as the device needs them.
+TEST_F(EndToEnd, StoppedPspJobKeepsItsThumbnailAndTarget)
+{
+    const wxTreeItemId row = Add(m_bundle->MakeClip("psp-long.mp4", 30));
+    const wxString file = m_bundle->Resources() + "/profile/psp-realtime.pf";
+    wxFFile profileFile(file, "w");
+    profileFile.Write("[Main]\nName=PSP Realtime\nSName=PSP\nFormat=psp\nExtName=mp4\n"
+                      "[Parameter]\nt=0\nss=0\nre=0,,yes\nvcodec=0,,mpeg4\ns=0,,320x240\nacodec=0,,aac\n"
+                      "ar=0,,24000\nac=0,,2 (Stereo)\n");
+    profileFile.Close();
+    CProfileFromFile psp(file);
+    CProfile* copy = psp.Clone();
+    copy->SetOutputBaseName("psp-long");
+    Data(row).SetProfile(copy);
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(row).m_nState == MEDIA_CONVERTING && Data(row).m_pRedir &&
+               Data(row).m_pRedir->GetSecondsEncoded() > 1.5;
+    }, 30000));
+    YesToEverything yes;
+    EXPECT_TRUE(m_list->StopEncoding());
+    EXPECT_EQ(Data(row).m_nState, MEDIA_STOPPED);
+    ASSERT_TRUE(WaitFor([&] { return !Data(row).m_pRedir->IsEngineAlive(); }, 20000));
+    ExpectPlayableTarget(m_bundle->OutputDir() + "/psp-long.mp4", Data(row).m_pRedir->GetSecondsEncoded());
+    const wxString thumbnail = m_bundle->OutputDir() + "/psp-long.THM";
+    ASSERT_TRUE(wxFileName::FileExists(thumbnail));
+    wxFFile picture(thumbnail, "rb");
+    unsigned char magic[2] = {0, 0};
+    picture.Read(magic, 2);
+    EXPECT_EQ(magic[0], 0xFF);
+    EXPECT_EQ(magic[1], 0xD8) << "a JPEG picture";
+}
+
 TEST_F(EndToEnd, FailingSourceShowsItsErrorsWhenSelected)
 {
     const wxString clip = m_bundle->MakeClip("broken.mp4", 2);
