@@ -145,7 +145,8 @@ bool ConversionPass::ProvideStreamsTheFormatNeeds(const AVOutputFormat* muxer, P
         m_reporter.Error("the PSP format needs a sound stream, and it has no sound encoder");
         return false;
     }
-    m_reporter.Warning("the source has no sound: the PSP target gets a silent sound track");
+    m_reporter.Warning(std::string(m_options.noAudio ? "the sound is switched off" : "the source has no sound") +
+        ", and the PSP plays nothing without: the target gets a silent sound track");
     codecs[StreamKind::Audio] = choice.Codec();
     m_silentSound = true;
     return true;

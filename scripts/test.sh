@@ -28,7 +28,8 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_sanitized build-asan -DFW_SANITIZE=ON \
     profile_options_test profile_files_test test_probe \
     runner_lines_test runner_process_test runner_engine_test \
-    engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test
+    engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test \
+    engine_source_variety_test
 
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
   run_sanitized build-tsan -DFW_TSAN=ON \

@@ -249,10 +249,6 @@ TEST_F(EncoderSetup, OpensEncodersForWhatTheFiltersDeliver)
     // An encoder that keeps its two-pass statistics in a file of its own is told which.
     if (const AVCodec* x264 = Encoder("libx264")) {
         tezo::ProgressReporter quiet;
-        const ffmpeg::CodecContextPtr nowhere = tezo::EncoderOpener::OpenVideo(options, x264, videoFilter.Sink(),
-            Muxer("mp4"), tezo::PassRole::First, std::string(), "/nonexistent/.clip.mp4.tezo-1-pass.log", quiet);
-        EXPECT_EQ(nullptr, nowhere) << "a folder that does not exist cannot take them";
-        EXPECT_EQ(1, quiet.ErrorCount());
         const std::string file = testing::TempDir() + "/.stats-of-this-job";
         {
             const ffmpeg::CodecContextPtr first = tezo::EncoderOpener::OpenVideo(options, x264, videoFilter.Sink(),

@@ -177,7 +177,7 @@ TEST(PspSilentSound, FollowsTheProfileAndThePicture)
             kill(engine.Pid(), SIGTERM);
             ASSERT_EQ(2, engine.Wait()) << engine.Stderr();
         }
-        EXPECT_NE(std::string::npos, engine.Stderr().find("|Warning>>> the source has no sound")) << engine.Stderr();
+        EXPECT_NE(std::string::npos, engine.Stderr().find("the target gets a silent sound track")) << engine.Stderr();
         const fwtest::ProbedMedia media = fwtest::ProbeMedia(target);
         ASSERT_TRUE(media.opened);
         const fwtest::ProbedStream* video = media.Find("video");
