@@ -33,3 +33,11 @@ wxString fw::GetDefaultOutputFolder()
         name = FW_APP_NAME;
     return fw::GetDesktopVideosFolder() + "/" + name;
 }
+
+wxString fw::GetDefaultSnapshotFolder()
+{
+    wxString name = g_pref.GetAppName();
+    if (name.empty())
+        name = FW_APP_NAME;
+    return fw::GetDesktopPicturesFolder() + "/" + name;
+}

@@ -11,4 +11,7 @@ wxString GetDesktopPicturesFolder();
 // The default output folder: the videos folder followed by '/' and the application name.
 wxString GetDefaultOutputFolder();
 
+// The default snapshot folder: the pictures folder followed by '/' and the application name.
+wxString GetDefaultSnapshotFolder();
+
 } // namespace fw

@@ -1,49 +1,373 @@
+// The preview panel: construction, skin, layout, the buttons' rules and the playback.
 #include "preview/CPlayerWnd.h"
+#include "app/CAppPref.h"
+#include "app/FileSystemPath.h"
+#include "app/ZunLanguage.h"
 #include "app/skin/CSkinMgr.h"
+#include "controls/AButton.h"
+#include "convert/probe/MediaItemData.h"
+#include "preview/PlayerInterface.h"
+#include "preview/PreviewRows.h"
+#include "preview/SDLPanel.h"
+
 #include <wx/dc.h>
+#include <wx/slider.h>
+
 #include <algorithm>
 
+namespace {
+
+constexpr unsigned int kSnapshotTip = 701;
+constexpr unsigned int kSnapshotFolderTip = 702;
+constexpr unsigned int kCannotPlayText = 672;
+constexpr unsigned int kNothingPlayableText = 673;
+
+constexpr int kButtonSize = 48;
+constexpr int kSliderHeight = 16;
+// The slider's range while a playback runs: per cent of the length.
+constexpr int kSliderRange = 100;
+
+} // namespace
+
 wxBEGIN_EVENT_TABLE(CPlayerWnd, CSkinPanel)
+    EVT_UPDATE_UI(CPlayerWnd::ID_PLAY, CPlayerWnd::OnUpdatePlay)
+    EVT_UPDATE_UI(CPlayerWnd::ID_STOP, CPlayerWnd::OnUpdateStop)
+    EVT_UPDATE_UI(CPlayerWnd::ID_PAUSE, CPlayerWnd::OnUpdatePause)
+    EVT_UPDATE_UI(CPlayerWnd::ID_SLIDER, CPlayerWnd::OnUpdateSlider)
+    EVT_UPDATE_UI(CPlayerWnd::ID_SNAPSHOT, CPlayerWnd::OnUpdateSnapshot)
+    EVT_BUTTON(CPlayerWnd::ID_PLAY, CPlayerWnd::OnPlay)
+    EVT_BUTTON(CPlayerWnd::ID_STOP, CPlayerWnd::OnStop)
+    EVT_BUTTON(CPlayerWnd::ID_PAUSE, CPlayerWnd::OnPause)
+    EVT_BUTTON(CPlayerWnd::ID_SNAPSHOT, CPlayerWnd::OnSnapshot)
+    EVT_BUTTON(CPlayerWnd::ID_SNAPSHOT_FOLDER, CPlayerWnd::OnOpenSnapshotFolder)
+    EVT_COMMAND_SCROLL_THUMBTRACK(CPlayerWnd::ID_SLIDER, CPlayerWnd::OnSliderTrack)
+    EVT_COMMAND_SCROLL_THUMBRELEASE(CPlayerWnd::ID_SLIDER, CPlayerWnd::OnSliderRelease)
     EVT_SIZE(CPlayerWnd::OnSize)
+    EVT_MOVE(CPlayerWnd::OnMove)
     EVT_ERASE_BACKGROUND(CPlayerWnd::OnErase)
 wxEND_EVENT_TABLE()
 
-CPlayerWnd::CPlayerWnd(wxWindow* parent, wxWindowID id) : CSkinPanel(parent, id)
+CPlayerWnd::CPlayerWnd(wxWindow* parent, wxWindowID id)
+    : CSkinPanel(parent, id), m_refreshes([this](RefreshNotice notice) { OnRefreshNotice(notice); })
 {
+    ReadSpacing();
+    CreateChildren();
     g_skinMgr.AddItem(this);
 }
 
-void CPlayerWnd::StopPreview() {}
-
-void CPlayerWnd::PlaceChildren()
+CPlayerWnd::~CPlayerWnd()
 {
-    CSkinPanel::PlaceChildren();
-    Refresh();
+    // The playback's thread is gone before any member it reports to.
+    StopPreview();
 }
+
+void CPlayerWnd::CreateChildren()
+{
+    const wxSize buttonSize(kButtonSize, kButtonSize);
+    m_pBtnPlay = new AButton(this, ID_PLAY, wxPoint(0, 0), buttonSize);
+    m_pBtnStop = new AButton(this, ID_STOP, wxPoint(0, 0), buttonSize);
+    m_pBtnPause = new AButton(this, ID_PAUSE, wxPoint(0, 0), buttonSize);
+    m_pBtnSnapshot = new AButton(this, ID_SNAPSHOT, wxPoint(0, 0), buttonSize);
+    m_pBtnSnapshotFolder = new AButton(this, ID_SNAPSHOT_FOLDER, wxPoint(0, 0), buttonSize);
+    m_pVideo = new SDLPanel(this, ID_VIDEO);
+    m_pSlider = new wxSlider(this, ID_SLIDER, 0, 0, 10, wxPoint(0, 0), wxSize(kButtonSize, -1),
+                             wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+    m_shutter.Load(fw::ToFileSystem(g_pref.GetAppBuddleDir() + "/shutter.aiff"));
+    m_pBtnSnapshot->SetToolTip(g_language.GetString(kSnapshotTip));
+    m_pBtnSnapshotFolder->SetToolTip(g_language.GetString(kSnapshotFolderTip));
+}
+
+AButton* CPlayerWnd::GetButton(int id) const
+{
+    switch (id) {
+    case ID_PLAY: return m_pBtnPlay;
+    case ID_PAUSE: return m_pBtnPause;
+    case ID_STOP: return m_pBtnStop;
+    case ID_SNAPSHOT: return m_pBtnSnapshot;
+    case ID_SNAPSHOT_FOLDER: return m_pBtnSnapshotFolder;
+    default: return nullptr;
+    }
+}
+
+void CPlayerWnd::ReadSpacing()
+{
+    const wxString section = GetIniSection();
+    m_nButtonSpacing = m_skinInfo.GetInt("PlayerButtonsHSpacing", 0, section);
+    m_nSliderSpace = m_skinInfo.GetInt("SliderSpace", 0, section);
+    m_nVideoSpace = m_skinInfo.GetInt("VideoSpace", 0, section);
+}
+
+// --- Skin, language, layout, background ------------------------------------------------------
 
 bool CPlayerWnd::LoadSkin(const wxString& folder)
 {
-    return CSkinPanel::LoadSkin(folder);
+    const bool loaded = CSkinPanel::LoadSkin(folder);
+    ReadSpacing();
+    const wxSize noExtra(0, 0);
+    m_pBtnPlay->LoadButtonSkin("play", false, noExtra);
+    m_pBtnPause->LoadButtonSkin("playpause", false, noExtra);
+    m_pBtnStop->LoadButtonSkin("playstop", false, noExtra);
+    m_pBtnSnapshot->LoadButtonSkin("snap", false, noExtra);
+    m_pBtnSnapshotFolder->LoadButtonSkin("folder", false, noExtra);
+    m_nBgMode = GetBgMode();
+    PlaceChildren();
+    return loaded;
 }
 
 void CPlayerWnd::RefreshLanguage()
 {
+    m_pBtnSnapshot->SetToolTip(g_language.GetString(kSnapshotTip));
+    m_pBtnSnapshotFolder->SetToolTip(g_language.GetString(kSnapshotFolderTip));
+    Refresh();
+}
+
+void CPlayerWnd::PlaceChildren()
+{
+    CSkinPanel::PlaceChildren();
+    if (!m_pBtnPlay)
+        return;
+    const wxSize client = GetClientSize();
+    const int m = m_nLeftMargin;
+    const int s = m_nButtonSpacing;
+    const wxSize play = m_pBtnPlay->GetSize();
+    const int y = client.y - play.y - m + 8;
+    m_pBtnPlay->Move(m, y);
+    m_pBtnPause->Move(m + play.x + s, y);
+    m_pBtnStop->Move(m + 2 * (play.x + s), y);
+    m_pBtnSnapshotFolder->Move(client.x - play.x - m, y);
+    m_pBtnSnapshot->Move(client.x - 2 * play.x - m, y);
+    const int width = std::max(1, client.x - 2 * m);
+    // The toolkit's slider may need more than the 16 pixels planned for it: the extra height
+    // comes off the video panel.
+    const int sliderHeight = std::max(kSliderHeight, m_pSlider->GetBestSize().y);
+    const int extra = sliderHeight - kSliderHeight;
+    m_pSlider->SetSize(m, y - s - m_nSliderSpace - 21 - extra, width, sliderHeight);
+    const int videoHeight = client.y - 2 * m - m_pBtnPause->GetSize().y - m_nVideoSpace - m_nSliderSpace - s - 21 - extra;
+    m_pVideo->SetSize(m, m_nTopMargin + 5, width, std::max(1, videoHeight));
     Refresh();
 }
 
 void CPlayerWnd::DrawBackGround(wxDC* dc)
 {
-    if (!dc)
+    const wxBitmap* bitmap = GetBitmap();
+    if (!dc || m_nBgMode != 0 || !bitmap || !bitmap->IsOk())
         return;
-    const wxRect whole(wxPoint(0, 0), GetClientSize());
-    if (GetBgMode() == 0 && GetBitmap() && GetBitmap()->IsOk())
-        DrawNinePart(*dc, *GetBitmap(), m_border, whole);
-    // The video area: black while nothing plays, with room below for the player's controls.
-    const int margin = 10;
-    const int controls = std::min(90, whole.height / 3);
-    const wxRect video(margin, margin, std::max(1, whole.width - 2 * margin),
-                       std::max(1, whole.height - 2 * margin - controls));
-    dc->SetPen(*wxBLACK_PEN);
-    dc->SetBrush(*wxBLACK_BRUSH);
-    dc->DrawRectangle(video);
+    // A picture no larger than its two borders has no centre to tile.
+    if (bitmap->GetWidth() <= 2 * m_border || bitmap->GetHeight() <= 2 * m_border)
+        return;
+    DrawNinePart(*dc, *bitmap, m_border, wxRect(wxPoint(0, 0), GetClientSize()));
+}
+
+void CPlayerWnd::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    PlaceChildren();
+}
+
+// --- Buttons' rules --------------------------------------------------------------------------
+
+void CPlayerWnd::OnUpdatePlay(wxUpdateUIEvent& event)
+{
+    if (!m_rows)
+        return;
+    if (m_rows->IsEncoding(true)) {
+        event.Enable(false);
+        return;
+    }
+    event.Enable((!m_bPlaying && m_rows->GetCurSel().IsOk()) || m_bPaused);
+}
+
+void CPlayerWnd::OnUpdateStop(wxUpdateUIEvent& event) { event.Enable(m_bPlaying); }
+
+void CPlayerWnd::OnUpdatePause(wxUpdateUIEvent& event) { event.Enable(m_bPlaying && !m_bPaused); }
+
+void CPlayerWnd::OnUpdateSlider(wxUpdateUIEvent& event) { event.Enable(m_bPlaying); }
+
+void CPlayerWnd::OnUpdateSnapshot(wxUpdateUIEvent& event) { event.Enable(m_pPlayingItem != nullptr); }
+
+// --- Play, Pause, Stop, slider ---------------------------------------------------------------
+
+void CPlayerWnd::OnPlay(wxCommandEvent&)
+{
+    if (m_bPlaying) {
+        if (m_bPaused) {
+            avp_toggle_pause();
+            m_bPaused = false;
+        }
+        return;
+    }
+    // A playback that is still starting is left to start.
+    if (m_player.IsActive() && !m_player.HasEnded())
+        return;
+    if (!m_rows || m_rows->IsEncoding(true))
+        return;
+    const wxTreeItemId row = m_rows->GetCurSel();
+    MediaItemData* data = row.IsOk() ? m_rows->GetMediaItemData(row) : nullptr;
+    if (data)
+        StartPlayback(row, data);
+}
+
+void CPlayerWnd::StartPlayback(const wxTreeItemId& row, MediaItemData* data)
+{
+    m_selectedItem = row;
+    m_pPlayingItem = data;
+    m_lastSliderValue = 0;
+    m_pVideo->SetMessage(wxEmptyString);
+    const unsigned int generation = ++m_generation;
+    // The surface takes the video panel's size at this moment.
+    const wxSize size = m_pVideo->GetClientSize();
+    if (!m_player.Start(fw::ToFileSystem(data->m_strSrcPath), std::max(1, size.x), std::max(1, size.y),
+                        MakeHooks(generation))) {
+        m_pPlayingItem = nullptr;
+        m_selectedItem = wxTreeItemId();
+    }
+}
+
+fw::PlaybackThread::Hooks CPlayerWnd::MakeHooks(unsigned int generation)
+{
+    // These run on the playback's thread: they only hand news to the main thread, where it is
+    // applied only while `generation` is still the panel's.
+    const fw::MainThreadCaller::Handle mainThread = m_mainThread.GetHandle();
+    const fw::MainThreadLatest<RefreshNotice>::Handle refreshes = m_refreshes.GetHandle();
+    fw::PlaybackThread::Hooks hooks;
+    hooks.surfaceReady = [this, mainThread, generation](fw::PlayerSurface* surface) {
+        mainThread.Post([this, generation, surface] {
+            if (generation == m_generation)
+                m_pVideo->SetScreen(surface);
+        });
+    };
+    hooks.started = [this, mainThread, generation] {
+        mainThread.Post([this, generation] {
+            if (generation == m_generation)
+                OnPlaybackStarted();
+        });
+    };
+    hooks.refreshed = [refreshes, generation] { RefreshWindow(refreshes, generation); };
+    hooks.finished = [this, mainThread, generation](const fw::PlaybackStats& stats) {
+        mainThread.Post([this, generation, stats] {
+            if (generation == m_generation)
+                OnPlaybackFinished(stats);
+        });
+    };
+    return hooks;
+}
+
+void CPlayerWnd::RefreshWindow(const fw::MainThreadLatest<RefreshNotice>::Handle& panel, unsigned int generation)
+{
+    RefreshNotice notice;
+    notice.generation = generation;
+    notice.position = avp_get_cur_pos();
+    notice.length = avp_get_length();
+    notice.ended = fw::PlaybackEnded();
+    panel.Set(notice);
+}
+
+void CPlayerWnd::OnPlaybackStarted()
+{
+    m_pSlider->SetRange(0, kSliderRange);
+    m_pSlider->SetValue(0);
+    m_bPlaying = true;
+    m_bPaused = false;
+}
+
+void CPlayerWnd::OnRefreshNotice(const RefreshNotice& notice)
+{
+    if (notice.generation != m_generation || !m_bPlaying)
+        return;
+    // The end of the media: past the length, or everything shown and played (also for files
+    // that do not tell their length).
+    if (notice.ended || (notice.length > 0 && notice.position > notice.length)) {
+        StopPreview();
+        return;
+    }
+    if (notice.length > 0) {
+        const int value = std::clamp(static_cast<int>(std::max(0.0, notice.position) * kSliderRange / notice.length), 0, kSliderRange);
+        if (value != m_lastSliderValue) {
+            m_pSlider->SetValue(value);
+            m_lastSliderValue = value;
+        }
+    }
+    PostRefresh();
+}
+
+void CPlayerWnd::OnPlaybackFinished(const fw::PlaybackStats& stats)
+{
+    // The playback ended by itself: the file could not be played. The row stays chosen.
+    m_bPlaying = false;
+    m_bPaused = false;
+    m_bTempPaused = false;
+    m_player.Stop();
+    m_pVideo->SetScreen(nullptr);
+    m_pVideo->SetMessage(FailureText(stats));
+    PostRefresh();
+}
+
+wxString CPlayerWnd::FailureText(const fw::PlaybackStats& stats) const
+{
+    switch (stats.error) {
+    case fw::PlaybackError::None: return wxEmptyString;
+    case fw::PlaybackError::CannotOpen: return g_language.GetString(kCannotPlayText);
+    case fw::PlaybackError::NoStreamInfo:
+    case fw::PlaybackError::NoDecodableStream: return g_language.GetString(kNothingPlayableText);
+    }
+    return wxEmptyString;
+}
+
+void CPlayerWnd::StopPreview()
+{
+    // The row pointer goes whatever happens: the row may be about to be deleted.
+    m_pPlayingItem = nullptr;
+    if (!m_player.IsActive())
+        return;
+    ++m_generation;
+    m_refreshes.Discard();
+    m_pVideo->SetScreen(nullptr);
+    PostRefresh();
+    m_pVideo->Refresh(false);
+    m_pVideo->Update();
+    m_player.Stop();
+    m_pSlider->SetValue(0);
+    m_lastSliderValue = 0;
+    m_selectedItem = wxTreeItemId();
+    m_bPlaying = false;
+    m_bPaused = false;
+    m_bTempPaused = false;
+}
+
+void CPlayerWnd::OnStop(wxCommandEvent&) { StopPreview(); }
+
+void CPlayerWnd::OnPause(wxCommandEvent&)
+{
+    if (!m_bPlaying)
+        return;
+    avp_toggle_pause();
+    m_bPaused = !m_bPaused;
+}
+
+void CPlayerWnd::OnSliderTrack(wxScrollEvent&)
+{
+    // Held still while the thumb is dragged; the Pause button does not change.
+    if (m_bPlaying && !m_bPaused && !m_bTempPaused) {
+        avp_toggle_pause();
+        m_bTempPaused = true;
+    }
+}
+
+void CPlayerWnd::OnSliderRelease(wxScrollEvent&)
+{
+    if (!m_bPlaying)
+        return;
+    const double length = avp_get_length();
+    if (length > 0)
+        avp_set_cur_pos(length * m_pSlider->GetValue() / kSliderRange);
+    if (!m_bPaused && m_bTempPaused) {
+        avp_toggle_pause();
+        m_bTempPaused = false;
+    }
+}
+
+void CPlayerWnd::PostRefresh()
+{
+    if (m_pVideo)
+        wxQueueEvent(m_pVideo->GetEventHandler(), new wxCommandEvent(wxEVT_REFRESH_FRAME, 0));
 }

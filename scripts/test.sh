@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test headless (each test on an Xvfb server of
 # its own); then runs the conversion core's and the engine's tests once more under
 # AddressSanitizer and UBSan, and the threaded parts (the runner, the scheduler, the conversion
-# list, the main-thread helpers and the windows that worker threads report to) under
-# ThreadSanitizer.
+# list, the main-thread helpers, the windows that worker threads report to, and the preview's
+# player) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -35,4 +35,5 @@ TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_d
   run_sanitized build-tsan -DFW_TSAN=ON \
     runner_lines_test runner_process_test runner_engine_test converting_logic_test \
     converting_end_to_end_test converting_side_bar_test app_main_thread_test test_probe_queue \
-    ui_mainwindow_panels_test ui_mainwindow_frame_test
+    ui_mainwindow_panels_test ui_mainwindow_frame_test \
+    preview_player_test preview_panel_test preview_snapshot_test preview_mainwindow_test

@@ -62,6 +62,11 @@ CMainFrame::~CMainFrame()
         delete m_pTimer;
         m_pTimer = nullptr;
     }
+    // The preview lets go of its row and of the list before they go.
+    if (m_pPlayerWnd) {
+        m_pPlayerWnd->StopPreview();
+        m_pPlayerWnd->SetPreviewRows(nullptr);
+    }
     // The list goes first: its rows refer to the other panels (status, log, preview). Each
     // pointer is cleared as its window goes, since later destructors may still ask the frame.
     DeleteChild(m_pMediaList);
@@ -96,6 +101,7 @@ bool CMainFrame::CreateChildren()
     m_pMediaList = new CMediaListWnd(this);
     m_pPropfileSet = new CPropfileSet(this);
     m_pPlayerWnd = new CPlayerWnd(this, wxID_ANY);
+    m_pPlayerWnd->SetPreviewRows(m_pMediaList);
     m_pOutputPanel = new COutputPanel(this);
     m_pStatusWnd = new CStatusBarWnd(this);
 

@@ -3,6 +3,7 @@
 #include "controls/OptionEvents.h"
 #include "convert/probe/ProbeQueue.h"
 #include "convert/profile/ProfileList.h"
+#include "preview/PreviewRows.h"
 #include <wx/event.h>
 #include <wx/treebase.h>
 #include <memory>
@@ -38,7 +39,7 @@ wxDECLARE_EVENT(wxEVT_ENCODING_STATE_CHANGED, wxCommandEvent);
 //   CMediaListWndSchedule.cpp   Encode, Pause, Stop and the poll timer
 //   CMediaListWndSelection.cpp  trim, profile change and selection handling
 // Main thread only, except where a member says otherwise.
-class CMediaListWnd : public CSkinPanel {
+class CMediaListWnd : public CSkinPanel, public fw::PreviewRows {
 public:
     explicit CMediaListWnd(wxWindow* parent);
     ~CMediaListWnd() override;
@@ -61,9 +62,9 @@ public:
     void RefreshItemBackgroundColor();
 
     // --- Queries -------------------------------------------------------------------------
-    wxTreeItemId GetCurSel() const;
+    wxTreeItemId GetCurSel() const override;
     // The row's record; null for a null row id or a row without one.
-    MediaItemData* GetMediaItemData(const wxTreeItemId& item) const;
+    MediaItemData* GetMediaItemData(const wxTreeItemId& item) const override;
     size_t GetSelectedCount() const;
     size_t GetItemCount() const;
     wxTreeItemId GetNextItem(const wxTreeItemId& item) const;
@@ -75,7 +76,7 @@ public:
 
     // true: some row converting, resume requested or queued; false: some row converting,
     // resume requested or paused.
-    bool IsEncoding(bool includeQueued) const;
+    bool IsEncoding(bool includeQueued) const override;
     // The same over the selected rows: true counts converting and resume requested; false
     // adds paused.
     bool IsSelectedEncoding(bool onlyRunning) const;

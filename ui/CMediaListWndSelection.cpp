@@ -5,6 +5,7 @@
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
+#include "preview/CPlayerWnd.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
@@ -107,11 +108,13 @@ void CMediaListWnd::OnItemSelectedMediaList(wxTreeEvent& event)
 void CMediaListWnd::MediaListItemChangedHandler(wxTreeItemId item)
 {
     m_pShownRecord = GetMediaItemData(item);
-    // The preview plays no row of its own yet, so any selection change stops it.
-    StopPreview();
+    // A preview of another row stops; the row being previewed goes on playing.
+    CMainFrame* frame = GetMainFrm();
+    const CPlayerWnd* preview = frame ? frame->GetPlayerWnd() : nullptr;
+    if (!preview || !item.IsOk() || preview->GetPlayingItem() != m_pShownRecord)
+        StopPreview();
     RefreshListItemLog(item);
     RefreshListItemStatus(item);
-    CMainFrame* frame = GetMainFrm();
     if (frame && frame->GetPropfileSet()) {
         ProfileList profiles;
         GetProfileList(profiles);

@@ -1,0 +1,476 @@
+// The preview panel under Xvfb over a stand-in conversion list: the buttons' rules, playing and
+// stopping (black afterwards), pausing, dragging the slider, the end of the media, files that
+// cannot be played, snapshots and their names, and stops at awkward moments.
+#include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
+#include "app/skin/CSkinMgr.h"
+#include "controls/AButton.h"
+#include "convert/probe/MediaItemData.h"
+#include "preview/CPlayerWnd.h"
+#include "preview/PlayerInterface.h"
+#include "preview/SDLPanel.h"
+#include "preview/support/PanelBundle.h"
+#include "preview/support/PreviewMedia.h"
+#include "support/TestEnv.h"
+#include "support/WxPump.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/slider.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using namespace fwtest;
+
+namespace {
+
+// Answers every modal dialog with OK without showing it, and counts them.
+class CountDialogs : public wxModalDialogHook {
+public:
+    CountDialogs() { Register(); }
+    ~CountDialogs() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++shown;
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+struct ButtonStates {
+    bool play, pause, stop, slider, snapshot;
+    bool operator==(const ButtonStates& o) const
+    {
+        return play == o.play && pause == o.pause && stop == o.stop && slider == o.slider && snapshot == o.snapshot;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ButtonStates& s)
+{
+    return out << "play " << s.play << ", pause " << s.pause << ", stop " << s.stop << ", slider " << s.slider
+               << ", snapshot " << s.snapshot;
+}
+
+int IndexFor(double seconds) { return static_cast<int>(std::lround(seconds * kIndexedRate)); }
+
+// Mean brightness of an image: 0 for black.
+double Brightness(const wxImage& image)
+{
+    if (!image.IsOk())
+        return -1;
+    const size_t bytes = static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3;
+    double sum = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        sum += image.GetData()[i];
+    return bytes ? sum / static_cast<double>(bytes) : -1;
+}
+
+std::vector<uint8_t> ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class PreviewPanelTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_media = new PreviewMedia(ScratchDir("preview_panel_media")); }
+    static void TearDownTestSuite()
+    {
+        delete s_media;
+        s_media = nullptr;
+    }
+
+    void SetUp() override
+    {
+        m_bundle = std::make_unique<PanelBundle>("preview_panel");
+        m_frame = new wxFrame(nullptr, wxID_ANY, "preview", wxPoint(20, 20), wxDefaultSize);
+        m_frame->SetClientSize(290, 305);
+        m_panel = new CPlayerWnd(m_frame, wxID_ANY);
+        m_panel->LoadSkin(g_skinMgr.GetCurSkinPath());
+        m_panel->SetPreviewRows(&m_rows);
+        m_frame->Show();
+        PumpEvents(100);
+    }
+
+    void TearDown() override
+    {
+        m_panel->StopPreview();
+        m_frame->Destroy();
+        PumpEvents(50);
+        m_bundle.reset();
+    }
+
+    void Click(int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        m_panel->GetEventHandler()->ProcessEvent(click);
+    }
+
+    void Scroll(wxEventType type)
+    {
+        wxScrollEvent scroll(type, CPlayerWnd::ID_SLIDER, m_panel->GetSlider()->GetValue(), wxHORIZONTAL);
+        scroll.SetEventObject(m_panel->GetSlider());
+        m_panel->GetSlider()->GetEventHandler()->ProcessEvent(scroll);
+    }
+
+    ButtonStates States()
+    {
+        m_panel->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return {m_panel->GetButton(CPlayerWnd::ID_PLAY)->IsButtonEnabled(),
+                m_panel->GetButton(CPlayerWnd::ID_PAUSE)->IsButtonEnabled(),
+                m_panel->GetButton(CPlayerWnd::ID_STOP)->IsButtonEnabled(), m_panel->GetSlider()->IsEnabled(),
+                m_panel->GetButton(CPlayerWnd::ID_SNAPSHOT)->IsButtonEnabled()};
+    }
+
+    // Selects a row for `path`, presses Play and waits until the video panel shows a picture.
+    MediaItemData* PlayAndWait(const std::string& path, bool withSound = true)
+    {
+        MediaItemData* row = m_rows.Add(path, withSound);
+        m_rows.Select(row);
+        Click(CPlayerWnd::ID_PLAY);
+        const bool showing = PumpUntil([this] {
+            return m_panel->IsPlaying() && Brightness(m_panel->GetVideoPanel()->GetShownPicture()) > 5;
+        }, 8000);
+        EXPECT_TRUE(showing) << "no picture of " << path << " reached the video panel";
+        return row;
+    }
+
+    static PreviewMedia* s_media;
+    std::unique_ptr<PanelBundle> m_bundle;
+    FakeRows m_rows;
+    wxFrame* m_frame = nullptr;
+    CPlayerWnd* m_panel = nullptr;
+};
+
+PreviewMedia* PreviewPanelTest::s_media = nullptr;
+
+TEST_F(PreviewPanelTest, ButtonsFollowTheirRules)
+{
+    const std::string clip = s_media->Clip(6);
+    struct Step {
+        const char* situation;
+        std::function<void()> apply;
+        ButtonStates expected;
+    };
+    MediaItemData* row = nullptr;
+    const Step steps[] = {
+        {"idle, no row", [] {}, {false, false, false, false, false}},
+        {"idle, a row", [&] { row = m_rows.Add(clip); m_rows.Select(row); }, {true, false, false, false, false}},
+        {"idle, converting", [&] { m_rows.converting = true; }, {false, false, false, false, false}},
+        {"idle, queued", [&] { m_rows.converting = false; m_rows.queued = true; }, {false, false, false, false, false}},
+        {"playing",
+         [&] {
+             m_rows.queued = false;
+             Click(CPlayerWnd::ID_PLAY);
+             PumpUntil([this] { return m_panel->IsPlaying(); }, 8000);
+         },
+         {false, true, true, true, true}},
+        {"playing, converting", [&] { m_rows.converting = true; }, {false, true, true, true, true}},
+        {"paused", [&] { m_rows.converting = false; Click(CPlayerWnd::ID_PAUSE); }, {true, false, true, true, true}},
+        {"paused, queued", [&] { m_rows.queued = true; }, {false, false, true, true, true}},
+        {"playing again", [&] { m_rows.queued = false; Click(CPlayerWnd::ID_PLAY); }, {false, true, true, true, true}},
+        {"stopped", [&] { Click(CPlayerWnd::ID_STOP); }, {true, false, false, false, false}},
+        {"stopped, no row", [&] { m_rows.Select(nullptr); }, {false, false, false, false, false}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.situation);
+        step.apply();
+        EXPECT_EQ(States(), step.expected);
+    }
+
+    // Without a conversion list the Play button keeps whatever state it has.
+    m_panel->SetPreviewRows(nullptr);
+    m_panel->GetButton(CPlayerWnd::ID_PLAY)->Enable(true);
+    EXPECT_TRUE(States().play);
+    m_panel->GetButton(CPlayerWnd::ID_PLAY)->Enable(false);
+    EXPECT_FALSE(States().play);
+    Click(CPlayerWnd::ID_PLAY);
+    PumpEvents(200);
+    EXPECT_FALSE(m_panel->IsPlaying());
+}
+
+TEST_F(PreviewPanelTest, PlayShowsPicturesAndStopLeavesTheVideoPanelBlack)
+{
+    MediaItemData* row = PlayAndWait(s_media->Clip(6));
+    EXPECT_EQ(m_panel->GetPlayingItem(), row);
+    EXPECT_EQ(m_panel->GetSlider()->GetMax(), 100);
+    ASSERT_TRUE(PumpUntil([this] { return m_panel->GetSlider()->GetValue() >= 10; }, 3000))
+        << "the slider did not follow the position";
+
+    Click(CPlayerWnd::ID_STOP);
+    EXPECT_FALSE(m_panel->IsPlaying());
+    EXPECT_EQ(m_panel->GetPlayingItem(), nullptr);
+    EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
+    EXPECT_EQ(m_panel->GetVideoPanel()->GetScreen(), nullptr);
+    EXPECT_EQ(avp_get_cur_pos(), 0.0) << "the playback is gone";
+    PumpEvents(150);
+    EXPECT_EQ(Brightness(m_panel->GetVideoPanel()->GetShownPicture()), 0.0);
+    // Nothing of the stopped playback arrives late.
+    PumpEvents(300);
+    EXPECT_FALSE(m_panel->IsPlaying());
+    EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
+}
+
+TEST_F(PreviewPanelTest, PauseHoldsThePictureAndPlayResumes)
+{
+    PlayAndWait(s_media->Clip(6));
+    Click(CPlayerWnd::ID_PAUSE);
+    EXPECT_TRUE(m_panel->IsPaused());
+    PumpEvents(150);
+    const int held = ShownIndex();
+    const double position = avp_get_cur_pos();
+    PumpEvents(500);
+    EXPECT_EQ(ShownIndex(), held);
+    EXPECT_EQ(avp_get_cur_pos(), position);
+    Click(CPlayerWnd::ID_PLAY);
+    EXPECT_FALSE(m_panel->IsPaused());
+    ASSERT_TRUE(PumpUntil([held] { return ShownIndex() > held + 3; }, 3000));
+}
+
+TEST_F(PreviewPanelTest, DraggingTheSliderHoldsThePlaybackAndReleasingSeeks)
+{
+    PlayAndWait(s_media->Clip(8));
+    Scroll(wxEVT_SCROLL_THUMBTRACK);
+    const double held = avp_get_cur_pos();
+    PumpEvents(400);
+    EXPECT_EQ(avp_get_cur_pos(), held) << "the drag holds the playback";
+    EXPECT_FALSE(m_panel->IsPaused()) << "the Pause button does not take part";
+    EXPECT_TRUE(States().pause);
+
+    m_panel->GetSlider()->SetValue(75);
+    Scroll(wxEVT_SCROLL_THUMBRELEASE);
+    EXPECT_NEAR(avp_get_cur_pos(), 6.0, 0.01) << "released at 75 % of 8 s";
+    ASSERT_TRUE(PumpUntil([] { return std::abs(ShownIndex() - 6 * kIndexedRate) <= kIndexedGop; }, 3000))
+        << "shown " << ShownIndex();
+    ASSERT_TRUE(PumpUntil([] { return avp_get_cur_pos() > 6.3; }, 3000)) << "the playback did not go on";
+    EXPECT_GE(m_panel->GetSlider()->GetValue(), 75);
+
+    // Released while paused: seeks and stays paused.
+    Click(CPlayerWnd::ID_PAUSE);
+    Scroll(wxEVT_SCROLL_THUMBTRACK);
+    m_panel->GetSlider()->SetValue(25);
+    Scroll(wxEVT_SCROLL_THUMBRELEASE);
+    PumpEvents(400);
+    EXPECT_TRUE(m_panel->IsPaused());
+    EXPECT_NEAR(avp_get_cur_pos(), 2.0, 0.01);
+    Click(CPlayerWnd::ID_PLAY);
+    ASSERT_TRUE(PumpUntil([] { return std::abs(ShownIndex() - 2 * kIndexedRate) <= kIndexedGop; }, 3000))
+        << "shown " << ShownIndex();
+}
+
+// Presses the slider's thumb (at its left end) and drags it to the middle with the mouse; true
+// when the thumb followed.
+bool DragSliderToTheMiddle(wxSlider* slider)
+{
+    const wxRect area = slider->GetScreenRect();
+    const int y = area.GetTop() + area.GetHeight() / 2;
+    const int middle = area.GetLeft() + area.GetWidth() / 2;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(area.GetLeft() + 8, y);
+    // The press must find the pointer over the slider.
+    PumpUntil([slider] {
+        wxPoint at;
+        return wxFindWindowAtPointer(at) == slider;
+    }, 2000);
+    PumpEvents(50);
+    mouse.MouseDown();
+    PumpEvents(100);
+    for (int x = area.GetLeft() + 8; x <= middle; x += 10) {
+        mouse.MouseMove(x, y);
+        PumpEvents(20);
+    }
+    mouse.MouseMove(middle, y);
+    if (PumpUntil([slider] { return slider->GetValue() >= 40 && slider->GetValue() <= 60; }, 1000))
+        return true;
+    mouse.MouseUp();   // the press did not take (the pointer had not arrived): again
+    PumpEvents(100);
+    return false;
+}
+
+TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
+{
+    // Long enough that the playback alone does not bring the thumb to the middle meanwhile.
+    PlayAndWait(s_media->Clip(30));
+    wxSlider* slider = m_panel->GetSlider();
+    bool dragging = false;
+    for (int attempt = 0; attempt < 3 && !dragging; ++attempt)
+        dragging = DragSliderToTheMiddle(slider);
+    ASSERT_TRUE(dragging) << "the thumb did not follow the mouse";
+    PumpEvents(100);
+    const double held = avp_get_cur_pos();
+    PumpEvents(300);
+    EXPECT_EQ(avp_get_cur_pos(), held) << "the playback is held while the thumb is down";
+    wxUIActionSimulator().MouseUp();
+    PumpEvents(100);
+    const int value = slider->GetValue();
+    EXPECT_GT(value, 30);
+    EXPECT_LT(value, 70);
+    ASSERT_TRUE(PumpUntil([value] { return std::abs(ShownIndex() - IndexFor(30.0 * value / 100)) <= kIndexedGop; }, 3000))
+        << "shown " << ShownIndex() << " for slider value " << value;
+    ASSERT_TRUE(PumpUntil([held] { return avp_get_cur_pos() > held + 0.3 && avp_get_cur_pos() > 30.0 * 0.3; }, 3000))
+        << "the playback did not go on after the release";
+}
+
+TEST_F(PreviewPanelTest, TheEndOfTheMediaStopsThePlayback)
+{
+    PlayAndWait(s_media->Clip(2));
+    ASSERT_TRUE(PumpUntil([this] { return !m_panel->IsPlaying(); }, 6000));
+    EXPECT_EQ(m_panel->GetPlayingItem(), nullptr);
+    EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
+    PumpEvents(100);
+    EXPECT_EQ(Brightness(m_panel->GetVideoPanel()->GetShownPicture()), 0.0);
+    EXPECT_EQ(States(), (ButtonStates{true, false, false, false, false}));
+}
+
+TEST_F(PreviewPanelTest, AFileThatCannotBePlayedSaysSo)
+{
+    MediaItemData* row = m_rows.Add(s_media->Corrupt());
+    m_rows.Select(row);
+    Click(CPlayerWnd::ID_PLAY);
+    ASSERT_TRUE(PumpUntil([this] { return !m_panel->GetVideoPanel()->GetMessage().empty(); }, 5000));
+    EXPECT_EQ(m_panel->GetVideoPanel()->GetMessage(), g_language.GetString(672));
+    EXPECT_FALSE(m_panel->IsPlaying());
+    // The row stays chosen: Snapshot stays enabled and writes nothing.
+    EXPECT_EQ(m_panel->GetPlayingItem(), row);
+    EXPECT_EQ(States(), (ButtonStates{true, false, false, false, true}));
+    CountDialogs dialogs;
+    Click(CPlayerWnd::ID_SNAPSHOT);
+    EXPECT_EQ(dialogs.shown, 0);
+    EXPECT_FALSE(wxFileExists(m_bundle->SnapshotFolder() + "/corrupt-Snap0.bmp"));
+
+    // A playable file afterwards plays, and the message goes.
+    PlayAndWait(s_media->Clip(3));
+    EXPECT_TRUE(m_panel->GetVideoPanel()->GetMessage().empty());
+}
+
+TEST_F(PreviewPanelTest, SnapshotsAreNumberedInTheSnapshotFolder)
+{
+    PlayAndWait(s_media->Red(320, 240), false);
+    const wxString folder = m_bundle->SnapshotFolder();
+    Click(CPlayerWnd::ID_SNAPSHOT);
+    Click(CPlayerWnd::ID_SNAPSHOT);
+    EXPECT_TRUE(wxFileExists(folder + "/red320x240-Snap0.bmp"));
+    EXPECT_TRUE(wxFileExists(folder + "/red320x240-Snap1.bmp"));
+    wxRemoveFile(folder + "/red320x240-Snap0.bmp");
+    // The same folder with a closing '/' gives the same names.
+    g_pref.PutString("SnapPath", folder + "/", "Preferences");
+    Click(CPlayerWnd::ID_SNAPSHOT);
+    EXPECT_TRUE(wxFileExists(folder + "/red320x240-Snap0.bmp"));
+    EXPECT_FALSE(wxFileExists(folder + "/red320x240-Snap2.bmp"));
+
+    // A red picture is a red picture: BMP rows hold blue, green, red.
+    const std::vector<uint8_t> bmp = ReadBytes(folder + "/red320x240-Snap1.bmp");
+    ASSERT_EQ(bmp.size(), 54u + 320u * 3u * 240u);
+    const uint8_t* middle = bmp.data() + 54 + (120 * 320 + 160) * 3;
+    EXPECT_LT(middle[0], 30);
+    EXPECT_LT(middle[1], 30);
+    EXPECT_GT(middle[2], 220);
+}
+
+TEST_F(PreviewPanelTest, ASnapshotThatCannotBeWrittenIsReported)
+{
+    PlayAndWait(s_media->Clip(4));
+    // A folder below a plain file can be neither made nor written.
+    const wxString blocker = m_bundle->Root() + "/plain-file";
+    std::ofstream(blocker.ToStdString()) << "x";
+    g_pref.PutString("SnapPath", blocker + "/snaps", "Preferences");
+    CountDialogs dialogs;
+    Click(CPlayerWnd::ID_SNAPSHOT);
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_TRUE(m_panel->IsPlaying()) << "the preview goes on";
+}
+
+TEST_F(PreviewPanelTest, SnapshotNamesTakeTheFirstFreeNumber)
+{
+    const wxString folder = m_bundle->Root() + "/names/";
+    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+    auto touch = [&](const char* name) { std::ofstream((folder + name).ToStdString()) << "x"; };
+    struct Case {
+        std::vector<const char*> existing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "clip-Snap0.bmp"},
+        {{"clip-Snap0.bmp"}, "clip-Snap1.bmp"},
+        {{"clip-Snap0.bmp", "clip-Snap1.bmp", "clip-Snap3.bmp"}, "clip-Snap2.bmp"},
+        {{"other-Snap0.bmp", "clip-Snap0.BMP"}, "clip-Snap0.bmp"},
+    };
+    for (const Case& c : cases) {
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+        for (const char* name : c.existing)
+            touch(name);
+        EXPECT_EQ(CPlayerWnd::FindSnapName(folder, "clip"), folder + c.expected);
+    }
+    // A dangling link is a name that is taken.
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+    ASSERT_EQ(RunShell(("ln -s /nowhere/at/all '" + folder + "clip-Snap0.bmp'").ToStdString()), 0);
+    EXPECT_EQ(CPlayerWnd::FindSnapName(folder, "clip"), folder + "clip-Snap1.bmp");
+
+    // The base name: the profile copy's output name, else the source's name without extension.
+    MediaItemData row;
+    row.m_strSrcPath = "/videos/holiday.clip.avi";
+    EXPECT_EQ(CPlayerWnd::SnapBaseName(row), "holiday.clip");
+}
+
+TEST_F(PreviewPanelTest, StoppingWhileAPlaybackStartsLeavesNothingBehind)
+{
+    const std::string clip = s_media->Clip(4);
+    MediaItemData* row = m_rows.Add(clip);
+    m_rows.Select(row);
+    for (int wait : {0, 0, 5, 20, 60, 150}) {
+        SCOPED_TRACE(wait);
+        Click(CPlayerWnd::ID_PLAY);
+        PumpEvents(wait);
+        m_panel->StopPreview();
+        PumpEvents(100);
+        EXPECT_FALSE(m_panel->IsPlaying());
+        EXPECT_EQ(m_panel->GetVideoPanel()->GetScreen(), nullptr);
+        EXPECT_EQ(avp_lock(), nullptr);
+        avp_unlock();
+    }
+    // Stop while idle does nothing.
+    m_panel->StopPreview();
+    EXPECT_FALSE(m_panel->IsPlaying());
+    // Play twice in a row starts one playback.
+    Click(CPlayerWnd::ID_PLAY);
+    Click(CPlayerWnd::ID_PLAY);
+    ASSERT_TRUE(PumpUntil([this] { return m_panel->IsPlaying(); }, 5000));
+}
+
+TEST_F(PreviewPanelTest, TheTooltipsComeFromTheLanguageFile)
+{
+    EXPECT_EQ(m_panel->GetButton(CPlayerWnd::ID_SNAPSHOT)->GetToolTipText(), g_language.GetString(701));
+    EXPECT_EQ(m_panel->GetButton(CPlayerWnd::ID_SNAPSHOT_FOLDER)->GetToolTipText(), g_language.GetString(702));
+    EXPECT_FALSE(g_language.GetString(701).empty());
+}
+
+TEST_F(PreviewPanelTest, LayoutPlacesButtonsSliderAndVideo)
+{
+    const wxSize size = m_panel->GetClientSize();
+    const AButton* play = m_panel->GetButton(CPlayerWnd::ID_PLAY);
+    const int y = size.y - play->GetSize().y - 10 + 8;
+    EXPECT_EQ(play->GetPosition(), wxPoint(10, y));
+    EXPECT_EQ(m_panel->GetButton(CPlayerWnd::ID_SNAPSHOT_FOLDER)->GetPosition(), wxPoint(size.x - play->GetSize().x - 10, y));
+    EXPECT_EQ(m_panel->GetButton(CPlayerWnd::ID_SNAPSHOT)->GetPosition(), wxPoint(size.x - 2 * play->GetSize().x - 10, y));
+    const wxRect video = m_panel->GetVideoPanel()->GetRect();
+    const wxRect slider = m_panel->GetSlider()->GetRect();
+    EXPECT_EQ(video.GetPosition(), wxPoint(10, 15));
+    EXPECT_EQ(video.width, size.x - 20);
+    EXPECT_LT(video.GetBottom(), slider.GetTop());
+    EXPECT_LT(slider.GetBottom(), y);
+}
+
+} // namespace
