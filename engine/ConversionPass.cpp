@@ -16,7 +16,7 @@
 namespace tezo {
 
 ConversionPass::ConversionPass(const EngineOptions& options, ProgressReporter& reporter,
-    const volatile std::sig_atomic_t* stopRequest, PassRole role, std::string statsIn, std::string statsFile)
+    const StopFlag* stopRequest, PassRole role, std::string statsIn, std::string statsFile)
     : m_options(options)
     , m_reporter(reporter)
     , m_stopRequest(stopRequest)

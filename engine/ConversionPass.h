@@ -10,6 +10,7 @@
 
 #include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
+#include "engine/StopRequest.h"
 #include "engine/FilterChain.h"
 #include "engine/InputMedia.h"
 #include "engine/OutputMedia.h"
@@ -18,7 +19,6 @@
 #include "engine/PerKind.h"
 #include "engine/StreamKind.h"
 
-#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ public:
     // `stopRequest` holds what signals asked for (see StopRequest). `statsIn`: in the second of
     // two passes, the first pass's video statistics. `statsFile`: in both passes, where a video
     // encoder that keeps its statistics in a file of its own keeps them (see PassStatsFile).
-    ConversionPass(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest,
+    ConversionPass(const EngineOptions& options, ProgressReporter& reporter, const StopFlag* stopRequest,
         PassRole role, std::string statsIn = std::string(), std::string statsFile = std::string());
     ConversionPass(const ConversionPass&) = delete;
     ConversionPass& operator=(const ConversionPass&) = delete;
@@ -131,7 +131,7 @@ private:
 
     const EngineOptions& m_options;
     ProgressReporter& m_reporter;
-    const volatile std::sig_atomic_t* const m_stopRequest;
+    const StopFlag* const m_stopRequest;
     const PassRole m_role;
     // Read by the second pass's video encoder: declared before the lanes, so that it outlives them.
     const std::string m_statsIn;

@@ -1,8 +1,9 @@
 #pragma once
 // What the engine has been asked to do, while it converts, by a signal: the signal handlers of
-// main() set the flag, the conversion reads it between packets.
+// main() set the flag, the conversion reads it between packets. The flag is a lock-free atomic,
+// which a handler may set on whichever thread the signal lands.
 
-#include <csignal>
+#include <atomic>
 
 namespace tezo {
 
@@ -17,17 +18,20 @@ enum class StopRequest {
     Abandon,
 };
 
+using StopFlag = std::atomic<int>;
+static_assert(StopFlag::is_always_lock_free, "a signal handler may only set a lock-free flag");
+
 // The flag's values, as the signal handlers store them.
-constexpr std::sig_atomic_t kStopFlagNone = 0;
-constexpr std::sig_atomic_t kStopFlagFinish = 1;
-constexpr std::sig_atomic_t kStopFlagAbandon = 2;
+constexpr int kStopFlagNone = 0;
+constexpr int kStopFlagFinish = 1;
+constexpr int kStopFlagAbandon = 2;
 
 // The request a flag holds; None for a null flag.
-inline StopRequest ReadStopRequest(const volatile std::sig_atomic_t* flag)
+inline StopRequest ReadStopRequest(const StopFlag* flag)
 {
     if (!flag)
         return StopRequest::None;
-    const std::sig_atomic_t value = *flag;
+    const int value = flag->load(std::memory_order_relaxed);
     if (value == kStopFlagFinish)
         return StopRequest::FinishTarget;
     return value == kStopFlagNone ? StopRequest::None : StopRequest::Abandon;

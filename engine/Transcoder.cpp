@@ -16,7 +16,7 @@ double CpuSeconds(const timeval& time) { return time.tv_sec + SecondsOfMicroseco
 
 } // namespace
 
-Transcoder::Transcoder(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest)
+Transcoder::Transcoder(const EngineOptions& options, ProgressReporter& reporter, const StopFlag* stopRequest)
     : m_options(options)
     , m_reporter(reporter)
     , m_stopRequest(stopRequest)

@@ -3,8 +3,8 @@
 // a ConversionPass of its own.
 
 #include "engine/EngineOptions.h"
+#include "engine/StopRequest.h"
 
-#include <csignal>
 #include <string>
 
 namespace tezo {
@@ -21,7 +21,7 @@ public:
     };
 
     // `stopRequest` holds what signals asked for (see StopRequest).
-    Transcoder(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest);
+    Transcoder(const EngineOptions& options, ProgressReporter& reporter, const StopFlag* stopRequest);
 
     // Converts.
     Outcome Run();
@@ -34,7 +34,7 @@ private:
 
     const EngineOptions& m_options;
     ProgressReporter& m_reporter;
-    const volatile std::sig_atomic_t* const m_stopRequest;
+    const StopFlag* const m_stopRequest;
 };
 
 } // namespace tezo

@@ -26,18 +26,20 @@ constexpr int kExitStoppedKept = 2;
 
 // Set by the signals that ask the process to end (see StopRequest); the conversion looks at it
 // between packets.
-volatile std::sig_atomic_t g_stopRequest = tezo::kStopFlagNone;
+tezo::StopFlag g_stopRequest { tezo::kStopFlagNone };
 
 // SIGTERM and SIGINT: stop, and keep what was converted in a finished, playable target. Asked a
 // second time, the engine gives up at once.
 void OnFinishSignal(int)
 {
-    g_stopRequest = g_stopRequest == tezo::kStopFlagNone ? tezo::kStopFlagFinish : tezo::kStopFlagAbandon;
+    int none = tezo::kStopFlagNone;
+    if (!g_stopRequest.compare_exchange_strong(none, tezo::kStopFlagFinish))
+        g_stopRequest.store(tezo::kStopFlagAbandon);
 }
 
 // SIGHUP and SIGPIPE: whoever asked for the conversion (a terminal, the reader of our output) has
 // gone and cannot use a target any more: end without one.
-void OnAbandonSignal(int) { g_stopRequest = tezo::kStopFlagAbandon; }
+void OnAbandonSignal(int) { g_stopRequest.store(tezo::kStopFlagAbandon); }
 
 void InstallSignalHandlers()
 {

@@ -233,7 +233,7 @@ TEST_F(RunnerProcess, AnEngineThatDoesNotFinishIsKilledAfterTheGrace)
         EXPECT_FALSE(redir->IsChildRunning());
         EXPECT_FALSE(IsGone(pid));
         EXPECT_TRUE(WaitUntil([pid] { return IsGone(pid); })) << "killed after the grace";
-        EXPECT_FALSE(redir->IsEngineAlive());
+        EXPECT_TRUE(WaitUntil([&redir] { return !redir->IsEngineAlive(); }));
         EXPECT_EQ(redir->GetExitCode(), 0xffff);
     }
 

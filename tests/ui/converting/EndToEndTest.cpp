@@ -75,10 +75,14 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 
 // A stopped job's target: there, decoding without errors as a player would, and lasting about as
 // long as the time the job converted.
-void ExpectPlayableTarget(const wxString& target, double converted)
+void ExpectPlayableTarget(const wxString& target, const ZunRedir& runner)
 {
     SCOPED_TRACE(target.ToStdString());
-    ASSERT_TRUE(wxFileName::FileExists(target));
+    wxString lines;
+    for (const wxString& line : runner.GetErrorLines())
+        lines += line + "\n";
+    ASSERT_TRUE(wxFileName::FileExists(target)) << lines;
+    const double converted = runner.GetSecondsEncoded();
     const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target.ToStdString());
     ASSERT_TRUE(decoded.opened);
     EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
@@ -245,7 +249,7 @@ TEST_F(EndToEnd, StoppedJobsKeepWhatWasConverted)
     }, 20000));
     for (const wxTreeItemId& row : {a, b}) {
         EXPECT_EQ(Data(row).m_nState, MEDIA_STOPPED);
-        ExpectPlayableTarget(Data(row).m_strTargetPath, Data(row).m_pRedir->GetSecondsEncoded());
+        ExpectPlayableTarget(Data(row).m_strTargetPath, *Data(row).m_pRedir);
     }
     EXPECT_LT(Data(a).m_pRedir->GetSecondsEncoded(), 25) << "stopped well before the end";
 }
@@ -274,7 +278,7 @@ TEST_F(EndToEnd, StoppedPspJobKeepsItsThumbnailAndTarget)
     EXPECT_TRUE(m_list->StopEncoding());
     EXPECT_EQ(Data(row).m_nState, MEDIA_STOPPED);
     ASSERT_TRUE(WaitFor([&] { return !Data(row).m_pRedir->IsEngineAlive(); }, 20000));
-    ExpectPlayableTarget(m_bundle->OutputDir() + "/psp-long.mp4", Data(row).m_pRedir->GetSecondsEncoded());
+    ExpectPlayableTarget(m_bundle->OutputDir() + "/psp-long.mp4", *Data(row).m_pRedir);
     const wxString thumbnail = m_bundle->OutputDir() + "/psp-long.THM";
     ASSERT_TRUE(wxFileName::FileExists(thumbnail));
     wxFFile picture(thumbnail, "rb");
