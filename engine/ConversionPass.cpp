@@ -5,32 +5,35 @@
 #include "engine/FailureText.h"
 #include "engine/MediaTime.h"
 #include "engine/ProgressReporter.h"
+#include "engine/StopRequest.h"
 #include "engine/TextFormat.h"
 #include "media/FileStatus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace tezo {
 
 ConversionPass::ConversionPass(const EngineOptions& options, ProgressReporter& reporter,
-    const volatile std::sig_atomic_t* stopRequest, PassRole role, std::string statsIn)
+    const StopFlag* stopRequest, PassRole role, std::string statsIn, std::string statsFile)
     : m_options(options)
     , m_reporter(reporter)
     , m_stopRequest(stopRequest)
     , m_role(role)
     , m_statsIn(std::move(statsIn))
+    , m_statsFile(std::move(statsFile))
     , m_read(ffmpeg::MakePacket())
     , m_decoded(ffmpeg::MakeFrame())
     , m_filtered(ffmpeg::MakeFrame())
     , m_encoded(ffmpeg::MakePacket())
+    , m_silence(ffmpeg::MakeFrame())
 {
 }
 
 bool ConversionPass::Run()
 {
-    if (!m_read || !m_decoded || !m_filtered || !m_encoded) {
+    if (!m_read || !m_decoded || !m_filtered || !m_encoded || !m_silence) {
         m_reporter.Error(FailureText::OutOfMemory());
         return false;
     }
@@ -54,7 +57,7 @@ bool ConversionPass::Run()
         m_reporter.Error(std::string("the source has no stream that the format ") + muxer->name + " can take");
         return false;
     }
-    if (Writes() && !HasStreamsTheFormatNeeds(muxer, codecs))
+    if (Writes() && !ProvideStreamsTheFormatNeeds(muxer, codecs))
         return false;
     if (!OpenDecoders(codecs, timing))
         return false;
@@ -69,10 +72,8 @@ bool ConversionPass::Run()
     m_input.SeekTo(m_startSeconds, m_reporter);
     if (!ConvertPackets(timing.sourceStart) || !FlushLanes())
         return false;
-    if (!Writes()) {
-        WritePassLog();
+    if (!Writes())
         return true;
-    }
     if (!m_output->Finish(m_reporter))
         return false;
     m_reporter.StopTicking();
@@ -123,16 +124,32 @@ bool ConversionPass::ChooseEncoders(const AVOutputFormat* muxer, PerKind<const A
     return true;
 }
 
-bool ConversionPass::HasStreamsTheFormatNeeds(const AVOutputFormat* muxer, const PerKind<const AVCodec*>& codecs)
+bool ConversionPass::ProvideStreamsTheFormatNeeds(const AVOutputFormat* muxer, PerKind<const AVCodec*>& codecs)
 {
-    // The PSP player's format takes exactly one picture and one sound stream; the muxer would
-    // only say "Invalid argument".
+    // The PSP player's format takes exactly one picture and one sound stream (the muxer would
+    // only say "Invalid argument"), and the device plays nothing without sound: a picture without
+    // sound gets a silent track in the profile's sound format.
     const bool hasVideo = codecs[StreamKind::Video] != nullptr;
     if (std::strcmp(muxer->name, "psp") != 0 || (hasVideo && codecs[StreamKind::Audio]))
         return true;
-    m_reporter.Error(std::string("the PSP format needs both a picture and a sound stream, and this conversion has no ") +
-        (hasVideo ? "sound" : "picture"));
-    return false;
+    if (!hasVideo) {
+        m_reporter.Error("the PSP format needs a picture stream, and this conversion has none");
+        return false;
+    }
+    EngineOptions withSound = m_options;
+    withSound.noAudio = false;
+    const EncoderChoice choice = EncoderChooser::Choose(withSound, muxer, StreamKind::Audio, m_reporter);
+    if (choice.Failed())
+        return false;
+    if (!choice.Codec()) {
+        m_reporter.Error("the PSP format needs a sound stream, and it has no sound encoder");
+        return false;
+    }
+    m_reporter.Warning(std::string(m_options.noAudio ? "the sound is switched off" : "the source has no sound") +
+        ", and the PSP plays nothing without: the target gets a silent sound track");
+    codecs[StreamKind::Audio] = choice.Codec();
+    m_silentSound = true;
+    return true;
 }
 
 bool ConversionPass::OpenDecoders(const PerKind<const AVCodec*>& codecs, const PassTiming& timing)
@@ -144,6 +161,11 @@ bool ConversionPass::OpenDecoders(const PerKind<const AVCodec*>& codecs, const P
     for (StreamKind kind : kStreamKinds) {
         if (!codecs[kind])
             continue;
+        if (kind == StreamKind::Audio && m_silentSound) {
+            if (!AddSilentLane(codecs[kind]))
+                return false;
+            continue;
+        }
         Lane& lane = m_lanes.emplace_back();
         lane.kind = kind;
         lane.sourceIndex = m_input.StreamIndex(kind);
@@ -155,6 +177,31 @@ bool ConversionPass::OpenDecoders(const PerKind<const AVCodec*>& codecs, const P
         if (!lane.decoder)
             return false;
     }
+    return true;
+}
+
+bool ConversionPass::AddSilentLane(const AVCodec* encoder)
+{
+    // The silence has the profile's rate and channels where it names them; the filters then
+    // bring it to what the encoder takes, as they would a source's sound.
+    constexpr int kDefaultRate = 48000;
+    constexpr int kDefaultChannels = 2;
+    Lane& lane = m_lanes.emplace_back();
+    lane.kind = StreamKind::Audio;
+    lane.silent = true;
+    lane.encoderCodec = encoder;
+    lane.decoder.reset(avcodec_alloc_context3(nullptr));
+    if (!lane.decoder) {
+        m_reporter.Error(FailureText::OutOfMemory());
+        return false;
+    }
+    AVCodecContext* shape = lane.decoder.get();
+    shape->codec_type = AVMEDIA_TYPE_AUDIO;
+    shape->sample_rate = m_options.sampleRate > 0 ? m_options.sampleRate : kDefaultRate;
+    shape->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_uninit(&shape->ch_layout);
+    av_channel_layout_default(&shape->ch_layout, m_options.channels > 0 ? m_options.channels : kDefaultChannels);
+    lane.sourceTimeBase = AVRational { 1, shape->sample_rate };
     return true;
 }
 
@@ -172,13 +219,16 @@ bool ConversionPass::SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRang
 {
     const AVCodecContext* decoder = lane.decoder.get();
     const bool video = lane.kind == StreamKind::Video;
+    if (lane.silent)
+        trim = TrimRange {}; // made to the picture's measure, which is cut already
     const std::optional<std::string> chain = video
         ? FilterChain::Video(m_options, decoder, m_input.VideoRotation(), lane.encoderCodec, trim, m_reporter)
         : FilterChain::Audio(m_options, decoder, lane.encoderCodec, trim, lane.alignToVideo, m_reporter);
     if (!chain || !lane.filter.Build(lane.kind, decoder, lane.sourceTimeBase, *chain, m_reporter))
         return false;
     lane.encoder = video
-        ? EncoderOpener::OpenVideo(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_role, m_statsIn, m_reporter)
+        ? EncoderOpener::OpenVideo(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_role, m_statsIn,
+              m_statsFile, m_reporter)
         : EncoderOpener::OpenAudio(m_options, lane.encoderCodec, lane.filter.Sink(), muxer, m_reporter);
     if (!lane.encoder)
         return false;
@@ -198,7 +248,7 @@ bool ConversionPass::ConvertPackets(double sourceStart)
     m_reporter.StartTicking();
     for (;;) {
         if (StopRequested())
-            return false;
+            return !Abandoned();
         const bool allDone = std::all_of(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return lane.done; });
         if (allDone)
             return true;
@@ -216,6 +266,9 @@ bool ConversionPass::ConvertPackets(double sourceStart)
                 WaitForRealTime(packet);
             if (!DecodePacket(*lane, packet))
                 return false;
+            Lane* silent = lane->kind == StreamKind::Video ? SilentLane() : nullptr;
+            if (silent && !FillSilence(*silent, lane->position))
+                return false;
         }
         av_packet_unref(packet);
         ReportProgress(false);
@@ -226,14 +279,19 @@ bool ConversionPass::FlushLanes()
 {
     int64_t frames = 0;
     for (Lane& lane : m_lanes) {
+        // The silence lasts as long as the whole picture: the video lane comes first.
+        const Lane* video = VideoLane();
+        if (lane.silent && video && !FillSilence(lane, video->position))
+            return false;
         if (!Flush(lane))
             return false;
         frames += lane.framesEncoded;
     }
-    if (StopRequested())
+    if (Abandoned())
         return false;
     if (frames == 0) {
-        m_reporter.Error("nothing was converted: the source holds no pictures or sound in the chosen range");
+        m_reporter.Error(m_stopped ? "the conversion was stopped before anything was converted"
+                                   : "nothing was converted: the source holds no pictures or sound in the chosen range");
         return false;
     }
     return true;
@@ -242,9 +300,64 @@ bool ConversionPass::FlushLanes()
 ConversionPass::Lane* ConversionPass::LaneFor(int sourceIndex)
 {
     for (Lane& lane : m_lanes)
-        if (lane.sourceIndex == sourceIndex)
+        if (!lane.silent && lane.sourceIndex == sourceIndex)
             return &lane;
     return nullptr;
+}
+
+ConversionPass::Lane* ConversionPass::SilentLane()
+{
+    for (Lane& lane : m_lanes)
+        if (lane.silent)
+            return &lane;
+    return nullptr;
+}
+
+const ConversionPass::Lane* ConversionPass::VideoLane() const
+{
+    for (const Lane& lane : m_lanes)
+        if (lane.kind == StreamKind::Video)
+            return &lane;
+    return nullptr;
+}
+
+bool ConversionPass::FillSilence(Lane& lane, double seconds)
+{
+    const AVCodecContext* shape = lane.decoder.get();
+    const int rate = shape->sample_rate;
+    if (!lane.silenceStarted) {
+        // The sound begins with the picture.
+        const Lane* video = VideoLane();
+        if (!video || video->firstTime < 0)
+            return true;
+        lane.silenceNext = std::llround(video->firstTime * rate);
+        lane.silenceStarted = true;
+    }
+    constexpr int64_t kSamplesPerFrame = 1024;
+    const int64_t end = std::llround(seconds * rate);
+    AVFrame* frame = m_silence.get();
+    while (lane.silenceNext < end && !lane.done) {
+        frame->nb_samples = static_cast<int>(std::min(kSamplesPerFrame, end - lane.silenceNext));
+        frame->format = shape->sample_fmt;
+        frame->sample_rate = rate;
+        int result = av_channel_layout_copy(&frame->ch_layout, &shape->ch_layout);
+        if (result >= 0)
+            result = av_frame_get_buffer(frame, 0);
+        if (result < 0) {
+            av_frame_unref(frame);
+            m_reporter.Error(FailureText::OutOfMemory());
+            return false;
+        }
+        av_samples_set_silence(frame->extended_data, 0, frame->nb_samples, shape->ch_layout.nb_channels,
+            shape->sample_fmt);
+        frame->pts = lane.silenceNext;
+        lane.silenceNext += frame->nb_samples;
+        const bool ok = FilterFrame(lane, frame);
+        av_frame_unref(frame);
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 bool ConversionPass::DecodePacket(Lane& lane, const AVPacket* packet)
@@ -309,6 +422,8 @@ bool ConversionPass::EncodeFrame(Lane& lane, AVFrame* frame)
             frame->pts = av_rescale_q(frame->pts, filterBase, encoder->time_base);
         frame->pict_type = AV_PICTURE_TYPE_NONE;
         ++lane.framesEncoded;
+        if (frame->pts != AV_NOPTS_VALUE && lane.firstTime < 0)
+            lane.firstTime = SecondsOf(frame->pts, encoder->time_base);
         if (frame->pts != AV_NOPTS_VALUE) {
             // A picture lasts until the next one: the last picture's time ends the conversion.
             const double length = lane.kind == StreamKind::Video
@@ -341,7 +456,7 @@ bool ConversionPass::Flush(Lane& lane)
 {
     if (!lane.done) {
         // Frames the decoder still holds, then the end of the filters.
-        if (!DecodePacket(lane, nullptr))
+        if (!lane.silent && !DecodePacket(lane, nullptr))
             return false;
         if (!lane.done && !FilterFrame(lane, nullptr))
             return false;
@@ -357,14 +472,6 @@ void ConversionPass::CollectStats(const AVCodecContext* encoder)
 {
     if (encoder->stats_out && (encoder->flags & AV_CODEC_FLAG_PASS1))
         m_statsOut += encoder->stats_out;
-}
-
-void ConversionPass::WritePassLog() const
-{
-    if (m_options.passLogFile.empty())
-        return;
-    std::ofstream log(m_options.passLogFile + "-0.log", std::ios::binary);
-    log << m_statsOut;
 }
 
 void ConversionPass::NoteDamagedData(int errorCode)
@@ -404,6 +511,8 @@ bool ConversionPass::SourceEndedWhole(double sourceStart)
         return true;
     double declaredEnd = 0.0;
     for (const Lane& lane : m_lanes) {
+        if (lane.silent)
+            continue;
         const AVStream* stream = m_input.Stream(lane.kind);
         const int64_t first = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
         if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
@@ -437,11 +546,26 @@ void ConversionPass::WaitForRealTime(const AVPacket* packet)
 
 bool ConversionPass::StopRequested()
 {
-    if (m_stopRequest && *m_stopRequest) {
-        m_reporter.Error("the conversion was stopped");
+    switch (ReadStopRequest(m_stopRequest)) {
+    case StopRequest::None:
+        return false;
+    case StopRequest::FinishTarget:
+        if (!m_stopped && Writes())
+            m_reporter.Warning("the conversion was asked to stop: what was converted so far is finished and kept");
+        m_stopped = true;
         return true;
+    case StopRequest::Abandon:
+        break;
     }
-    return false;
+    return true;
+}
+
+bool ConversionPass::Abandoned()
+{
+    if (ReadStopRequest(m_stopRequest) != StopRequest::Abandon)
+        return false;
+    m_reporter.Error("the conversion was stopped");
+    return true;
 }
 
 void ConversionPass::ReportProgress(bool force)

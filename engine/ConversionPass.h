@@ -10,6 +10,7 @@
 
 #include "media/FFmpeg.h"
 #include "engine/EngineOptions.h"
+#include "engine/StopRequest.h"
 #include "engine/FilterChain.h"
 #include "engine/InputMedia.h"
 #include "engine/OutputMedia.h"
@@ -18,7 +19,6 @@
 #include "engine/PerKind.h"
 #include "engine/StreamKind.h"
 
-#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,16 +29,21 @@ class ProgressReporter;
 
 class ConversionPass {
 public:
-    // `stopRequest` becomes non-zero when the process is asked to end (SIGTERM and the like).
-    // `statsIn`: in the second of two passes, the first pass's video statistics.
-    ConversionPass(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest,
-        PassRole role, std::string statsIn = std::string());
+    // `stopRequest` holds what signals asked for (see StopRequest). `statsIn`: in the second of
+    // two passes, the first pass's video statistics. `statsFile`: in both passes, where a video
+    // encoder that keeps its statistics in a file of its own keeps them (see PassStatsFile).
+    ConversionPass(const EngineOptions& options, ProgressReporter& reporter, const StopFlag* stopRequest,
+        PassRole role, std::string statsIn = std::string(), std::string statsFile = std::string());
     ConversionPass(const ConversionPass&) = delete;
     ConversionPass& operator=(const ConversionPass&) = delete;
 
     // Runs the pass, once; true when it did all it should (a writing pass: the target is
-    // complete and in place). False after an error line.
+    // complete and in place). False after an error line. A request to finish the target ends
+    // reading early: what was converted is then flushed and written as a complete target, and
+    // the pass counts as done (see Stopped). A request to abandon fails the pass.
     bool Run();
+    // Whether a request to stop ended reading before the end of the range.
+    bool Stopped() const { return m_stopped; }
 
     // Seconds of the source the pass converts; known once Run has opened the source.
     double ExpectedSeconds() const { return m_expectedSeconds; }
@@ -61,6 +66,12 @@ private:
         bool done = false;                  // the filters ended (trim end, frame limit): ignore further input
         int64_t framesEncoded = 0;
         double position = 0.0;              // seconds of the target encoded so far
+        double firstTime = -1.0;            // where the first encoded frame begins; -1 before one
+        // A silent sound track made here for a target that needs sound the source lacks: no
+        // source stream; `decoder` only describes the silence (it is never opened).
+        bool silent = false;
+        bool silenceStarted = false;
+        int64_t silenceNext = 0;            // the next silent sample, in the silence's rate
     };
 
     // Where the pass's timestamps start and where its trim filters cut, in seconds.
@@ -76,9 +87,17 @@ private:
 
     // The encoders for the target (null where it takes no such stream); false after an error line.
     bool ChooseEncoders(const AVOutputFormat* muxer, PerKind<const AVCodec*>& codecs);
-    bool HasStreamsTheFormatNeeds(const AVOutputFormat* muxer, const PerKind<const AVCodec*>& codecs);
-    // Leaves unread what the target does not take, and makes a lane with an open decoder for the rest.
+    // Checks that the target gets the streams its format needs: a PSP video without sound gets a
+    // silent sound track (its audio encoder is added to `codecs`); false after an error line.
+    bool ProvideStreamsTheFormatNeeds(const AVOutputFormat* muxer, PerKind<const AVCodec*>& codecs);
+    // Leaves unread what the target does not take, and makes a lane with an open decoder for the
+    // rest (and one for the silent sound track).
     bool OpenDecoders(const PerKind<const AVCodec*>& codecs, const PassTiming& timing);
+    bool AddSilentLane(const AVCodec* encoder);
+    // Feeds the silent lane silence up to `seconds` of the target, from where the picture begins.
+    bool FillSilence(Lane& lane, double seconds);
+    Lane* SilentLane();
+    const Lane* VideoLane() const;
     bool OpenTarget(const AVOutputFormat* muxer);
     bool SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRange trim);
 
@@ -92,7 +111,6 @@ private:
     bool EncodeFrame(Lane& lane, AVFrame* frame);
     bool Flush(Lane& lane);
     void CollectStats(const AVCodecContext* encoder);
-    void WritePassLog() const;
 
     // Warns once per pass that the source has damaged data, which is skipped.
     void NoteDamagedData(int errorCode);
@@ -105,15 +123,19 @@ private:
     void NoteSourceReach(const AVPacket* packet, double sourceStart);
     bool SourceEndedWhole(double sourceStart);
     void WaitForRealTime(const AVPacket* packet);
+    // Reads the stop flag: true when reading should end (a request to finish the target sets
+    // m_stopped); an abandoned conversion reports it in an error line.
     bool StopRequested();
+    bool Abandoned();
     void ReportProgress(bool force);
 
     const EngineOptions& m_options;
     ProgressReporter& m_reporter;
-    const volatile std::sig_atomic_t* const m_stopRequest;
+    const StopFlag* const m_stopRequest;
     const PassRole m_role;
     // Read by the second pass's video encoder: declared before the lanes, so that it outlives them.
     const std::string m_statsIn;
+    const std::string m_statsFile;
     std::string m_statsOut;
 
     // The lanes decode from the source and write into the target: declared after both, so that
@@ -127,10 +149,13 @@ private:
     ffmpeg::FramePtr m_decoded;
     ffmpeg::FramePtr m_filtered;
     ffmpeg::PacketPtr m_encoded;
+    ffmpeg::FramePtr m_silence;
 
     double m_expectedSeconds = 0.0;
     double m_startSeconds = 0.0; // where the pass starts in the source (the asked start, or earlier)
     bool m_decodeErrorReported = false;
+    bool m_stopped = false;      // a request to stop ended reading early
+    bool m_silentSound = false;  // the target gets a silent sound track
     int64_t m_realTimeStart = 0;
     double m_sourceReach = 0.0;  // seconds of the source read so far, from its first timestamp
 };

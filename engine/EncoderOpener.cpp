@@ -55,6 +55,14 @@ bool ApplyRateOverride(AVCodecContext* encoder, const std::string& text, Progres
     return true;
 }
 
+// Whether the encoder has an option of its own named `name` (libx264's "stats": where it keeps
+// its two-pass statistics, by default a file in the working folder).
+bool HasPrivateOption(const AVCodec* codec, const char* name)
+{
+    return codec->priv_class &&
+        av_opt_find(const_cast<AVClass**>(&codec->priv_class), name, nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ) != nullptr;
+}
+
 // A context for `codec` with the settings every encoder shares; null after an error line.
 ffmpeg::CodecContextPtr NewContext(const EngineOptions& options, const AVCodec* codec, const AVOutputFormat* muxer,
     ProgressReporter& reporter)
@@ -90,7 +98,7 @@ ffmpeg::CodecContextPtr Open(ffmpeg::CodecContextPtr context, const AVCodec* cod
 
 ffmpeg::CodecContextPtr EncoderOpener::OpenVideo(const EngineOptions& options, const AVCodec* codec,
     AVFilterContext* sink, const AVOutputFormat* muxer, PassRole pass, const std::string& statsIn,
-    ProgressReporter& reporter)
+    const std::string& statsFile, ProgressReporter& reporter)
 {
     ffmpeg::CodecContextPtr context = NewContext(options, codec, muxer, reporter);
     if (!context)
@@ -114,6 +122,12 @@ ffmpeg::CodecContextPtr EncoderOpener::OpenVideo(const EngineOptions& options, c
         context->inter_matrix = MakeMatrix(options.interMatrix);
     if (!options.rcOverride.empty() && !ApplyRateOverride(context.get(), options.rcOverride, reporter))
         return nullptr;
+    if (pass != PassRole::Single && !statsFile.empty() && HasPrivateOption(codec, "stats") &&
+        av_opt_set(context->priv_data, "stats", statsFile.c_str(), 0) < 0) {
+        reporter.Error(FailureText::Option("pass", "2", std::string("the encoder ") + codec->name +
+            " cannot keep its statistics in \"" + statsFile + "\""));
+        return nullptr;
+    }
     if (pass == PassRole::First)
         context->flags |= AV_CODEC_FLAG_PASS1;
     if (pass == PassRole::Second) {

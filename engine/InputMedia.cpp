@@ -221,8 +221,10 @@ void InputMedia::CloseTimeJump(AVPacket* packet)
 {
     // Broadcast recordings, DVD titles and joined streams restart their clock: without closing
     // the jump the target would hold a long still picture and silence (or go back in time).
-    // Jumps beyond ten seconds count, as the ffmpeg tool counts them.
+    // Jumps ahead beyond ten seconds count, as the ffmpeg tool counts them; a clock never goes
+    // back, so any step back beyond a tenth of a second is a restart (files joined end to end).
     constexpr int64_t kLargestStep = 10 * kMicrosecondsPerSecond;
+    constexpr int64_t kLargestStepBack = kMicrosecondsPerSecond / 10;
     SourceStream& stream =
         m_streams[packet->stream_index == StreamIndex(StreamKind::Video) ? StreamKind::Video : StreamKind::Audio];
     const AVRational timeBase = TimeBaseOf(stream.index);
@@ -236,7 +238,7 @@ void InputMedia::CloseTimeJump(AVPacket* packet)
     const int64_t due = av_rescale_q(packet->dts, timeBase, AV_TIME_BASE_Q);
     if (stream.nextDts != AV_NOPTS_VALUE) {
         const int64_t jump = due - stream.nextDts;
-        if (jump > kLargestStep || jump < -kLargestStep) {
+        if (jump > kLargestStep || jump < -kLargestStepBack) {
             m_timeOffset -= jump;
             const int64_t back = av_rescale_q(jump, AV_TIME_BASE_Q, timeBase);
             packet->dts -= back;

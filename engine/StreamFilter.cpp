@@ -1,43 +1,26 @@
 #include "engine/StreamFilter.h"
 
-#include "engine/ChannelLayout.h"
 #include "engine/FailureText.h"
 #include "engine/ProgressReporter.h"
-#include "engine/TextFormat.h"
 
 namespace tezo {
-
-namespace {
-
-// What the graph's source learns about the frames it will be given.
-std::string SourceArguments(StreamKind kind, const AVCodecContext* decoder, AVRational timeBase)
-{
-    if (kind == StreamKind::Audio) {
-        ChannelLayout layout;
-        layout.CopyKnown(decoder->ch_layout);
-        return TextFormat::Printf("time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", timeBase.num,
-            timeBase.den, decoder->sample_rate, av_get_sample_fmt_name(decoder->sample_fmt), layout.Name().c_str());
-    }
-    // A source that does not mark its pixels has square ones, as every player shows it; left
-    // unknown, a change of size would lose the picture's shape (the scaler keeps the display
-    // aspect only of a known pixel aspect).
-    const AVRational aspect = decoder->sample_aspect_ratio.num > 0 && decoder->sample_aspect_ratio.den > 0
-        ? decoder->sample_aspect_ratio
-        : AVRational { 1, 1 };
-    std::string arguments = TextFormat::Printf("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
-        decoder->width, decoder->height, decoder->pix_fmt, timeBase.num, timeBase.den, aspect.num, aspect.den);
-    if (decoder->framerate.num > 0 && decoder->framerate.den > 0)
-        arguments += TextFormat::Printf(":frame_rate=%d/%d", decoder->framerate.num, decoder->framerate.den);
-    return arguments;
-}
-
-} // namespace
 
 bool StreamFilter::Build(StreamKind kind, const AVCodecContext* decoder, AVRational timeBase,
     const std::string& description, ProgressReporter& reporter)
 {
-    const bool video = kind == StreamKind::Video;
-    const std::string filters = std::string(KindName(kind)) + " filters";
+    const AVRational frameRate = kind == StreamKind::Video ? decoder->framerate : AVRational { 0, 1 };
+    return BuildFor(FrameShape::OfDecoder(kind, decoder), frameRate, timeBase, description, reporter);
+}
+
+bool StreamFilter::BuildFor(const FrameShape& shape, AVRational frameRate, AVRational timeBase,
+    const std::string& description, ProgressReporter& reporter)
+{
+    const bool video = shape.Kind() == StreamKind::Video;
+    m_kind = shape.Kind();
+    m_shape = shape;
+    m_frameRate = frameRate;
+    m_reporter = &reporter;
+    const std::string filters = std::string(KindName(m_kind)) + " filters";
     m_timeBase = timeBase;
     m_graph.reset(avfilter_graph_alloc());
     if (!m_graph) {
@@ -47,7 +30,7 @@ bool StreamFilter::Build(StreamKind kind, const AVCodecContext* decoder, AVRatio
     // The same scaler quality as the ffmpeg tool.
     m_graph->scale_sws_opts = av_strdup("flags=bicubic");
 
-    const std::string arguments = SourceArguments(kind, decoder, timeBase);
+    const std::string arguments = shape.SourceArguments(timeBase, frameRate);
     const AVFilter* source = avfilter_get_by_name(video ? "buffer" : "abuffer");
     const AVFilter* sink = avfilter_get_by_name(video ? "buffersink" : "abuffersink");
     int result = avfilter_graph_create_filter(&m_source, source, "in", arguments.c_str(), nullptr, m_graph.get());
@@ -82,8 +65,33 @@ bool StreamFilter::Build(StreamKind kind, const AVCodecContext* decoder, AVRatio
 
 int StreamFilter::Push(AVFrame* frame)
 {
-    if (!frame)
+    if (!frame) {
+        const int flushed = TakeFromAdapter(true);
+        if (flushed < 0 && flushed != AVERROR_EOF)
+            return flushed;
         return av_buffersrc_close(m_source, m_endPts, AV_BUFFERSRC_FLAG_PUSH);
+    }
+    const FrameShape shape = FrameShape::OfFrame(m_kind, frame);
+    if (shape.Matches(m_shape)) {
+        // Back in the announced shape: what the adapter still holds comes first.
+        const int flushed = TakeFromAdapter(true);
+        if (flushed < 0 && flushed != AVERROR_EOF)
+            return flushed;
+        return PushIntoGraph(frame);
+    }
+    if (!m_adapter || !shape.Matches(m_adapterShape)) {
+        const int started = StartAdapter(shape);
+        if (started < 0)
+            return started;
+    }
+    const int result = m_adapter->Push(frame);
+    if (result < 0)
+        return result;
+    return TakeFromAdapter(false);
+}
+
+int StreamFilter::PushIntoGraph(AVFrame* frame)
+{
     if (frame->pts != AV_NOPTS_VALUE) {
         int64_t length = frame->pkt_duration;
         if (frame->nb_samples > 0 && frame->sample_rate > 0)
@@ -93,6 +101,52 @@ int StreamFilter::Push(AVFrame* frame)
             m_endPts = end;
     }
     return av_buffersrc_add_frame_flags(m_source, frame, 0);
+}
+
+int StreamFilter::StartAdapter(const FrameShape& shape)
+{
+    const int flushed = TakeFromAdapter(true);
+    if (flushed < 0 && flushed != AVERROR_EOF)
+        return flushed;
+    if (!m_adapted) {
+        m_adapted = ffmpeg::MakeFrame();
+        if (!m_adapted)
+            return AVERROR(ENOMEM);
+    }
+    if (!m_changeReported) {
+        const bool video = m_kind == StreamKind::Video;
+        m_reporter->Warning(std::string(video ? "the picture" : "the sound") + " changes from " + m_shape.Describe() +
+            " to " + shape.Describe() + " during the source: " +
+            (video ? "such pictures are fitted into " : "such sound is converted to ") + m_shape.Describe());
+        m_changeReported = true;
+    }
+    auto adapter = std::make_unique<StreamFilter>();
+    if (!adapter->BuildFor(shape, m_frameRate, m_timeBase, shape.ChainTo(m_shape), *m_reporter))
+        return AVERROR(EINVAL);
+    m_adapter = std::move(adapter);
+    m_adapterShape = shape;
+    return 0;
+}
+
+int StreamFilter::TakeFromAdapter(bool flush)
+{
+    if (!m_adapter)
+        return 0;
+    int result = flush ? m_adapter->Push(nullptr) : 0;
+    const AVRational adapterBase = av_buffersink_get_time_base(m_adapter->Sink());
+    while (result >= 0) {
+        result = m_adapter->Pull(m_adapted.get());
+        if (result < 0)
+            break;
+        AVFrame* frame = m_adapted.get();
+        if (frame->pts != AV_NOPTS_VALUE)
+            frame->pts = av_rescale_q(frame->pts, adapterBase, m_timeBase);
+        result = PushIntoGraph(frame);
+        av_frame_unref(frame);
+    }
+    if (flush)
+        m_adapter.reset();
+    return result == AVERROR(EAGAIN) ? 0 : result;
 }
 
 int StreamFilter::Pull(AVFrame* frame) { return av_buffersink_get_frame(m_sink, frame); }

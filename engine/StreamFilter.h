@@ -2,10 +2,17 @@
 // One filter graph from a decoded stream to its encoder: trimming, deinterlacing, cropping,
 // scaling, padding, frame-rate and format conversion for video; trimming, resampling and
 // channel mixing for audio.
+//
+// The graph is built for the frames the decoder announced. Frames that arrive in another shape
+// (a picture size, pixel format, sample rate or channel layout that changes mid-stream) first
+// pass through an adapter graph that brings them to that shape, so that what reaches the encoder
+// never changes.
 
 #include "media/FFmpeg.h"
+#include "engine/FrameShape.h"
 #include "engine/StreamKind.h"
 
+#include <memory>
 #include <string>
 
 namespace tezo {
@@ -16,12 +23,14 @@ class StreamFilter {
 public:
     // Builds "buffer -> description -> buffersink" (or the audio pair) from a decoder's output.
     // `timeBase` is the time base of the frames that will be pushed. Returns false, after
-    // printing an error line, when the graph cannot be built.
+    // printing an error line, when the graph cannot be built. The reporter must outlive this
+    // object (an adapter built later reports through it).
     bool Build(StreamKind kind, const AVCodecContext* decoder, AVRational timeBase, const std::string& description,
         ProgressReporter& reporter);
 
-    // Passes a decoded frame into the graph (null at the end of the stream, which then ends
-    // where the last frame ended, so that a constant-rate filter keeps the last picture).
+    // Passes a decoded frame into the graph, taking its data (null at the end of the stream,
+    // which then ends where the last frame ended, so that a constant-rate filter keeps the last
+    // picture). A frame of another shape than the decoder announced is adapted first.
     int Push(AVFrame* frame);
     // Takes a filtered frame; AVERROR(EAGAIN) when more input is needed, AVERROR_EOF at the end.
     int Pull(AVFrame* frame);
@@ -30,11 +39,30 @@ public:
     AVFilterContext* Sink() const { return m_sink; }
 
 private:
+    bool BuildFor(const FrameShape& shape, AVRational frameRate, AVRational timeBase, const std::string& description,
+        ProgressReporter& reporter);
+    int PushIntoGraph(AVFrame* frame);
+    // An adapter for frames of `shape`, replacing the one before (whose frames it flushes).
+    int StartAdapter(const FrameShape& shape);
+    // Moves what the adapter has ready into the graph; with `flush`, ends the adapter first and
+    // lets it go afterwards.
+    int TakeFromAdapter(bool flush);
+
+    StreamKind m_kind = StreamKind::Video;
+    FrameShape m_shape;                  // of the frames the graph was built for
+    AVRational m_frameRate { 0, 1 };
+    ProgressReporter* m_reporter = nullptr;
     ffmpeg::FilterGraphPtr m_graph;
     AVFilterContext* m_source = nullptr; // owned by m_graph, which never moves
     AVFilterContext* m_sink = nullptr;   // owned by m_graph, which never moves
     AVRational m_timeBase { 1, 1 };      // of the pushed frames
     int64_t m_endPts = AV_NOPTS_VALUE;   // where the last pushed frame ends
+
+    // Frames of another shape go through the adapter, built for their shape.
+    std::unique_ptr<StreamFilter> m_adapter;
+    FrameShape m_adapterShape;
+    ffmpeg::FramePtr m_adapted;
+    bool m_changeReported = false;
 };
 
 } // namespace tezo

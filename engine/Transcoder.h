@@ -3,8 +3,8 @@
 // a ConversionPass of its own.
 
 #include "engine/EngineOptions.h"
+#include "engine/StopRequest.h"
 
-#include <csignal>
 #include <string>
 
 namespace tezo {
@@ -13,20 +13,28 @@ class ProgressReporter;
 
 class Transcoder {
 public:
-    // `stopRequest` becomes non-zero when the process is asked to end (SIGTERM and the like).
-    Transcoder(const EngineOptions& options, ProgressReporter& reporter, const volatile std::sig_atomic_t* stopRequest);
+    enum class Outcome {
+        Complete,    // the target is complete and in place
+        StoppedKept, // a request to stop ended the conversion early; the target, finished and in
+                     // place, holds what was converted up to then
+        Failed,      // after an error line; no target was written
+    };
 
-    // Converts; true only when the target is complete and in place.
-    bool Run();
+    // `stopRequest` holds what signals asked for (see StopRequest).
+    Transcoder(const EngineOptions& options, ProgressReporter& reporter, const StopFlag* stopRequest);
+
+    // Converts.
+    Outcome Run();
 
 private:
-    bool RunTwoPasses();
+    Outcome RunOnePass();
+    Outcome RunTwoPasses();
     // The "-benchmark" line: the processor time and peak memory this process used.
     void ReportCpuTime();
 
     const EngineOptions& m_options;
     ProgressReporter& m_reporter;
-    const volatile std::sig_atomic_t* const m_stopRequest;
+    const StopFlag* const m_stopRequest;
 };
 
 } // namespace tezo

@@ -1,11 +1,14 @@
 // tezo: converts one media file as its command line says, printing its progress as lines
-// that the application reads. Exit status 0 only when the target is complete.
+// that the application reads. Exit status 0 only when the target is complete; 2 when a request
+// to stop ended the conversion early and the target holds what was converted up to then; 1 for
+// every failure, which leaves no target.
 
 #include "media/FFmpeg.h"
 #include "engine/CommandLine.h"
 #include "engine/EngineOptions.h"
 #include "engine/LibraryLog.h"
 #include "engine/ProgressReporter.h"
+#include "engine/StopRequest.h"
 #include "engine/Transcoder.h"
 #include "media/UniqueFd.h"
 
@@ -17,20 +20,37 @@
 
 namespace {
 
-// Set by the signals that ask the process to end; the conversion loop looks at it between
-// packets, so that the temporary output is removed and no half-written target remains.
-volatile std::sig_atomic_t g_stopRequest = 0;
+constexpr int kExitComplete = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitStoppedKept = 2;
 
-void OnStopSignal(int) { g_stopRequest = 1; }
+// Set by the signals that ask the process to end (see StopRequest); the conversion looks at it
+// between packets.
+tezo::StopFlag g_stopRequest { tezo::kStopFlagNone };
+
+// SIGTERM and SIGINT: stop, and keep what was converted in a finished, playable target. Asked a
+// second time, the engine gives up at once.
+void OnFinishSignal(int)
+{
+    int none = tezo::kStopFlagNone;
+    if (!g_stopRequest.compare_exchange_strong(none, tezo::kStopFlagFinish))
+        g_stopRequest.store(tezo::kStopFlagAbandon);
+}
+
+// SIGHUP and SIGPIPE: whoever asked for the conversion (a terminal, the reader of our output) has
+// gone and cannot use a target any more: end without one.
+void OnAbandonSignal(int) { g_stopRequest.store(tezo::kStopFlagAbandon); }
 
 void InstallSignalHandlers()
 {
     struct sigaction action {};
-    action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    // SIGPIPE too: a reader that went away must not leave a temporary file behind.
-    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP, SIGPIPE })
+    action.sa_handler = OnFinishSignal;
+    for (int signalNumber : { SIGTERM, SIGINT })
+        sigaction(signalNumber, &action, nullptr);
+    action.sa_handler = OnAbandonSignal;
+    for (int signalNumber : { SIGHUP, SIGPIPE })
         sigaction(signalNumber, &action, nullptr);
 }
 
@@ -60,13 +80,20 @@ int main(int argc, char** argv)
     tezo::EngineOptions options;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!tezo::CommandLine::Parse(arguments, options, reporter))
-        return 1;
+        return kExitFailed;
     if (options.logLevel >= 0)
         tezo::LibraryLog::Install(options.logLevel, kLibraryLines);
 
     tezo::Transcoder transcoder(options, reporter, &g_stopRequest);
-    if (!transcoder.Run())
-        return 1;
-    reporter.Status("done: " + options.targetPath);
-    return 0;
+    switch (transcoder.Run()) {
+    case tezo::Transcoder::Outcome::Complete:
+        reporter.Status("done: " + options.targetPath);
+        return kExitComplete;
+    case tezo::Transcoder::Outcome::StoppedKept:
+        reporter.Status("stopped: " + options.targetPath);
+        return kExitStoppedKept;
+    case tezo::Transcoder::Outcome::Failed:
+        break;
+    }
+    return kExitFailed;
 }

@@ -29,7 +29,7 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     profile_options_test profile_files_test test_probe \
     runner_lines_test runner_process_test runner_engine_test \
     engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test \
-    dvd_library_test dvd_reader_test dvd_conversion_test
+    engine_source_variety_test dvd_library_test dvd_reader_test dvd_conversion_test
 
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
   run_sanitized build-tsan -DFW_TSAN=ON \

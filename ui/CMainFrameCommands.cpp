@@ -12,6 +12,7 @@
 #include "ui/CPropertyDlg.h"
 #include "ui/CPropfileSet.h"
 #include "ui/MainWindowIds.h"
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/menu.h>
@@ -370,10 +371,14 @@ void CMainFrame::OnClose(wxCloseEvent& event)
             return;
         }
     }
-    // Every engine ends with the window, running or paused, and no runner writes into the
-    // status panel or the log window once they are gone.
+    // Every engine ends with the window, running or paused, keeping what it has converted, and
+    // no runner writes into the status panel or the log window once they are gone.
     if (m_pMediaList)
         m_pMediaList->EndAllJobs();
     SavePosition();
+    // The engines take a moment to finish their files, and the window's destruction waits for
+    // them: the window goes from the screen now, not after that.
+    Hide();
     Destroy();
+    wxWakeUpIdle();
 }

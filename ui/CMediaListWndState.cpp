@@ -167,14 +167,22 @@ void CMediaListWnd::EndAllJobs()
         if (data && data->m_pRedir)
             runners.push_back(data->m_pRedir);
     }
-    if (ZunRedir* thumbnail = m_pScheduler ? m_pScheduler->GetThumbnailRunner() : nullptr)
-        runners.push_back(thumbnail);
+    ZunRedir* thumbnail = m_pScheduler ? m_pScheduler->GetThumbnailRunner() : nullptr;
     // Detach first: once these return, no reader thread calls the status panel or the log
-    // window again; then end the engines, paused ones included.
+    // window again.
     for (ZunRedir* runner : runners) {
         runner->SetLogWnd(nullptr);
         runner->SetStatusWnd(nullptr);
     }
+    if (thumbnail) {
+        thumbnail->SetLogWnd(nullptr);
+        thumbnail->SetStatusWnd(nullptr);
+        // A thumbnail whose job has not started is not wanted: it leaves nothing.
+        thumbnail->KillChildProcess();
+    }
+    // Then every engine, paused ones included, is asked to finish its target with what it has
+    // converted; they all finish side by side, and the runners are released (waiting for them)
+    // only when the panel goes.
     for (ZunRedir* runner : runners) {
         if (runner->IsChildRunning())
             runner->TerminateChildProcess();

@@ -93,6 +93,17 @@ void MediaListJobHost::Terminate(ZunRedir* runner)
         runner->TerminateChildProcess();
 }
 
+void MediaListJobHost::Kill(ZunRedir* runner)
+{
+    if (runner)
+        runner->KillChildProcess();
+}
+
+bool MediaListJobHost::IsEngineAlive(const ZunRedir* runner) const
+{
+    return runner && runner->IsEngineAlive();
+}
+
 bool MediaListJobHost::SourceExists(const MediaItemData& item) const
 {
     const std::string path = fw::ToFileSystem(item.m_strSrcPath);

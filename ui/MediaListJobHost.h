@@ -29,6 +29,8 @@ public:
     bool Suspend(ZunRedir* runner) override;
     bool Resume(ZunRedir* runner) override;
     void Terminate(ZunRedir* runner) override;
+    void Kill(ZunRedir* runner) override;
+    bool IsEngineAlive(const ZunRedir* runner) const override;
     bool SourceExists(const MediaItemData& item) const override;
     wxString PrepareOutputFolder() override;
     bool IsOverwriteOn() const override;

@@ -129,8 +129,13 @@ void ConversionScheduler::StopRow(const Rows& rows, MediaItemData& item)
     } else if (state == MEDIA_QUEUED) {
         item.m_nState = MEDIA_IDLE;
     }
-    if (item.m_pRedir && m_host.IsRunning(item.m_pRedir))
+    if (item.m_pRedir && m_host.IsRunning(item.m_pRedir)) {
         m_host.Terminate(item.m_pRedir);
+        // The engine now finishes the target under its name: nobody else may take that name
+        // until it is done, even when the row is queued again meanwhile.
+        if (!item.m_strTargetPath.empty())
+            m_finishingTargets.emplace_back(item.m_pRedir, item.m_strTargetPath);
+    }
 }
 
 bool ConversionScheduler::Stop(const Rows& rows)
@@ -325,6 +330,14 @@ std::vector<wxString> ConversionScheduler::ActiveTargets(const Rows& rows,
                                                           const MediaItemData* except)
 {
     std::vector<wxString> targets;
+    // Stopped engines that still finish their targets.
+    m_finishingTargets.erase(std::remove_if(m_finishingTargets.begin(), m_finishingTargets.end(),
+                                            [this](const auto& finishing) {
+                                                return !m_host.IsEngineAlive(finishing.first);
+                                            }),
+                             m_finishingTargets.end());
+    for (const auto& finishing : m_finishingTargets)
+        targets.push_back(finishing.second);
     for (const MediaItemData* item : rows) {
         if (!item || item == except || item->m_strTargetPath.empty())
             continue;
@@ -387,7 +400,8 @@ void ConversionScheduler::AdvancePendingStart()
     if (m_pending.thumbnail && m_host.IsRunning(m_pending.thumbnail)) {
         if (m_host.Now() - m_pending.thumbnailStarted < std::chrono::milliseconds(kThumbnailLimitMs))
             return;
-        m_host.Terminate(m_pending.thumbnail);
+        // A thumbnail over its time limit is not wanted half-made: it leaves nothing.
+        m_host.Kill(m_pending.thumbnail);
     }
     ZunRedir* runner = m_pending.runner;
     const wxArrayString arguments = m_pending.arguments;
@@ -423,7 +437,7 @@ void ConversionScheduler::ForgetRows(const Rows& rows, const Rows& removed)
 void ConversionScheduler::CancelPendingStart()
 {
     if (m_pending.thumbnail && m_host.IsRunning(m_pending.thumbnail))
-        m_host.Terminate(m_pending.thumbnail);
+        m_host.Kill(m_pending.thumbnail);
     m_pending = PendingStart();
 }
 

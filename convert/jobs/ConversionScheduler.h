@@ -7,6 +7,7 @@
 
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class MediaItemData;
@@ -116,7 +117,9 @@ private:
     void FailMissingSource(MediaItemData& item);
     void DeleteFailedTarget(ZunRedir* runner, const wxString& target);
     bool AskFinishedQuestion(const Rows& rows);
-    static std::vector<wxString> ActiveTargets(const Rows& rows, const MediaItemData* except);
+    // The targets other jobs hold: those of rows whose engines run, are paused or are being
+    // started, and those that stopped engines are still finishing.
+    std::vector<wxString> ActiveTargets(const Rows& rows, const MediaItemData* except);
 
     fw::JobHost& m_host;
     int m_maxJobs;
@@ -131,6 +134,8 @@ private:
     // not delete a file it did not write (with overwrite on, the engine replaces the file only
     // when it succeeds).
     std::map<const ZunRedir*, FileId> m_preexistingTargets;
+    // The targets of stopped jobs, by runner, while their engines may still finish them.
+    std::vector<std::pair<const ZunRedir*, wxString>> m_finishingTargets;
 };
 
 } // namespace fw

@@ -31,7 +31,14 @@ public:
     virtual double GetSecondsEncoded(const ZunRedir* runner) const = 0;
     virtual bool Suspend(ZunRedir* runner) = 0;
     virtual bool Resume(ZunRedir* runner) = 0;
+    // Stop: the engine is asked to finish its target with what it has converted; the job ends at
+    // once, the engine itself some seconds later (see IsEngineAlive).
     virtual void Terminate(ZunRedir* runner) = 0;
+    // Ends the engine at once, leaving nothing behind (a thumbnail over its time limit or no
+    // longer wanted).
+    virtual void Kill(ZunRedir* runner) = 0;
+    // Whether the runner's engine process still exists: also while it finishes after a stop.
+    virtual bool IsEngineAlive(const ZunRedir* runner) const = 0;
 
     virtual bool SourceExists(const MediaItemData& item) const = 0;
     // The output folder, created with its parents when missing.

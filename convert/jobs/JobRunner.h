@@ -8,6 +8,10 @@ namespace fw {
 // engine's lines when its row is selected.
 class JobRunner : public ZunRedir {
 public:
+    // A stopped engine may still be finishing its target, its lines still arriving: the threads
+    // stop calling this object before any part of it goes.
+    ~JobRunner() override { StopAndWaitForThreads(); }
+
     void AddErrorLine(const wxString& text) { OnChildStdErrWrite("|Error>>> " + text); }
 };
 

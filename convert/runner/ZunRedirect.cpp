@@ -33,8 +33,8 @@ std::mutex g_mutex;
 
 namespace {
 
-// How long a user stop waits for the killed child's last lines before it gives up waiting.
-constexpr std::chrono::seconds kStopWait{5};
+// How long a kill waits for the killed child's last lines before it gives up waiting.
+constexpr std::chrono::seconds kKillWait{5};
 // After the child has ended its pipes are read only until they are empty, and at most this much:
 // a process the engine left behind could otherwise keep the reader going forever.
 constexpr size_t kMaxDrainBytes = 16 * 1024 * 1024;
@@ -238,12 +238,15 @@ void ZunRedirect::RunWaitThread(const std::vector<std::string>& argv, int stdout
         ThreadFinished();
         return;
     }
+    m_engineAlive.store(true, std::memory_order_release);
     launched.set_value(LaunchResult{pid, 0});
 
     const int status = fw::ChildProcess::WaitForEnd(pid);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_reaped = true;
+        m_engineAlive.store(false, std::memory_order_release);
+        m_changed.notify_all();  // a stop's watchdog stops waiting
     }
     fw::ChildProcess::Reap(pid);
 
@@ -337,6 +340,12 @@ void ZunRedirect::ThreadFinished()
     m_changed.notify_all();  // last touch of this runner by the calling thread
 }
 
+void ZunRedirect::SetStopGrace(std::chrono::milliseconds grace)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stopGrace = grace;
+}
+
 void ZunRedirect::TerminateChildProcess()
 {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -344,11 +353,51 @@ void ZunRedirect::TerminateChildProcess()
     if (!m_childRunning.load(std::memory_order_acquire) || m_ended || pid <= 0)
         return;
     m_ended = true;
-    if (!m_reaped)
-        kill(static_cast<pid_t>(pid), SIGKILL);  // ends a paused child as well
+    m_exitCode.store(kExitStoppedByUser, std::memory_order_release);
+    if (!m_reaped) {
+        // The engine finishes its target on SIGTERM; a paused one must be continued to do so,
+        // after the request, so that it reads no further packet first.
+        kill(static_cast<pid_t>(pid), SIGTERM);
+        kill(static_cast<pid_t>(pid), SIGCONT);
+        ++m_activeThreads;
+        try {
+            std::thread(&ZunRedirect::RunStopWatchdog, this, pid, m_stopGrace).detach();
+        } catch (const std::system_error&) {
+            // Without a watchdog nobody could end an engine that does not finish: end it now.
+            --m_activeThreads;
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+    // The window never waits for the engine to finish: the job has ended for its caller.
+    m_childRunning.store(false, std::memory_order_release);
+    m_changed.notify_all();
+}
+
+void ZunRedirect::RunStopWatchdog(long pid, std::chrono::milliseconds grace)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    // Signals go out under the lock and only while the pid has not been reaped, so the pid
+    // still names our child here.
+    if (!m_changed.wait_for(lock, grace, [this] { return m_reaped; }))
+        kill(static_cast<pid_t>(pid), SIGKILL);
+    --m_activeThreads;
+    m_changed.notify_all();  // last touch of this runner by the watchdog
+}
+
+void ZunRedirect::KillChildProcess()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    const long pid = m_pid.load(std::memory_order_acquire);
+    if (pid <= 0 || m_reaped)
+        return;
+    const bool wasRunning = !m_ended;
+    m_ended = true;
+    kill(static_cast<pid_t>(pid), SIGKILL);  // ends a paused or finishing child as well
+    if (!wasRunning)
+        return;
     m_exitCode.store(kExitStoppedByUser, std::memory_order_release);
     // The killed child's last lines are taken before the job counts as ended.
-    m_changed.wait_for(lock, kStopWait, [this] { return m_readerDone; });
+    m_changed.wait_for(lock, kKillWait, [this] { return m_readerDone; });
     m_childRunning.store(false, std::memory_order_release);
     m_changed.notify_all();
 }

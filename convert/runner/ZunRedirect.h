@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -14,15 +15,15 @@
 // stop, pause and resume it. Subclasses receive the lines and the end through four hooks.
 //
 // Threads: the main thread starts, stops, pauses, resumes and polls. Every child has a wait
-// thread (it launches the child and waits for its end) and a reader thread. `IsChildRunning`,
-// `GetExitCode` and `GetPid` may be polled from any thread without blocking; the exit code is
-// published before the running flag falls, and by then every line the child wrote has been
-// handed to the hooks (after a user stop: unless the killed child takes longer than 5 seconds
-// to go, when the stop returns without its last lines).
+// thread (it launches the child and waits for its end) and a reader thread; a stop adds a
+// watchdog thread for its grace. `IsChildRunning`, `GetExitCode` and `GetPid` may be polled from
+// any thread without blocking; the exit code is published before the running flag falls, and by
+// then every line the child wrote has been handed to the hooks (except after a stop: the job
+// ends at once, and the lines the engine writes while it finishes still reach the hooks).
 //
-// A runner starts at most one child. The destructor stops a running child and waits for both
-// threads to let go of the runner, so a runner may be released at any time except from one of
-// its own hooks.
+// A runner starts at most one child. The destructor stops a running child and waits for its
+// threads to let go of the runner (an engine asked to stop is given its grace to finish), so a
+// runner may be released at any time except from one of its own hooks.
 //
 // No engine outlives the application: the child is killed by the kernel (SIGKILL) when the
 // thread that launched it ends, and that thread ends only once the child has been reaped, so
@@ -58,10 +59,24 @@ public:
     // it exactly as given (no splitting, no shell).
     bool StartChildProcess(const wxArrayString& argv, const wxString& arch);
 
-    // Stops the job at the user's request: kills the child (also when it is paused), waits
-    // briefly for the reader to take the child's last lines, then exit code
-    // `kExitStoppedByUser` and not running. Nothing when no child runs.
+    // Stops the job at the user's request, without waiting: the engine is asked to end
+    // (SIGTERM, followed by SIGCONT for a paused engine), which makes it finish the target with
+    // what it has converted; an engine still there after the stop grace is killed (SIGKILL) by a
+    // watchdog thread. The job has ended when this returns: exit code `kExitStoppedByUser`, not
+    // running; the engine's own end is reported by `IsEngineAlive`. Nothing when no child runs.
     void TerminateChildProcess();
+
+    // Ends the job at once: kills the child (also when it is paused or finishing after a stop),
+    // so that it leaves nothing behind, and waits briefly for the reader to take its last lines.
+    // Exit code `kExitStoppedByUser` unless the job had ended before; then not running.
+    // Nothing when no child was launched or it has ended already.
+    void KillChildProcess();
+
+    // How long a stopped engine may take to finish its target before it is killed.
+    // Four HD jobs stopped at once on a busy machine finish in about 3.5 s.
+    static constexpr std::chrono::milliseconds kStopGrace{10000};
+    // Another grace for this runner's next stop (tests).
+    void SetStopGrace(std::chrono::milliseconds grace);
 
     // Pause and resume: SIGSTOP and SIGCONT to the child. True when the signal was sent; false
     // when no child was launched or it has already ended (never signals pid 0 or a reaped pid).
@@ -75,6 +90,9 @@ public:
     int GetExitCode() const { return m_exitCode.load(std::memory_order_acquire); }
     // The child's process id; 0 when no child was launched.
     long GetPid() const { return m_pid.load(std::memory_order_acquire); }
+    // True from the launch until the child process has ended, also while a stopped engine
+    // finishes its target after the job has ended.
+    bool IsEngineAlive() const { return m_engineAlive.load(std::memory_order_acquire); }
 
     // `text` in double quotes with every backslash and double quote escaped by a backslash, so
     // that the command-line splitting of `StartChildProcess` gives back exactly `text`.
@@ -108,6 +126,8 @@ private:
     void RunReaderThread(int stdoutRead, int stderrRead, int wakeFd);
     void ReportEnd(int status);
     bool SignalChild(int signal);
+    // Kills the child when it has not ended within the grace after a stop.
+    void RunStopWatchdog(long pid, std::chrono::milliseconds grace);
     void ThreadFinished();
 
     // Polled by the conversion list without the lock; the exit code is stored before the
@@ -115,6 +135,7 @@ private:
     std::atomic<bool> m_childRunning{false};
     std::atomic<int> m_exitCode{0};
     std::atomic<long> m_pid{0};
+    std::atomic<bool> m_engineAlive{false};
 
     // The following fields are guarded by m_lock; m_changed is notified whenever one changes.
     std::mutex m_lock;
@@ -123,7 +144,8 @@ private:
     bool m_reaped = false;      // the child's pid is (about to be) released: never signal it again
     bool m_readerDone = true;   // the reader has handed over the child's last line
     bool m_ended = false;       // the end was reported, the job was stopped, or it never started
-    int m_activeThreads = 0;    // wait and reader threads that may still touch this runner
+    int m_activeThreads = 0;    // wait, reader and watchdog threads that may still touch this runner
+    std::chrono::milliseconds m_stopGrace = kStopGrace;
 };
 
 // Serialises the end reports of all engine processes: held while a wait thread reports an end.

@@ -3,6 +3,7 @@
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
+#include "media/FFmpeg.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ namespace {
 std::string g_dir;  // scratch folder of this program
 std::string g_clip; // 320x240, 25 fps, 3 s, mpeg4 + aac
 std::string g_stereoClip; // 640x480 interlaced-looking mjpeg + stereo pcm in avi
+std::string g_longClip; // 176x144, 25 fps, 12 s, mpeg4 + aac: long enough to stop midway
 
 std::string ReadText(const std::string& path)
 {
@@ -35,6 +37,31 @@ std::string ReadText(const std::string& path)
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The number of the last "|Time>>> " line of the engine's output; -1 when there is none.
+double LastTime(const std::string& output)
+{
+    const size_t line = output.rfind("|Time>>> ");
+    return line == std::string::npos ? -1.0 : std::strtod(output.c_str() + line + 9, nullptr);
+}
+
+// Waits until the running engine has reported at least `seconds` converted.
+bool WaitUntilConverted(const EngineProcess& engine, double seconds)
+{
+    for (int wait = 0; wait < 1000; ++wait) {
+        if (LastTime(engine.Stdout()) >= seconds)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool WaitUntilPaused(const EngineProcess& engine)
+{
+    for (int wait = 0; wait < 200 && engine.State() != 'T'; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return engine.State() == 'T';
+}
 
 // Names in a folder other than the engine's captured output.
 std::vector<std::string> FolderEntries(const std::string& folder)
@@ -60,6 +87,9 @@ protected:
         g_stereoClip = fwtest::MakeMedia(g_dir, "stereo.avi",
             "-f lavfi -i testsrc2=size=640x480:rate=30000/1001 -f lavfi -i sine=frequency=220:sample_rate=48000 "
             "-t 2 -ac 2 -c:v mjpeg -q:v 5 -c:a pcm_s16le");
+        g_longClip = fwtest::MakeMedia(g_dir, "long.mp4",
+            "-f lavfi -i testsrc=size=176x144:rate=25 -f lavfi -i sine=frequency=330:sample_rate=44100 -t 12 "
+            "-c:v mpeg4 -c:a aac");
     }
 
     void SetUp() override
@@ -370,23 +400,147 @@ TEST_F(EngineConversion, SurvivesStopAndContinue)
     EXPECT_NEAR(3.0, media.duration, 0.1);
 }
 
-TEST_F(EngineConversion, KilledOrTerminatedRunLeavesTheOldTargetAndNoLeftovers)
+// Asked to stop (SIGTERM, what the application's Stop sends; SIGINT, a terminal's Ctrl-C), also
+// while paused, the engine stops reading and finishes the target with what it has converted:
+// exit status 2, a target that decodes without errors and lasts as long as the time converted,
+// and nothing else in the folder.
+TEST_F(EngineConversion, StopRequestFinishesAPlayableTarget)
+{
+    struct Case {
+        const char* name;
+        int signalNumber;
+        bool paused;
+    } const cases[] = { { "term", SIGTERM, false }, { "term-paused", SIGTERM, true }, { "int", SIGINT, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = Target(c.name);
+        fs::create_directories(folder);
+        const std::string target = folder + "/stopped.mp4";
+        EngineProcess engine;
+        ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(),
+            { "-@", "-y", "-re", "-vcodec", "mpeg4", "-t", "0.00", "-i", g_longClip, target }, folder));
+        ASSERT_TRUE(WaitUntilConverted(engine, 1.5)) << engine.Stdout();
+        if (c.paused) {
+            ASSERT_EQ(0, kill(engine.Pid(), SIGSTOP));
+            ASSERT_TRUE(WaitUntilPaused(engine));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ASSERT_EQ(0, kill(engine.Pid(), c.signalNumber));
+            ASSERT_EQ(0, kill(engine.Pid(), SIGCONT));
+        } else {
+            ASSERT_EQ(0, kill(engine.Pid(), c.signalNumber));
+        }
+        EXPECT_EQ(2, engine.Wait()) << engine.Stderr();
+        EXPECT_NE(std::string::npos, engine.Stderr().find("|Warning>>> the conversion was asked to stop")) << engine.Stderr();
+        EXPECT_NE(std::string::npos, engine.Stdout().find("stopped: " + target));
+
+        const double converted = LastTime(engine.Stdout());
+        EXPECT_GE(converted, 1.5);
+        EXPECT_LT(converted, 11.0) << "stopped well before the end of the source";
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
+        ASSERT_TRUE(decoded.opened);
+        EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+        EXPECT_GT(decoded.pictures, 0);
+        EXPECT_GT(decoded.soundFrames, 0);
+        EXPECT_NEAR(converted, decoded.videoEnd, 0.25);
+        EXPECT_NEAR(converted, decoded.audioEnd, 0.5);
+        EXPECT_NEAR(converted, fwtest::ProbeMedia(target).duration, 0.25);
+        EXPECT_EQ(std::vector<std::string> { "stopped.mp4" }, FolderEntries(folder));
+    }
+}
+
+// A killed run, one abandoned because whoever asked for it has gone (SIGHUP; SIGPIPE alike), and
+// one asked to stop twice leave the old target and nothing else.
+TEST_F(EngineConversion, KilledOrAbandonedRunLeavesTheOldTargetAndNoLeftovers)
 {
     const std::string target = Target("old.mp4");
-    for (int signalNumber : { SIGKILL, SIGTERM }) {
-        SCOPED_TRACE(signalNumber);
+    struct Case {
+        const char* name;
+        std::vector<int> signals; // sent while the engine is paused, so that none merges with another
+    } const cases[] = { { "kill", { SIGKILL } }, { "hang-up", { SIGHUP } }, { "asked twice", { SIGTERM, SIGINT } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         WriteText(target, "older file");
         EngineProcess engine;
         ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(),
             { "-@", "-y", "-re", "-vcodec", "mpeg4", "-t", "0.00", "-i", g_clip, target }, m_dir));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ASSERT_EQ(0, kill(engine.Pid(), signalNumber));
+        ASSERT_TRUE(WaitUntilConverted(engine, 0.5)) << engine.Stdout();
+        ASSERT_EQ(0, kill(engine.Pid(), SIGSTOP));
+        ASSERT_TRUE(WaitUntilPaused(engine));
+        for (int signalNumber : c.signals)
+            ASSERT_EQ(0, kill(engine.Pid(), signalNumber));
+        kill(engine.Pid(), SIGCONT);
         const int code = engine.Wait();
         EXPECT_NE(0, code);
-        if (signalNumber == SIGTERM) {
-            EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
+        EXPECT_NE(2, code) << engine.Stderr();
+        if (c.signals.front() != SIGKILL) {
+            EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> the conversion was stopped")) << engine.Stderr();
         }
         EXPECT_EQ("older file", ReadText(target));
         EXPECT_EQ(std::vector<std::string> { "old.mp4" }, FolderEntries(m_dir));
     }
+}
+
+// A two-pass run with libx264 (which keeps its statistics in files of its own) writes nothing into
+// its working folder and leaves nothing beside the target: not after success, nor after a failure
+// or a stop; the statistics are named after the "passlogfile" option where given, and two runs
+// at once in one working folder do not share theirs.
+TEST_F(EngineConversion, TwoPassStatisticsStayBesideTheTargetAndGo)
+{
+    if (!avcodec_find_encoder_by_name("libx264"))
+        GTEST_SKIP() << "no libx264";
+    const std::string work = Target("work");
+    const std::string out = Target("out");
+    fs::create_directories(work);
+    fs::create_directories(out);
+    const auto run = [&](const std::vector<std::string>& arguments, EngineProcess& engine) {
+        engine.SetWorkingDir(work);
+        return engine.Start(EngineProcess::EnginePath(), arguments, m_dir);
+    };
+    const auto twoPass = [&](const std::string& options, const std::string& source, const std::string& target) {
+        return EngineProcess::ConversionArguments("-vcodec libx264 -b 300 -pass 2 " + options, source, "", target);
+    };
+
+    // Two at once, one of them naming its statistics.
+    EngineProcess first, second;
+    ASSERT_TRUE(run(twoPass("-t 0.00", g_clip, out + "/a.mp4"), first));
+    ASSERT_TRUE(run(twoPass("-passlogfile /nowhere/mylog -t 0.00", g_clip, out + "/b.mp4"), second));
+    bool namedStatisticsSeen = false;
+    for (int wait = 0; wait < 500 && !namedStatisticsSeen && second.State() != 0 && second.State() != 'Z'; ++wait) {
+        for (const std::string& name : FolderEntries(out))
+            namedStatisticsSeen = namedStatisticsSeen || name.rfind(".mylog.tezo-", 0) == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(0, first.Wait()) << first.Stderr();
+    EXPECT_EQ(0, second.Wait()) << second.Stderr();
+    EXPECT_TRUE(namedStatisticsSeen);
+    for (const char* name : { "a.mp4", "b.mp4" }) {
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(out + "/" + name);
+        EXPECT_TRUE(decoded.errors.empty()) << name << ": " << decoded.errors.front();
+        EXPECT_NEAR(3.0, decoded.videoEnd, 0.1) << name;
+    }
+    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4" }), FolderEntries(out));
+    EXPECT_TRUE(FolderEntries(work).empty());
+
+    // Stopped in its second pass: the target is kept, the statistics go.
+    EngineProcess stopped;
+    ASSERT_TRUE(run(twoPass("-re -t 0.00", g_clip, out + "/stopped.mp4"), stopped));
+    // Each pass reports half of the time line: beyond its middle, the second pass runs.
+    ASSERT_TRUE(WaitUntilConverted(stopped, 2.0)) << stopped.Stdout();
+    kill(stopped.Pid(), SIGTERM);
+    EXPECT_EQ(2, stopped.Wait()) << stopped.Stderr();
+    EXPECT_TRUE(fwtest::DecodeMedia(out + "/stopped.mp4").errors.empty());
+
+    // Failed: a source cut short is found out in the first pass.
+    const std::string cut = m_dir + "/cut";
+    const std::string cutClip = fwtest::MakeMedia(m_dir, "whole.avi",
+        "-f lavfi -i testsrc=size=176x144:rate=25 -t 6 -c:v mpeg4");
+    WriteText(cut + ".avi", ReadText(cutClip).substr(0, ReadText(cutClip).size() / 2));
+    EngineProcess failed;
+    ASSERT_TRUE(run(twoPass("-t 0.00", cut + ".avi", out + "/failed.mp4"), failed));
+    EXPECT_EQ(1, failed.Wait());
+    EXPECT_NE(std::string::npos, failed.Stderr().find("cut short")) << failed.Stderr();
+
+    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4", "stopped.mp4" }), FolderEntries(out));
+    EXPECT_TRUE(FolderEntries(work).empty());
+    EXPECT_FALSE(fs::exists("/nowhere"));
 }

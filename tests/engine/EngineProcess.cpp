@@ -45,6 +45,10 @@ bool EngineProcess::Start(const std::string& program, const std::vector<std::str
 {
     m_stdoutPath = outputDir + "/engine.stdout";
     m_stderrPath = outputDir + "/engine.stderr";
+    // Emptied here, not in the child: a caller that reads them right after the start must not
+    // see an earlier run's lines.
+    std::ofstream(m_stdoutPath, std::ios::trunc);
+    std::ofstream(m_stderrPath, std::ios::trunc);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
@@ -58,6 +62,8 @@ bool EngineProcess::Start(const std::string& program, const std::vector<std::str
         const int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (!m_workingDir.empty() && chdir(m_workingDir.c_str()) != 0)
+            _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -12,6 +12,9 @@ public:
     // The engine of the build's bundle.
     static std::string EnginePath();
 
+    // The folder the next Start runs the program in (default: this process's working folder).
+    void SetWorkingDir(const std::string& folder) { m_workingDir = folder; }
+
     // Starts `program` with `arguments` (no shell: every argument arrives as it stands);
     // standard output and error go to files in `outputDir`. Returns false when it could not start.
     bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& outputDir);
@@ -35,6 +38,7 @@ public:
 
 private:
     pid_t m_pid = -1;
+    std::string m_workingDir;
     std::string m_stdoutPath;
     std::string m_stderrPath;
 };

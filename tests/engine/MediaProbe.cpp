@@ -3,6 +3,10 @@
 #include "media/FFmpeg.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace fwtest {
 
@@ -69,6 +73,109 @@ ProbedMedia ProbeMedia(const std::string& path)
         }
         ++probed.frames;
         av_packet_unref(packet.get());
+    }
+    return media;
+}
+
+namespace {
+
+// The library's error messages while a file is decoded (the log callback is process-wide).
+std::mutex g_logLock;
+std::vector<std::string>* g_logErrors = nullptr;
+
+void CollectLibraryErrors(void*, int level, const char* format, va_list arguments)
+{
+    if (level > AV_LOG_ERROR)
+        return;
+    char line[1024];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    std::lock_guard<std::mutex> hold(g_logLock);
+    if (g_logErrors)
+        g_logErrors->push_back(line);
+}
+
+class LibraryErrorCollector {
+public:
+    explicit LibraryErrorCollector(std::vector<std::string>& errors)
+    {
+        std::lock_guard<std::mutex> hold(g_logLock);
+        g_logErrors = &errors;
+        av_log_set_callback(CollectLibraryErrors);
+    }
+    ~LibraryErrorCollector()
+    {
+        av_log_set_callback(av_log_default_callback);
+        std::lock_guard<std::mutex> hold(g_logLock);
+        g_logErrors = nullptr;
+    }
+};
+
+void TakeFrames(AVCodecContext* decoder, AVFrame* frame, AVRational timeBase, DecodedMedia& media)
+{
+    while (avcodec_receive_frame(decoder, frame) >= 0) {
+        if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT))
+            media.errors.push_back("a damaged frame");
+        const int64_t start = frame->best_effort_timestamp;
+        if (decoder->codec_type == AVMEDIA_TYPE_VIDEO) {
+            ++media.pictures;
+            media.pictureSizes.emplace(frame->width, frame->height);
+            if (start != AV_NOPTS_VALUE)
+                media.videoEnd = std::max(media.videoEnd, (start + std::max<int64_t>(frame->pkt_duration, 0)) * av_q2d(timeBase));
+        } else {
+            ++media.soundFrames;
+            media.soundShapes.emplace(frame->sample_rate, frame->ch_layout.nb_channels);
+            if (start != AV_NOPTS_VALUE && frame->sample_rate > 0)
+                media.audioEnd = std::max(media.audioEnd, start * av_q2d(timeBase) + frame->nb_samples / double(frame->sample_rate));
+        }
+        av_frame_unref(frame);
+    }
+}
+
+} // namespace
+
+DecodedMedia DecodeMedia(const std::string& path)
+{
+    DecodedMedia media;
+    LibraryErrorCollector collector(media.errors);
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, nullptr) < 0)
+        return media;
+    ffmpeg::InputFormatContextPtr format(raw);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0)
+        return media;
+    std::map<int, ffmpeg::CodecContextPtr> decoders;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* parameters = format->streams[i]->codecpar;
+        if (parameters->codec_type != AVMEDIA_TYPE_VIDEO && parameters->codec_type != AVMEDIA_TYPE_AUDIO)
+            continue;
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+        if (!codec || !decoder || avcodec_parameters_to_context(decoder.get(), parameters) < 0 ||
+            avcodec_open2(decoder.get(), codec, nullptr) < 0) {
+            media.errors.push_back("no decoder for stream " + std::to_string(i));
+            continue;
+        }
+        decoder->pkt_timebase = format->streams[i]->time_base;
+        decoders[static_cast<int>(i)] = std::move(decoder);
+    }
+    media.opened = true;
+    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+    ffmpeg::FramePtr frame = ffmpeg::MakeFrame();
+    int read = 0;
+    while ((read = av_read_frame(format.get(), packet.get())) >= 0) {
+        const auto found = decoders.find(packet->stream_index);
+        if (found != decoders.end()) {
+            if (avcodec_send_packet(found->second.get(), packet.get()) < 0)
+                media.errors.push_back("a packet the decoder refused");
+            TakeFrames(found->second.get(), frame.get(), format->streams[packet->stream_index]->time_base, media);
+        }
+        av_packet_unref(packet.get());
+    }
+    if (read != AVERROR_EOF)
+        media.errors.push_back("reading stopped before the end");
+    for (auto& [index, decoder] : decoders) {
+        avcodec_send_packet(decoder.get(), nullptr);
+        TakeFrames(decoder.get(), frame.get(), format->streams[index]->time_base, media);
     }
     return media;
 }

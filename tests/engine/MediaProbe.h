@@ -1,7 +1,9 @@
 #pragma once
 // What a media file holds, read with libavformat, for checking the engine's output.
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fwtest {
@@ -32,5 +34,21 @@ struct ProbedMedia {
 };
 
 ProbedMedia ProbeMedia(const std::string& path);
+
+// What decoding every picture and sound of a file gave, as a player would.
+struct DecodedMedia {
+    bool opened = false;
+    // Library error messages, refused packets and frames marked damaged: a file that plays
+    // cleanly has none (as "ffmpeg -v error -i file -f null -" prints nothing).
+    std::vector<std::string> errors;
+    long long pictures = 0;
+    long long soundFrames = 0;
+    std::set<std::pair<int, int>> pictureSizes; // width and height of every picture
+    std::set<std::pair<int, int>> soundShapes;  // sample rate and channels of every sound frame
+    double videoEnd = 0.0; // where the last picture ends, seconds
+    double audioEnd = 0.0; // where the last sound ends, seconds
+};
+
+DecodedMedia DecodeMedia(const std::string& path);
 
 } // namespace fwtest

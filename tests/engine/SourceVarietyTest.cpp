@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using fwtest::EngineProcess;
@@ -49,9 +57,14 @@ const SourceCase kCases[] = {
         "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 4 "
         "-c:v mpeg2video -g 12 -bf 0 -c:a mp2", "",
         "-vcodec mpeg4 -acodec aac -ss 1.50 -t 1.00", "", "gop.mp4", "", 320, 240, 0.0, 24, 0.1, true },
-    { "PspNeedsPictureAndSound", "sound.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1", "",
+    { "PspNeedsAPicture", "sound.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1", "",
         "-vcodec mpeg4 -s 320x240 -acodec aac -ar 48000 -t 0.00", "-f psp", "sound.mp4",
-        "the PSP format needs both a picture and a sound stream", 0, 0, 0.0, 0, -1.0, false },
+        "the PSP format needs a picture stream", 0, 0, 0.0, 0, -1.0, false },
+    // A clip without sound (a screen recording) for the PSP, which plays nothing without sound:
+    // the target gets a silent track as long as the picture.
+    { "PspOfAClipWithoutSoundGetsSilence", "mute.avi", "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 -c:v mpeg4", "",
+        "-vcodec mpeg4 -s 320x240 -acodec aac -ar 24000 -ac 2 -t 0.00", "-f psp", "mute.mp4", "", 320, 240, 0.0, 48,
+        0.05, true },
     { "PictureOnlySourceForASoundOnlyTarget", "picture.avi", "-f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v mpeg4", "",
         "-vn -acodec libmp3lame -t 0.00", "", "picture.mp3", "has no sound, and the target takes sound only", 0, 0, 0.0, 0,
         -1.0, false },
@@ -131,4 +144,123 @@ TEST_P(SourceVariety, ConvertsOrSaysWhy)
 INSTANTIATE_TEST_SUITE_P(Sources, SourceVariety, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<SourceCase>& param) { return std::string(param.param.name); });
 
+// The silent track of a PSP target has the profile's sound format, begins and ends with the
+// picture (also of a cut range, also when the conversion was stopped midway) and plays cleanly.
+TEST(PspSilentSound, FollowsTheProfileAndThePicture)
+{
+    const std::string dir = fwtest::ScratchDir("engine_psp_silence");
+    const std::string source = fwtest::MakeMedia(dir, "screen.mp4",
+        "-f lavfi -i testsrc=size=320x240:rate=30 -t 6 -c:v mpeg4");
+    struct Case {
+        const char* name;
+        const char* options;
+        int sampleRate;
+        int channels;
+        double seconds; // 0: stopped after about two seconds
+    } const cases[] = {
+        { "whole", "-vcodec mpeg4 -s 320x240 -b 768 -acodec aac -ab 128 -ar 24000 -ac 2 -t 0.00", 24000, 2, 6.0 },
+        { "cut", "-vcodec mpeg4 -s 368x208 -acodec aac -ar 48000 -ac 1 -ss 1.50 -t 2.00", 48000, 1, 2.0 },
+        { "sound off", "-vcodec mpeg4 -an -t 0.00", 48000, 2, 6.0 },
+        { "stopped", "-re -vcodec mpeg4 -ar 24000 -t 0.00", 24000, 2, 0.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = dir + "/" + c.name + ".mp4";
+        EngineProcess engine;
+        const std::vector<std::string> arguments =
+            EngineProcess::ConversionArguments(c.options, source, "-f psp -r 29.97", target);
+        if (c.seconds > 0) {
+            ASSERT_EQ(0, EngineProcess::Run(arguments, dir, &engine)) << engine.Stderr();
+        } else {
+            ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(), arguments, dir));
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            kill(engine.Pid(), SIGTERM);
+            ASSERT_EQ(2, engine.Wait()) << engine.Stderr();
+        }
+        EXPECT_NE(std::string::npos, engine.Stderr().find("the target gets a silent sound track")) << engine.Stderr();
+        const fwtest::ProbedMedia media = fwtest::ProbeMedia(target);
+        ASSERT_TRUE(media.opened);
+        const fwtest::ProbedStream* video = media.Find("video");
+        const fwtest::ProbedStream* audio = media.Find("audio");
+        ASSERT_NE(nullptr, video);
+        ASSERT_NE(nullptr, audio);
+        EXPECT_EQ("aac", audio->codec);
+        EXPECT_EQ(c.sampleRate, audio->sampleRate);
+        EXPECT_EQ(c.channels, audio->channels);
+        EXPECT_NEAR(video->firstTime, std::max(0.0, audio->firstTime), 0.05);
+        EXPECT_NEAR(video->endTime, audio->endTime, 0.1);
+        if (c.seconds > 0) {
+            EXPECT_NEAR(c.seconds, video->endTime - video->firstTime, 0.1);
+        }
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
+        EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+    }
+}
+
 } // namespace
+
+namespace {
+
+// Joins files end to end, byte by byte, as a recorder or "cat" does.
+std::string Join(const std::string& dir, const std::string& name, const std::vector<std::string>& parts)
+{
+    const std::string joined = dir + "/" + name;
+    std::ofstream out(joined, std::ios::binary);
+    for (const std::string& part : parts)
+        out << std::ifstream(part, std::ios::binary).rdbuf();
+    return joined;
+}
+
+} // namespace
+
+// A transport stream joined from two parts of different picture sizes and sound layouts and
+// rates (an SD break in an HD recording, joined files): every picture that reaches the target has
+// the target's size, every sound its format, the whole length is converted and plays cleanly;
+// whether the second part's clock goes on or starts again.
+TEST(ChangesMidStream, PictureSizeAndSoundLayoutKeepTheTargets)
+{
+    const std::string dir = fwtest::ScratchDir("engine_mid_stream_changes");
+    const std::string first = fwtest::MakeMedia(dir, "first.ts",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 3 -ac 2 "
+        "-c:v mpeg2video -c:a mp2");
+    const std::string goesOn = fwtest::MakeMedia(dir, "second-goes-on.ts",
+        "-f lavfi -i testsrc2=size=176x144:rate=25 -f lavfi -i sine=frequency=880:sample_rate=44100 -t 3 -ac 1 "
+        "-c:v mpeg2video -c:a mp2 -output_ts_offset 3");
+    const std::string restarts = fwtest::MakeMedia(dir, "second-restarts.ts",
+        "-f lavfi -i testsrc2=size=176x144:rate=25 -f lavfi -i sine=frequency=880:sample_rate=44100 -t 3 -ac 1 "
+        "-c:v mpeg2video -c:a mp2");
+    const std::string sources[] = { Join(dir, "recording.ts", { first, goesOn }), Join(dir, "joined.ts", { first, restarts }) };
+
+    struct Case {
+        const char* name;
+        const char* options; // "-s" as the conversion list passes it: the first picture's size for "Auto"
+        const char* target;
+        int width;
+        int height;
+        int sampleRate;
+        int channels;
+    } const cases[] = {
+        { "auto size", "-s 320x240 -t 0.00", "auto.mp4", 320, 240, 48000, 2 },
+        { "size unknown", "-vcodec mpeg4 -acodec pcm_s16le -t 0.00", "kept.avi", 320, 240, 48000, 2 },
+        { "other size", "-vcodec mpeg4 -s 352x288 -acodec mp2 -ar 44100 -ac 1 -t 0.00", "other.avi", 352, 288, 44100, 1 },
+    };
+    for (const std::string& source : sources) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(source + ": " + c.name);
+            const std::string target = dir + "/" + fs::path(source).stem().string() + "-" + c.target;
+            EngineProcess engine;
+            ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, "", target), dir, &engine))
+                << engine.Stderr();
+            EXPECT_NE(std::string::npos, engine.Stderr().find("|Warning>>> the picture changes from 320x240"))
+                << engine.Stderr();
+            const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
+            ASSERT_TRUE(decoded.opened);
+            EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+            EXPECT_EQ((std::set<std::pair<int, int>> { { c.width, c.height } }), decoded.pictureSizes);
+            EXPECT_EQ((std::set<std::pair<int, int>> { { c.sampleRate, c.channels } }), decoded.soundShapes);
+            EXPECT_NEAR(6.0, decoded.videoEnd, 0.15);
+            EXPECT_NEAR(6.0, decoded.audioEnd, 0.15);
+            EXPECT_GE(decoded.pictures, 145);
+        }
+    }
+}

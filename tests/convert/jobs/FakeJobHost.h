@@ -15,6 +15,7 @@ class FakeJobHost : public fw::JobHost {
 public:
     struct Job {
         bool running = false;
+        bool alive = false;       // the engine process exists (also while it finishes after a stop)
         bool suspended = false;
         int exitCode = 0;
         double seconds = 0;
@@ -38,6 +39,7 @@ public:
             return false;
         }
         job.running = true;
+        job.alive = true;
         return true;
     }
     bool IsRunning(const ZunRedir* runner) const override
@@ -76,7 +78,23 @@ public:
             return;
         job.running = false;
         job.exitCode = ZunRedirect::kExitStoppedByUser;
-        ++terminated;
+        ++terminated;   // the engine goes on finishing its target until FinishStopped
+    }
+    void Kill(ZunRedir* runner) override
+    {
+        Job& job = jobs[runner];
+        if (!job.alive)
+            return;
+        if (job.running)
+            job.exitCode = ZunRedirect::kExitStoppedByUser;
+        job.running = false;
+        job.alive = false;
+        ++killed;
+    }
+    bool IsEngineAlive(const ZunRedir* runner) const override
+    {
+        const auto it = jobs.find(runner);
+        return it != jobs.end() && it->second.alive;
     }
     bool SourceExists(const MediaItemData& item) const override
     {
@@ -106,8 +124,11 @@ public:
     void End(ZunRedir* runner, int code)
     {
         jobs[runner].running = false;
+        jobs[runner].alive = false;
         jobs[runner].exitCode = code;
     }
+    // A stopped engine has finished its target and ended.
+    void FinishStopped(ZunRedir* runner) { jobs[runner].alive = false; }
     size_t Launched() const { return launchOrder.size(); }
 
     std::vector<std::unique_ptr<fw::JobRunner>> runners;
@@ -125,6 +146,7 @@ public:
     int suspendFailures = 0;
     int previewStops = 0;
     int terminated = 0;
+    int killed = 0;
     int pollMs = 0;
     std::vector<bool> notices;
     Clock::time_point now{std::chrono::seconds(1000)};

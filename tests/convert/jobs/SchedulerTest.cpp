@@ -289,6 +289,8 @@ TEST_F(Scheduler, PspWaitsForItsThumbnailWithinTheLimit)
     EXPECT_EQ(m_host.Launched(), 1u);
     TickAfter(500);
     EXPECT_FALSE(m_host.IsRunning(thumb)) << "stopped at its time limit";
+    EXPECT_EQ(m_host.killed, 1) << "a thumbnail over its time is killed: it leaves nothing";
+    EXPECT_EQ(m_host.terminated, 0);
     EXPECT_EQ(m_host.Launched(), 2u);
     EXPECT_EQ(State(0), MEDIA_CONVERTING);
     const wxArrayString& arguments = m_host.jobs[Row(0).m_pRedir].arguments;
@@ -306,10 +308,53 @@ TEST_F(Scheduler, StopDuringAThumbnailEndsBoth)
     ZunRedir* thumb = m_scheduler.GetThumbnailRunner();
     EXPECT_TRUE(m_scheduler.Stop(m_rows));
     EXPECT_FALSE(m_host.IsRunning(thumb));
+    EXPECT_FALSE(m_host.IsEngineAlive(thumb)) << "the thumbnail of a job that never started is killed";
     EXPECT_FALSE(m_scheduler.IsStartPending());
     EXPECT_EQ(State(0), MEDIA_STOPPED);
     EXPECT_FALSE(TickAfter(6000).active);
     EXPECT_EQ(m_host.Launched(), 1u) << "the main job never starts";
+}
+
+// A stopped engine finishes its target for some seconds after the row has become stopped: its
+// name is not given to another job meanwhile, whether another row starts or the stopped row is
+// queued again at once; once the engine has ended the name is free again.
+TEST_F(Scheduler, AStoppedJobKeepsItsNameWhileItsEngineFinishes)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_owned.push_back(convtest::MakeRow(*m_profile, "/in/same.avi", 10, 320, 240, "same"));
+        m_rows.push_back(m_owned.back().get());
+    }
+    const wxString folder = wxString::FromUTF8(m_dir);
+    m_scheduler.SetMaxProgressNum(1);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    ASSERT_EQ(Row(0).m_strTargetPath, folder + "/same.mp4");
+    ZunRedir* stopped = Row(0).m_pRedir;
+
+    m_scheduler.StopSelected(m_rows, {&Row(0)});
+    EXPECT_EQ(State(0), MEDIA_STOPPED);
+    EXPECT_EQ(m_host.terminated, 1);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 0) << "the row has left the active states at once";
+    ASSERT_TRUE(m_host.IsEngineAlive(stopped));
+
+    TickAfter(500);
+    ASSERT_EQ(State(1), MEDIA_CONVERTING);
+    EXPECT_EQ(Row(1).m_strTargetPath, folder + "/same-1.mp4");
+
+    m_scheduler.SetMaxProgressNum(2);
+    m_scheduler.EncodeSelected(m_rows, {&Row(0)});
+    TickAfter(500);
+    ASSERT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same-2.mp4");
+
+    m_host.FinishStopped(stopped);
+    m_host.End(Row(0).m_pRedir, 0);
+    m_host.End(Row(1).m_pRedir, 0);
+    TickAfter(250);
+    m_scheduler.EncodeSelected(m_rows, {&Row(0)});
+    TickAfter(500);
+    ASSERT_EQ(State(0), MEDIA_CONVERTING);
+    EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same.mp4") << "free again once that engine has ended";
 }
 
 TEST_F(Scheduler, SmallerMaximumWaitsUntilNothingRuns)

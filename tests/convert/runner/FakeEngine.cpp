@@ -9,11 +9,15 @@
 //   raise:SIG     kill itself with signal SIG
 //   pidfile:PATH  write its pid to PATH                        waitfile:PATH  wait until PATH exists
 //   record:PATH   write every following argument to PATH, each ended by a NUL byte, and exit 0
+//   onterm:MS     from now on, SIGTERM makes it finish as the engine does: the status line
+//                 "finishing", MS milliseconds of work, the line "finished", exit 2
+//   ignoreterm    from now on, SIGTERM is ignored (an engine that never finishes)
 // Anything else is an error (exit 90). Without an exit action it exits 0.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -53,6 +57,27 @@ std::string Lines(const char* prefix, size_t bytes)
     for (int i = 0; text.size() < bytes; ++i)
         text += std::string(prefix) + std::to_string(i) + "\n";
     return text;
+}
+
+// What SIGTERM costs under "onterm:MS": only async-signal-safe calls in the handler.
+timespec g_finishTime {};
+
+void WriteRaw(const char* text, size_t length)
+{
+    const ssize_t written = write(1, text, length);
+    (void)written;
+}
+
+void FinishOnTerm(int)
+{
+    static const char finishing[] = "finishing\n";
+    static const char finished[] = "finished\n";
+    WriteRaw(finishing, sizeof finishing - 1);
+    timespec left = g_finishTime;
+    while (nanosleep(&left, &left) != 0) {
+    }
+    WriteRaw(finished, sizeof finished - 1);
+    _exit(2);
 }
 
 bool Exists(const std::string& path)
@@ -100,6 +125,13 @@ int main(int argc, char** argv)
         } else if (name == "waitfile") {
             while (!Exists(value))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (name == "onterm") {
+            const long milliseconds = std::stol(value);
+            g_finishTime.tv_sec = milliseconds / 1000;
+            g_finishTime.tv_nsec = milliseconds % 1000 * 1000000;
+            std::signal(SIGTERM, FinishOnTerm);
+        } else if (name == "ignoreterm") {
+            std::signal(SIGTERM, SIG_IGN);
         } else if (name == "record") {
             std::ofstream file(value, std::ios::binary);
             for (int k = i + 1; k < argc; ++k)

@@ -4,6 +4,7 @@
 
 #include "FakeSinks.h"
 #include "ProcessWatch.h"
+#include "engine/MediaProbe.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ protected:
         fwtest::MakeMedia(s_fixtures, "clip.avi",
                           "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440 "
                           "-t 3 -c:v mpeg4 -c:a mp2");
+        fwtest::MakeMedia(s_fixtures, "long.avi",
+                          "-f lavfi -i testsrc=size=176x144:rate=25 -f lavfi -i sine=frequency=440 "
+                          "-t 12 -c:v mpeg4 -c:a mp2");
     }
 
     void SetUp() override
@@ -94,16 +98,51 @@ TEST_F(RunnerEngine, PauseAndResumeAConversion)
     EXPECT_TRUE(fs::is_regular_file(target));
 }
 
-TEST_F(RunnerEngine, StopEndsAConversionWithoutATarget)
+// A stopped conversion, running or paused, keeps what was converted: the engine finishes the
+// target, which plays and lasts as long as the time converted. A killed one leaves nothing.
+TEST_F(RunnerEngine, StopKeepsWhatWasConvertedAndAKillLeavesNothing)
 {
-    const fs::path target = m_dir / "stopped.mp4";
-    ASSERT_TRUE(m_redir.StartChildProcess(Command("-re -vcodec mpeg4", m_source, target), "ppc"));
-    ASSERT_TRUE(WaitUntil([this] { return m_redir.GetSecondsEncoded() > 0.2 || !m_redir.IsChildRunning(); }));
-    ASSERT_TRUE(m_redir.IsChildRunning());
-    m_redir.TerminateChildProcess();
-    EXPECT_FALSE(m_redir.IsChildRunning());
-    EXPECT_EQ(m_redir.GetExitCode(), 0xffff);
-    EXPECT_FALSE(fs::exists(target));
+    const fs::path longSource = m_dir / "long.avi";
+    fs::copy_file(fs::path(s_fixtures) / "long.avi", longSource);
+    for (const char* how : {"running", "paused", "killed"}) {
+        SCOPED_TRACE(how);
+        const std::string name = how;
+        const fs::path target = m_dir / (name + ".mp4");
+        ZunRedir redir;
+        ASSERT_TRUE(redir.StartChildProcess(Command("-re -vcodec mpeg4", longSource, target), "ppc"));
+        const long pid = redir.GetPid();
+        ASSERT_TRUE(WaitUntil([&redir] { return redir.GetSecondsEncoded() > 1.5 || !redir.IsChildRunning(); }));
+        ASSERT_TRUE(redir.IsChildRunning());
+        if (name == "paused") {
+            ASSERT_TRUE(redir.SuspendChildProcess());
+            ASSERT_TRUE(WaitUntil([pid] { return ProcessState(pid) == 'T'; }));
+        }
+        if (name == "killed")
+            redir.KillChildProcess();
+        else
+            redir.TerminateChildProcess();
+        EXPECT_FALSE(redir.IsChildRunning());
+        EXPECT_EQ(redir.GetExitCode(), 0xffff);
+        ASSERT_TRUE(WaitUntil([&redir] { return !redir.IsEngineAlive(); }));
+        if (name == "killed") {
+            EXPECT_FALSE(fs::exists(target));
+            continue;
+        }
+        const double converted = redir.GetSecondsEncoded();
+        EXPECT_GE(converted, 1.5);
+        EXPECT_LT(converted, 11.0);
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target.string());
+        ASSERT_TRUE(decoded.opened);
+        EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+        EXPECT_NEAR(decoded.videoEnd, converted, 0.25);
+        EXPECT_NEAR(decoded.audioEnd, converted, 0.5);
+    }
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "running.mp4" || name == "paused.mp4" || name == "long.avi" ||
+                    name == "-clip 'one'.avi")
+            << name << " is left over";
+    }
 }
 
 TEST_F(RunnerEngine, AMissingSourceFailsWithAnErrorLine)

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -169,24 +171,35 @@ TEST_F(RunnerProcess, PauseStopsTheEngineAndResumeLetsItFinish)
     EXPECT_EQ(m_redir.GetLastStatusLine(), "finished");
 }
 
-TEST_F(RunnerProcess, StopKillsTheEngineAndGives0xffff)
+// Stop asks the engine to finish its target (SIGTERM) and does not wait for it: the job has ended
+// (0xffff, not running) while the engine still finishes, and the lines it writes meanwhile still
+// arrive.
+TEST_F(RunnerProcess, StopAsksTheEngineToFinishAndGives0xffff)
 {
-    ASSERT_TRUE(m_redir.StartChildProcess(Command({"out:working", "waitfile:" + Path("never")}), "ppc"));
+    ASSERT_TRUE(m_redir.StartChildProcess(
+        Command({"onterm:1500", "out:working", "waitfile:" + Path("never")}), "ppc"));
     const long pid = m_redir.GetPid();
     ASSERT_TRUE(WaitUntil([this] { return m_redir.GetLastStatusLine() == "working"; }));
 
     m_redir.TerminateChildProcess();
     EXPECT_FALSE(m_redir.IsChildRunning());
     EXPECT_EQ(m_redir.GetExitCode(), 0xffff);
-    EXPECT_TRUE(WaitUntil([pid] { return IsGone(pid); }));
+    EXPECT_FALSE(IsGone(pid)) << "the stop did not wait for the engine to finish";
+    EXPECT_TRUE(m_redir.IsEngineAlive());
     EXPECT_FALSE(m_redir.SuspendChildProcess());
+
+    EXPECT_TRUE(WaitUntil([this] { return m_redir.GetLastStatusLine() == "finished"; }));
+    EXPECT_TRUE(WaitUntil([pid] { return IsGone(pid); }));
+    EXPECT_TRUE(WaitUntil([this] { return !m_redir.IsEngineAlive(); }));
     m_redir.TerminateChildProcess();
-    EXPECT_EQ(m_redir.GetExitCode(), 0xffff) << "the later end report leaves a stopped job alone";
+    EXPECT_EQ(m_redir.GetExitCode(), 0xffff) << "the engine's own end leaves a stopped job alone";
 }
 
+// A paused engine is continued after the request, so that it finishes as well.
 TEST_F(RunnerProcess, StopEndsAPausedEngine)
 {
-    ASSERT_TRUE(m_redir.StartChildProcess(Command({"pidfile:" + Path("pid"), "waitfile:" + Path("never")}), "ppc"));
+    ASSERT_TRUE(m_redir.StartChildProcess(
+        Command({"onterm:100", "pidfile:" + Path("pid"), "waitfile:" + Path("never")}), "ppc"));
     const long pid = m_redir.GetPid();
     ASSERT_TRUE(WaitUntil([this] { return fs::exists(Path("pid")); }));
     ASSERT_TRUE(m_redir.SuspendChildProcess());
@@ -195,7 +208,96 @@ TEST_F(RunnerProcess, StopEndsAPausedEngine)
     m_redir.TerminateChildProcess();
     EXPECT_FALSE(m_redir.IsChildRunning());
     EXPECT_EQ(m_redir.GetExitCode(), 0xffff);
+    EXPECT_TRUE(WaitUntil([this] { return m_redir.GetLastStatusLine() == "finished"; }));
     EXPECT_TRUE(WaitUntil([pid] { return IsGone(pid); }));
+}
+
+// An engine that does not finish within the grace is killed, paused or not; releasing the
+// runner waits for that, so that no engine is left behind.
+TEST_F(RunnerProcess, AnEngineThatDoesNotFinishIsKilledAfterTheGrace)
+{
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        auto redir = std::make_unique<ZunRedir>();
+        redir->SetStopGrace(std::chrono::milliseconds(300));
+        const std::string pidFile = Path(paused ? "paused.pid" : "running.pid");
+        ASSERT_TRUE(redir->StartChildProcess(
+            Command({"ignoreterm", "pidfile:" + pidFile, "waitfile:" + Path("never")}), "ppc"));
+        const long pid = redir->GetPid();
+        ASSERT_TRUE(WaitUntil([&pidFile] { return fs::exists(pidFile); }));
+        if (paused) {
+            ASSERT_TRUE(redir->SuspendChildProcess());
+            ASSERT_TRUE(WaitUntil([pid] { return ProcessState(pid) == 'T'; }));
+        }
+        redir->TerminateChildProcess();
+        EXPECT_FALSE(redir->IsChildRunning());
+        EXPECT_FALSE(IsGone(pid));
+        EXPECT_TRUE(WaitUntil([pid] { return IsGone(pid); })) << "killed after the grace";
+        EXPECT_TRUE(WaitUntil([&redir] { return !redir->IsEngineAlive(); }));
+        EXPECT_EQ(redir->GetExitCode(), 0xffff);
+    }
+
+    // Released right after the stop: the release returns once the engine has gone.
+    auto redir = std::make_unique<ZunRedir>();
+    redir->SetStopGrace(std::chrono::milliseconds(300));
+    ASSERT_TRUE(redir->StartChildProcess(
+        Command({"ignoreterm", "pidfile:" + Path("released.pid"), "waitfile:" + Path("never")}), "ppc"));
+    const long pid = redir->GetPid();
+    ASSERT_TRUE(WaitUntil([this] { return fs::exists(Path("released.pid")); }));
+    redir->TerminateChildProcess();
+    redir.reset();
+    EXPECT_TRUE(IsGone(pid));
+}
+
+// Several jobs stopped one after the other all finish side by side: no stop waits for an engine.
+TEST_F(RunnerProcess, JobsStoppedTogetherFinishSideBySide)
+{
+    std::vector<std::unique_ptr<ZunRedir>> jobs;
+    std::vector<long> pids;
+    for (int i = 0; i < 4; ++i) {
+        jobs.push_back(std::make_unique<ZunRedir>());
+        const std::string pidFile = Path("job" + std::to_string(i) + ".pid");
+        ASSERT_TRUE(jobs.back()->StartChildProcess(
+            Command({"onterm:1000", "pidfile:" + pidFile, "waitfile:" + Path("never")}), "ppc"));
+        pids.push_back(jobs.back()->GetPid());
+        ASSERT_TRUE(WaitUntil([&pidFile] { return fs::exists(pidFile); }));
+    }
+    for (auto& job : jobs)
+        job->TerminateChildProcess();
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        EXPECT_FALSE(jobs[i]->IsChildRunning());
+        EXPECT_FALSE(IsGone(pids[i])) << "engine " << i << " still finishes";
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        EXPECT_TRUE(WaitUntil([&] { return jobs[i]->GetLastStatusLine() == "finished"; })) << i;
+        EXPECT_EQ(jobs[i]->GetExitCode(), 0xffff);
+    }
+}
+
+// A kill ends the engine at once, before it could finish anything, and waits for its last lines.
+TEST_F(RunnerProcess, KillEndsTheEngineAtOnceAlsoWhileItFinishes)
+{
+    ASSERT_TRUE(m_redir.StartChildProcess(
+        Command({"onterm:60000", "out:working", "waitfile:" + Path("never")}), "ppc"));
+    const long pid = m_redir.GetPid();
+    ASSERT_TRUE(WaitUntil([this] { return m_redir.GetLastStatusLine() == "working"; }));
+    m_redir.KillChildProcess();
+    EXPECT_FALSE(m_redir.IsChildRunning());
+    EXPECT_EQ(m_redir.GetExitCode(), 0xffff);
+    EXPECT_TRUE(WaitUntil([pid] { return IsGone(pid); }));
+    EXPECT_EQ(m_redir.GetLastStatusLine(), "working");
+
+    // Stopped first, then killed while it finishes.
+    ZunRedir second;
+    ASSERT_TRUE(second.StartChildProcess(
+        Command({"onterm:60000", "out:working", "waitfile:" + Path("never")}), "ppc"));
+    const long secondPid = second.GetPid();
+    ASSERT_TRUE(WaitUntil([&second] { return second.GetLastStatusLine() == "working"; }));
+    second.TerminateChildProcess();
+    ASSERT_TRUE(WaitUntil([&second] { return second.GetLastStatusLine() == "finishing"; }));
+    second.KillChildProcess();
+    EXPECT_TRUE(WaitUntil([secondPid] { return IsGone(secondPid); }));
+    EXPECT_EQ(second.GetExitCode(), 0xffff);
 }
 
 TEST_F(RunnerProcess, AFailedLaunchEndsAtOnceAsFailed)
@@ -231,6 +333,7 @@ TEST_F(RunnerProcess, AFailedLaunchEndsAtOnceAsFailed)
         EXPECT_FALSE(redir.SuspendChildProcess()) << "pid 0 is never signalled";
         EXPECT_FALSE(redir.ResumeChildProcess());
         redir.TerminateChildProcess();
+        redir.KillChildProcess();
         EXPECT_EQ(redir.GetExitCode(), -1) << command;
     }
 }

@@ -1,7 +1,9 @@
 // The real application window converting generated clips with the real engine under Xvfb:
-// two engines at a time, progress, pause and resume seen in /proc, stop, a failing source with
-// its error lines in the log window, and closing with active rows.
+// two engines at a time, progress, pause and resume seen in /proc, stop keeping what was
+// converted, a failing source with its error lines in the log window, and closing with active
+// rows.
 #include "../mainwindow/MainWindowFixture.h"
+#include "engine/MediaProbe.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "convert/profile/CProfileFromFile.h"
@@ -69,6 +71,25 @@ bool IsEngineAlive(long pid)
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
     return fwtest::PumpUntil(condition, milliseconds);
+}
+
+// A stopped job's target: there, decoding without errors as a player would, and lasting about as
+// long as the time the job converted.
+void ExpectPlayableTarget(const wxString& target, const ZunRedir& runner)
+{
+    SCOPED_TRACE(target.ToStdString());
+    wxString lines;
+    for (const wxString& line : runner.GetErrorLines())
+        lines += line + "\n";
+    ASSERT_TRUE(wxFileName::FileExists(target)) << lines;
+    const double converted = runner.GetSecondsEncoded();
+    const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target.ToStdString());
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+    EXPECT_GT(decoded.pictures, 0);
+    EXPECT_GT(decoded.soundFrames, 0);
+    EXPECT_NEAR(decoded.videoEnd, converted, 0.3);
+    EXPECT_NEAR(decoded.audioEnd, converted, 0.5);
 }
 
 class EndToEnd : public mwtest::FrameTest {
@@ -197,6 +218,76 @@ TEST_F(EndToEnd, PauseResumeAndStopTheEngines)
     EXPECT_TRUE(WaitFor([&] { return !m_frame->GetGauge()->IsShown(); }, 2000));
 }
 
+// Stop keeps what was converted: a running and a paused job of a long source each leave a
+// target that plays and lasts about as long as the time converted.
+TEST_F(EndToEnd, StoppedJobsKeepWhatWasConverted)
+{
+    const wxTreeItemId a = Add(m_bundle->MakeClip("stop-a.mp4", 30));
+    const wxTreeItemId b = Add(m_bundle->MakeClip("stop-b.mp4", 30));
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_pRedir && Data(b).m_pRedir && Data(a).m_nState == MEDIA_CONVERTING &&
+               Data(b).m_nState == MEDIA_CONVERTING && Data(a).m_pRedir->GetSecondsEncoded() > 2 &&
+               Data(b).m_pRedir->GetSecondsEncoded() > 2;
+    }, 20000));
+    const long pidB = Data(b).m_pRedir->GetPid();
+    m_list->GetListCtrl()->SelectItem(b);
+    wxCommandEvent pause(wxEVT_MENU, ID_FILE_PAUSE_SELECTED);
+    m_list->OnFilePauseSelected(pause);
+    ASSERT_EQ(Data(b).m_nState, MEDIA_PAUSED);
+    ASSERT_EQ(Data(a).m_nState, MEDIA_CONVERTING);
+    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidB) == 'T'; }, 2000));
+    mwtest::Settle(500);
+
+    YesToEverything yes;
+    EXPECT_TRUE(m_list->StopEncoding());
+    EXPECT_EQ(Data(a).m_nState, MEDIA_STOPPED);
+    EXPECT_EQ(Data(b).m_nState, MEDIA_STOPPED);
+    EXPECT_EQ(m_list->GetListCtrl()->GetItemText(a, 4), g_language.GetString(124));
+    ASSERT_TRUE(WaitFor([&] {
+        return !Data(a).m_pRedir->IsEngineAlive() && !Data(b).m_pRedir->IsEngineAlive();
+    }, 20000));
+    for (const wxTreeItemId& row : {a, b}) {
+        EXPECT_EQ(Data(row).m_nState, MEDIA_STOPPED);
+        ExpectPlayableTarget(Data(row).m_strTargetPath, *Data(row).m_pRedir);
+    }
+    EXPECT_LT(Data(a).m_pRedir->GetSecondsEncoded(), 25) << "stopped well before the end";
+}
+
+// A PSP job stopped while it converts keeps its thumbnail (made before the job started) beside
+// the target it keeps, as the device needs them.
+TEST_F(EndToEnd, StoppedPspJobKeepsItsThumbnailAndTarget)
+{
+    const wxTreeItemId row = Add(m_bundle->MakeClip("psp-long.mp4", 30));
+    const wxString file = m_bundle->Resources() + "/profile/psp-realtime.pf";
+    wxFFile profileFile(file, "w");
+    profileFile.Write("[Main]\nName=PSP Realtime\nSName=PSP\nFormat=psp\nExtName=mp4\n"
+                      "[Parameter]\nt=0\nss=0\nre=0,,yes\nvcodec=0,,mpeg4\ns=0,,320x240\nacodec=0,,aac\n"
+                      "ar=0,,24000\nac=0,,2 (Stereo)\n");
+    profileFile.Close();
+    CProfileFromFile psp(file);
+    CProfile* copy = psp.Clone();
+    copy->SetOutputBaseName("psp-long");
+    Data(row).SetProfile(copy);
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(row).m_nState == MEDIA_CONVERTING && Data(row).m_pRedir &&
+               Data(row).m_pRedir->GetSecondsEncoded() > 1.5;
+    }, 30000));
+    YesToEverything yes;
+    EXPECT_TRUE(m_list->StopEncoding());
+    EXPECT_EQ(Data(row).m_nState, MEDIA_STOPPED);
+    ASSERT_TRUE(WaitFor([&] { return !Data(row).m_pRedir->IsEngineAlive(); }, 20000));
+    ExpectPlayableTarget(m_bundle->OutputDir() + "/psp-long.mp4", *Data(row).m_pRedir);
+    const wxString thumbnail = m_bundle->OutputDir() + "/psp-long.THM";
+    ASSERT_TRUE(wxFileName::FileExists(thumbnail));
+    wxFFile picture(thumbnail, "rb");
+    unsigned char magic[2] = {0, 0};
+    picture.Read(magic, 2);
+    EXPECT_EQ(magic[0], 0xFF);
+    EXPECT_EQ(magic[1], 0xD8) << "a JPEG picture";
+}
+
 TEST_F(EndToEnd, FailingSourceShowsItsErrorsWhenSelected)
 {
     const wxString clip = m_bundle->MakeClip("broken.mp4", 2);
@@ -309,7 +400,7 @@ TEST_F(EndToEnd, AQueuedClickRechecksItsRuleWhenItRuns)
     m_list->StopEncoding();
 }
 
-TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndLeavesNoEngine)
+TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndKeepsWhatWasConverted)
 {
     const wxTreeItemId a = Add(m_bundle->MakeClip("close-a.mp4", 20));
     const wxTreeItemId b = Add(m_bundle->MakeClip("close-b.mp4", 20));
@@ -320,16 +411,29 @@ TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndLeavesNoEngine)
                Data(b).m_pRedir->GetPid() > 0;
     }, 10000));
     const long pidA = Data(a).m_pRedir->GetPid(), pidB = Data(b).m_pRedir->GetPid();
-    Encode();   // one paused engine as well
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_pRedir->GetSecondsEncoded() > 1 && Data(b).m_pRedir->GetSecondsEncoded() > 1;
+    }, 20000));
+    Encode();   // paused engines as well
     Encode();
     ASSERT_TRUE(IsEngineAlive(pidA));
+    const wxString targetA = Data(a).m_strTargetPath, targetB = Data(b).m_strTargetPath;
 
     YesToEverything yes;
     m_frame->Close();
+    EXPECT_FALSE(m_frame->IsShown()) << "the window goes at once, whatever the engines still do";
     mwtest::Settle(100);
     m_frame = nullptr;
     EXPECT_EQ(yes.asked, 1);
-    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 10000));
+    // Each engine finished its target with what it had converted.
+    for (const wxString& target : {targetA, targetB}) {
+        ASSERT_TRUE(wxFileName::FileExists(target)) << target;
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target.ToStdString());
+        EXPECT_TRUE(decoded.errors.empty()) << target << ": " << decoded.errors.front();
+        EXPECT_GT(decoded.videoEnd, 0.9) << target;
+        EXPECT_LT(decoded.videoEnd, 19) << target;
+    }
 }
 
 TEST_F(EndToEnd, PspJobWritesItsThumbnailFirst)

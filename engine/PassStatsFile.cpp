@@ -1,0 +1,61 @@
+#include "engine/PassStatsFile.h"
+
+#include "engine/ProgressReporter.h"
+#include "media/FileStatus.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace tezo {
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+PassStatsFile::PassStatsFile(const EngineOptions& options)
+{
+    std::string name = NameOf(options.passLogFile);
+    if (name.empty())
+        name = NameOf(options.targetPath);
+    m_folder = FolderOf(options.targetPath);
+    m_path = m_folder + "/." + name + ".tezo-" + std::to_string(getpid()) + "-pass.log";
+}
+
+bool PassStatsFile::CanBeWritten(ProgressReporter& reporter) const
+{
+    // The same words as for the target itself, which goes into the same folder.
+    if (!fw::IsFolder(m_folder)) {
+        reporter.Error("the target's folder \"" + m_folder + "\" does not exist");
+        return false;
+    }
+    if (access(m_folder.c_str(), W_OK) != 0) {
+        reporter.Error("cannot write into the target's folder \"" + m_folder + "\" (" + std::strerror(errno) + ")");
+        return false;
+    }
+    return true;
+}
+
+PassStatsFile::~PassStatsFile()
+{
+    // libx264 writes the statistics and its macroblock tree, each first under ".temp".
+    for (const char* suffix : { "", ".temp", ".mbtree", ".mbtree.temp" })
+        std::remove((m_path + suffix).c_str());
+}
+
+} // namespace tezo
