@@ -112,11 +112,22 @@ bool CMediaListWnd::CanEncodeSelected() const { return GetSelectedCount() > 0 &&
 bool CMediaListWnd::CanPauseSelected() const { return IsSelectedEncoding(true); }
 bool CMediaListWnd::CanStopSelected() const { return IsSelectedEncoding(true); }
 
+bool CMediaListWnd::CanTrim() const
+{
+    wxArrayTreeItemIds selected;
+    if (m_pListCtrl->GetSelections(selected) != 1 || IsEncoding(false))
+        return false;
+    const MediaItemData* data = GetMediaItemData(selected[0]);
+    // A row that cannot be converted, or is shorter than a second, has nothing to trim.
+    return data && data->m_pProfile && data->m_nState != MEDIA_UNUSABLE && data->m_nDuration >= 1;
+}
+
 void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event) { event.Enable(CanAdd()); }
 void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event) { event.Enable(CanRemove()); }
 void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event) { event.Enable(CanClear()); }
 void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event) { event.Enable(CanEncode()); }
 void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event) { event.Enable(CanStop()); }
+void CMediaListWnd::OnUpdateFileTrim(wxUpdateUIEvent& event) { event.Enable(CanTrim()); }
 void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event) { event.Enable(GetSelectedCount() == 1); }
 void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event) { event.Enable(CanEncodeSelected()); }
 void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event) { event.Enable(CanPauseSelected()); }
