@@ -113,8 +113,8 @@ public:
     bool CanEncodeSelected() const;
     bool CanPauseSelected() const;
     bool CanStopSelected() const;
-    // Exactly one row selected, a usable row of at least a second with its profile copy, and
-    // no row converting, resume requested or paused.
+    // Exactly one row selected, a usable row of at least a second whose profile copy has
+    // editable start and duration options, and no row converting, resume requested or paused.
     bool CanTrim() const;
 
     void OnUpdateFileAdd(wxUpdateUIEvent& event);

@@ -4,6 +4,7 @@
 #include "app/Utils.h"
 #include "app/ZunLanguage.h"
 #include "convert/jobs/ConversionScheduler.h"
+#include "convert/profile/CArgOption.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
@@ -118,8 +119,15 @@ bool CMediaListWnd::CanTrim() const
     if (m_pListCtrl->GetSelections(selected) != 1 || IsEncoding(false))
         return false;
     const MediaItemData* data = GetMediaItemData(selected[0]);
-    // A row that cannot be converted, or is shorter than a second, has nothing to trim.
-    return data && data->m_pProfile && data->m_nState != MEDIA_UNUSABLE && data->m_nDuration >= 1;
+    // A row that cannot be converted, or is shorter than a second, has nothing to trim; a
+    // profile without start and duration, or with either read-only, cannot take a trim.
+    if (!data || !data->m_pProfile || data->m_nState == MEDIA_UNUSABLE || data->m_nDuration < 1)
+        return false;
+    for (const char* option : {"ss", "t"}) {
+        if (!data->m_pProfile->HasOption(option) || data->m_pProfile->HasFlag(option, ARGOPT_READONLY))
+            return false;
+    }
+    return true;
 }
 
 void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event) { event.Enable(CanAdd()); }
