@@ -41,8 +41,8 @@ std::string SourceErrorText(const std::string& path, const fw::SourceOpenResult&
         return FailureText::Source(path, "is not a file");
     case fw::SourceError::Empty:
         return FailureText::Source(path, "is empty");
-    case fw::SourceError::DvdTitleUnsupported:
-        return FailureText::Source(path, "is a DVD title; converting DVD titles is not supported yet");
+    case fw::SourceError::DvdTitleUnreadable:
+        return FailureText::Source(path, "is a DVD title that cannot be read: " + opened.detail);
     case fw::SourceError::NotMedia:
     case fw::SourceError::None:
         break;

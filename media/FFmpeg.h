@@ -76,6 +76,13 @@ struct IOContextDeleter {
 struct AvFreeDeleter {
     void operator()(void* memory) const { av_free(memory); }
 };
+struct BufferRefDeleter {
+    void operator()(AVBufferRef* buffer) const { av_buffer_unref(&buffer); }
+};
+struct BufferPoolDeleter {
+    // The pool goes once the last of its buffers is back.
+    void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
+};
 
 using InputFormatContextPtr = std::unique_ptr<AVFormatContext, InputFormatContextDeleter>;
 using OutputFormatContextPtr = std::unique_ptr<AVFormatContext, OutputFormatContextDeleter>;
@@ -89,6 +96,8 @@ using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
 using IOContextPtr = std::unique_ptr<AVIOContext, IOContextDeleter>;
 using AvBufferPtr = std::unique_ptr<uint8_t, AvFreeDeleter>;
 using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryDeleter>;
+using BufferRefPtr = std::unique_ptr<AVBufferRef, BufferRefDeleter>;
+using BufferPoolPtr = std::unique_ptr<AVBufferPool, BufferPoolDeleter>;
 
 inline PacketPtr MakePacket() { return PacketPtr(av_packet_alloc()); }
 inline FramePtr MakeFrame() { return FramePtr(av_frame_alloc()); }

@@ -1,5 +1,7 @@
 #include "media/SourceOpener.h"
 
+#include "media/DvdTitleReader.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -104,7 +106,8 @@ SourceOpenResult SourceOpener::Open(const std::string& path, ffmpeg::InputFormat
     if (!result.Succeeded())
         return result;
     if (IsDvdTitle(path)) {
-        result.error = SourceError::DvdTitleUnsupported;
+        if (DvdTitleReader::Open(path, input, options, interrupt, result.detail) < 0)
+            result.error = SourceError::DvdTitleUnreadable;
         return result;
     }
 

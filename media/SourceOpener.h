@@ -6,7 +6,8 @@
 // name such as "http:x" or "concat:a|b" is a file name), and demuxers that open further files may
 // use the "file" protocol only. Files named "*.dat" (video CD tracks: a RIFF wrapper around an
 // MPEG program stream) are detected from byte kDatProbeOffset on, falling back to detection from
-// byte 0. DVD titles (".IFO" files) are recognised here, and this is where their reader plugs in.
+// byte 0. DVD titles (".IFO" files) open through the DVD title reader (media/DvdTitleReader.h),
+// which takes its own options from `options`.
 
 #include "media/FFmpeg.h"
 
@@ -20,7 +21,7 @@ enum class SourceError {
     Missing,             // nothing at the path, or it cannot be reached
     NotAFile,            // a folder, a named pipe, a device...
     Empty,               // a file of zero bytes
-    DvdTitleUnsupported, // a DVD title, which cannot be read yet
+    DvdTitleUnreadable,  // a DVD title the reader cannot open (see `detail`)
     NotMedia,            // the media library found no format that opens it (see `libraryError`)
 };
 
@@ -28,6 +29,8 @@ struct SourceOpenResult {
     SourceError error = SourceError::None;
     // The media library's error code when `error` is NotMedia, else 0.
     int libraryError = 0;
+    // Why a DVD title cannot be read, in words for an error line, when `error` is DvdTitleUnreadable.
+    std::string detail;
 
     bool Succeeded() const { return error == SourceError::None; }
 };

@@ -7,12 +7,14 @@
 // ("Supported Files") is also the test for dropped files. After the classic types come the
 // containers of today that the probe and the engine read (Matroska, WebM, Flash video, transport
 // streams, Ogg, FLAC, DV, raw MPEG video, AIFF), each also in a filter of its own.
+// DVD titles are added by their title set's information file (VTS_nn_0.IFO), which the supported
+// files include, so that the dialog shows it and drops take it.
 // GTK's file chooser matches "*.*" only against names with a dot, so "All Files" uses "*".
 const wxString szFilter =
     "Supported Files|*.wav;*.au;*.mp1;*.mp2;*.mp3;*.mp4;*.m4a;*.m4v;*.avi;*.mpg;*.mpa;*.dat;"
     "*.mpeg;*.mpa;*.mjpg;*.mjpeg;*.vob;*.ac3;*.yuv;*.mov;*.qt;*.3gp;*.3g2;*.ogg;*.aac;*.wma;"
     "*.wmv;*.asf;*.mkv;*.mka;*.webm;*.flv;*.f4v;*.ts;*.mts;*.m2ts;*.m2t;*.ogv;*.oga;*.opus;"
-    "*.flac;*.dv;*.m1v;*.m2v;*.aif;*.aiff|"
+    "*.flac;*.dv;*.m1v;*.m2v;*.aif;*.aiff;*.ifo|"
     "3GPP Files(*.3gp)|*.3gp|3GPP2 Files(*.3g2)|*.3g2|AVI Files(*.avi)|*.avi|"
     "QuickTime Files(*.mov;*.qt)|*.mov;*.qt|MP2 Files(*.mp2)|*.mp2|MP3 Files(*.mp3)|*.mp3|"
     "AAC Files(*.aac)|*.aac|"
@@ -26,7 +28,7 @@ const wxString szFilter =
     "MPEG Transport Streams(*.ts;*.mts;*.m2ts;*.m2t)|*.ts;*.mts;*.m2ts;*.m2t|"
     "Ogg Files(*.ogg;*.ogv;*.oga;*.opus)|*.ogg;*.ogv;*.oga;*.opus|FLAC Files(*.flac)|*.flac|"
     "DV Files(*.dv)|*.dv|Raw MPEG Video Files(*.m1v;*.m2v)|*.m1v;*.m2v|"
-    "AIFF Files(*.aif;*.aiff)|*.aif;*.aiff|"
+    "AIFF Files(*.aif;*.aiff)|*.aif;*.aiff|DVD Titles(*.ifo)|*.ifo|"
     "All Files(*.*)|*";
 
 namespace {

@@ -42,7 +42,7 @@ TEST_F(SourceOpenerTest, TellsWhyASourceCannotBeOpened)
         {"folder.mp4", fw::SourceError::NotAFile},
         {"pipe.mp4", fw::SourceError::NotAFile},   // never blocks on a pipe
         {"empty.mp4", fw::SourceError::Empty},
-        {"VTS_01_0.IFO", fw::SourceError::DvdTitleUnsupported},
+        {"VTS_01_0.IFO", fw::SourceError::DvdTitleUnreadable}, // not a title set's information
         {"notes.txt", fw::SourceError::NotMedia},
     };
     for (const auto& c : cases) {
@@ -51,6 +51,7 @@ TEST_F(SourceOpenerTest, TellsWhyASourceCannotBeOpened)
         EXPECT_EQ(result.error, c.expected) << c.name;
         EXPECT_EQ(input != nullptr, c.expected == fw::SourceError::None) << c.name;
         EXPECT_EQ(result.libraryError < 0, c.expected == fw::SourceError::NotMedia) << c.name;
+        EXPECT_EQ(!result.detail.empty(), c.expected == fw::SourceError::DvdTitleUnreadable) << c.name;
     }
     ffmpeg::InputFormatContextPtr input;
     EXPECT_EQ(fw::SourceOpener::Open("", input).error, fw::SourceError::Missing);

@@ -16,7 +16,8 @@ TEST(MediaFileFilterTest, DropsAreTakenByExactExtensionIgnoringCase)
         {"/m/song.mp3", true},          {"/m/track.dat", true},
         {"/m/clip.avi.part", false},    {"/m/clip.mo", false},
         {"/m/clip.ovi", false},         {"/m/README", false},
-        {"/m/name.", false},            {"/m/VIDEO_TS/VTS_01_1.IFO", false},
+        {"/m/name.", false},            {"/m/VIDEO_TS/VTS_01_0.IFO", true},
+        {"/m/dvd/vts_01_0.ifo", true},  {"/m/VIDEO_TS/VTS_01_0.BUP", false},
         {"/m/movies.avi/clip", false},  {"/m/Files(", false},
         {"/m/clip.Supported Files", false}, {"", false},
     };
@@ -27,7 +28,7 @@ TEST(MediaFileFilterTest, DropsAreTakenByExactExtensionIgnoringCase)
 TEST(MediaFileFilterTest, TheOpenDialogFiltersAreOneTable)
 {
     const size_t bars = szFilter.Freq('|');
-    EXPECT_EQ(bars, 51u);   // 26 label|pattern pairs
+    EXPECT_EQ(bars, 53u);   // 27 label|pattern pairs
     EXPECT_TRUE(szFilter.EndsWith("|*"));
     // Every type of a filter of its own is also a supported type, so the dialog and a drop agree.
     const wxArrayString parts = wxSplit(szFilter, '|', '\0');

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ProbeBadFile, testing::Values(
     BadFile{"dangling.mp4", "a symbolic link to nothing"},
     BadFile{"huge-duration.flv", "claims 10^12 seconds"},
     BadFile{"subtitles.mkv", "neither video nor audio"},
-    BadFile{"title.IFO", "DVD titles are not probed yet"},
+    BadFile{"title.IFO", "a video file named like a DVD title's information file"},
     BadFile{"does-not-exist.mp4", "no such file"}));
 
 // Names that look like protocols are files; names in UTF-8 and with blanks or quotes work; only

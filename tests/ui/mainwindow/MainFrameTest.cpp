@@ -234,7 +234,8 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
     std::vector<wxString> names;
     for (const wxTreeItemId& row : Rows())
         names.push_back(Cell(row, 0));
-    EXPECT_EQ(names, (std::vector<wxString>{"a", "c", "e"}));
+    // A DVD title's information file is taken (this one is no title: its row is unusable).
+    EXPECT_EQ(names, (std::vector<wxString>{"a", "c", "VTS_01_1", "e"}));
     // The refused files are not dropped without a word.
     const int refused = int(dropped.size() - names.size());
     EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));

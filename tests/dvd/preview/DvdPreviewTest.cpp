@@ -1,0 +1,75 @@
+// DVD titles in the preview's player, which opens them through the source opener like any file:
+// every picture and all the sound of a title to its end, a seek while playing, and an encrypted
+// title that ends the playback by itself.
+
+#include "dvd/support/DvdTitles.h"
+#include "preview/PlayerInterface.h"
+#include "preview/support/PlaybackRun.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace fwtest;
+
+namespace {
+
+class DvdPreviewTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = ScratchDir("dvd-preview");
+        s_title = MakeDvdTitle(s_dir, "wide", Recipe(true, true, 4.0, {0, 2}, "ac3"));
+    }
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_title.empty());
+        fw::SetPlayerPacing(fw::PlayerPacing::RealTime);
+    }
+    void TearDown() override { m_run.Stop(); }
+
+    static inline std::string s_dir;
+    static inline std::string s_title;
+    PlaybackRun m_run;
+};
+
+TEST_F(DvdPreviewTest, ATitlePlaysEveryPictureAndItsSoundToTheEnd)
+{
+    fw::SetPlayerPacing(fw::PlayerPacing::AsFastAsPossible);
+    ASSERT_TRUE(m_run.Start(s_title, 320, 180));
+    ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 20000)) << "the end was never reached";
+    const fw::PlaybackStats stats = fw::GetPlaybackStats();
+    EXPECT_TRUE(stats.opened);
+    EXPECT_TRUE(stats.hasVideo);
+    EXPECT_TRUE(stats.hasAudio);
+    EXPECT_TRUE(stats.reachedEnd);
+    EXPECT_EQ(stats.picturesShown, 100);
+    EXPECT_NEAR(avp_get_length(), 4.0, 0.05);
+}
+
+TEST_F(DvdPreviewTest, ASeekWhilePlayingGoesToItsPlace)
+{
+    ASSERT_TRUE(m_run.Start(s_title, 320, 180));
+    ASSERT_TRUE(WaitFor([] { return fw::GetPlaybackStats().picturesShown > 0; }, 10000));
+    avp_set_cur_pos(2.5);
+    ASSERT_TRUE(WaitFor([] { return avp_get_cur_pos() >= 2.0 && avp_get_cur_pos() < 3.5; }, 5000))
+        << "at " << avp_get_cur_pos();
+    // Sound goes on with the pictures from the new place at once.
+    SleepMs(300);
+    const fw::PlaybackStats stats = fw::GetPlaybackStats();
+    EXPECT_GT(stats.soundSecondsPlayed, 0.1);
+    EXPECT_NEAR(stats.audioClock, stats.videoClock, 0.1);
+    EXPECT_GT(avp_get_cur_pos(), 2.0);
+}
+
+TEST_F(DvdPreviewTest, AnEncryptedTitleEndsThePlaybackWithTheSourcesReason)
+{
+    const std::string encrypted = CopySplitTitle(s_title, s_dir + "/encrypted", 1);
+    ScrambleSectors(encrypted, 0, 1000000);
+    ASSERT_TRUE(m_run.Start(encrypted));
+    ASSERT_TRUE(WaitFor([this] { return m_run.Finished(); }, 10000));
+    const fw::PlaybackStats stats = m_run.FinalStats();
+    EXPECT_EQ(stats.error, fw::PlaybackError::CannotOpen);
+    EXPECT_EQ(stats.sourceError, fw::SourceError::DvdTitleUnreadable);
+}
+
+} // namespace
