@@ -2,7 +2,8 @@
 // key picture at the start, where a seek to a key picture would always land at the beginning:
 // the target's own picture is shown, also while paused (which stays paused at the target),
 // stepping a second at a time, back and forth, past the last picture, and the sound before the
-// target is not played.
+// target is not played; a DVD title does the same.
+#include "dvd/support/DvdTitles.h"
 #include "preview/PlayerInterface.h"
 #include "preview/support/PlaybackRun.h"
 #include "preview/support/PreviewMedia.h"
@@ -124,6 +125,46 @@ TEST_F(SeekToPictureTest, AnOrdinarySeekWhilePausedStillWaitsForResuming)
     // A seek to a picture after it shows its picture.
     fw::SeekToPicture(2.0);
     ASSERT_TRUE(WaitFor([] { return ShownIndex() == IndexAt(2.0); }, 5000)) << "shown " << ShownIndex();
+}
+
+// A checksum of the surface's pixels; 0 without a surface.
+uint64_t SurfaceChecksum()
+{
+    const unsigned char* pixels = avp_lock();
+    const fw::PlayerSurface* surface = fw::LockedScreen();
+    uint64_t sum = 0;
+    if (pixels && surface) {
+        const size_t bytes = static_cast<size_t>(surface->pitch) * surface->h;
+        for (size_t i = 0; i < bytes; ++i)
+            sum = sum * 1099511628211ULL + pixels[i];
+    }
+    avp_unlock();
+    return sum;
+}
+
+TEST_F(SeekToPictureTest, ADvdTitleShowsTheTargetsPictureWhilePaused)
+{
+    const std::string title = MakeDvdTitle(ScratchDir("seek_to_picture_dvd"), "title", Recipe(true, false, 4.0, {0, 2}, "ac3"));
+    ASSERT_FALSE(title.empty());
+    ASSERT_TRUE(m_run.Start(title, 320, 240));
+    ASSERT_TRUE(WaitFor([] { return fw::GetPlaybackStats().picturesShown > 0; }, 10000));
+    avp_toggle_pause();
+    SleepMs(100);
+    for (double target : {1.0, 3.0, 2.0}) {
+        SCOPED_TRACE(target);
+        const int64_t shown = fw::GetPlaybackStats().picturesShown;
+        const uint64_t before = SurfaceChecksum();
+        fw::SeekToPicture(target);
+        ASSERT_TRUE(WaitFor([shown] { return fw::GetPlaybackStats().picturesShown > shown && !fw::GetPlaybackStats().seeking; }, 5000));
+        EXPECT_NE(SurfaceChecksum(), before) << "the picture changed";
+        EXPECT_DOUBLE_EQ(avp_get_cur_pos(), target);
+    }
+    SleepMs(300);
+    EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 2.0) << "still paused";
+    // Resumed, it goes on from there.
+    avp_toggle_pause();
+    SleepMs(400);
+    EXPECT_NEAR(avp_get_cur_pos(), 2.4, 0.25);
 }
 
 TEST_F(SeekToPictureTest, WithoutPlaybackNothingHappens)
