@@ -39,6 +39,21 @@ std::atomic<fw::PlayerPacing> g_pacing{fw::PlayerPacing::RealTime};
 // Whether this thread holds the surface lock through avp_lock.
 thread_local bool t_holdsScreen = false;
 
+// Asks the current playback (if any) to seek to `position` seconds from its start.
+void SeekCurrent(double position, bool toPicture)
+{
+    std::lock_guard<std::mutex> hold(StreamLock());
+    VideoState* is = CurStream().get();
+    if (!is)
+        return;
+    double start = 0;
+    {
+        std::lock_guard<std::mutex> clockHold(is->clockLock);
+        start = is->startSeconds;
+    }
+    stream_seek(is, static_cast<int64_t>(position * 1000000.0) + static_cast<int64_t>(start * 1000000.0), toPicture);
+}
+
 } // namespace
 
 extern "C" {
@@ -133,19 +148,7 @@ double avp_get_cur_pos(void)
     return clock - is->startSeconds;
 }
 
-void avp_set_cur_pos(double position)
-{
-    std::lock_guard<std::mutex> hold(StreamLock());
-    VideoState* is = CurStream().get();
-    if (!is)
-        return;
-    double start = 0;
-    {
-        std::lock_guard<std::mutex> clockHold(is->clockLock);
-        start = is->startSeconds;
-    }
-    stream_seek(is, static_cast<int64_t>(position * 1000000.0) + static_cast<int64_t>(start * 1000000.0));
-}
+void avp_set_cur_pos(double position) { SeekCurrent(position, false); }
 
 double avp_get_length(void)
 {
@@ -197,6 +200,8 @@ void avp_set_ifo_enable(int enable) { ifo_enable = enable; }
 namespace fw {
 
 const PlayerSurface* LockedScreen() { return t_holdsScreen ? ScreenLock::SurfaceWhileLocked() : nullptr; }
+
+void SeekToPicture(double position) { SeekCurrent(position, true); }
 
 void SetPlayerPacing(PlayerPacing pacing) { g_pacing = pacing; }
 

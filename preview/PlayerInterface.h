@@ -68,6 +68,11 @@ namespace fw {
 
 // The surface avp_lock gave access to; only between avp_lock and avp_unlock on this thread.
 const PlayerSurface* LockedScreen();
+// Asks for a seek to `position` seconds that lands on the picture of that time, not on the key
+// picture before it: what lies between is decoded but neither shown nor played (a position past
+// the last picture shows the last one). A paused playback shows that picture and stays paused
+// at `position`. Nothing without a playback.
+void SeekToPicture(double position);
 // How later playbacks pace their pictures (RealTime at start).
 void SetPlayerPacing(PlayerPacing pacing);
 // What the current playback tells about itself; an empty report without one.

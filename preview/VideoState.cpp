@@ -42,6 +42,14 @@ bool PicturesPlayedOut(VideoState& is, int serial, int64_t now)
     return master_clock_locked(is, now) >= is.lastShownEnd;
 }
 
+// Whether the one-picture slot is empty. Under clockLock (the lock order is clockLock, then
+// pictLock).
+bool SlotEmpty(VideoState& is)
+{
+    std::lock_guard<std::mutex> hold(is.pictLock);
+    return is.pictCount == 0;
+}
+
 // After each refresh: notes the end of the media, and ends a seek that showed nothing (a seek
 // to where no picture follows) so that the clock runs on from its target.
 void UpdateEnded(VideoState& is)
@@ -50,8 +58,9 @@ void UpdateEnded(VideoState& is)
     const int64_t now = fw::NowMicros();
     std::lock_guard<std::mutex> hold(is.clockLock);
     const bool inputDone = is.opened && is.inputEndSerial == serial;
-    if (inputDone && is.seekPending && is.videoEndSerial == serial && is.shownSerial != serial) {
+    if (inputDone && is.seekPending && is.videoEndSerial == serial && is.shownSerial != serial && SlotEmpty(is)) {
         is.seekPending = false;
+        is.pictureWhilePaused = false;
         is.curPts = is.seekTargetSeconds;
         is.curPtsSystemMicros = now;
         is.lastShownEnd = is.seekTargetSeconds;
@@ -100,12 +109,13 @@ std::unique_ptr<VideoState> stream_open(const char* filename, int width, int hei
     return is;
 }
 
-void stream_seek(VideoState* is, int64_t targetMicros)
+void stream_seek(VideoState* is, int64_t targetMicros, bool toPicture)
 {
     {
         std::lock_guard<std::mutex> hold(is->seekLock);
         is->seekRequest = true;
         is->seekTargetMicros = targetMicros;
+        is->seekToPicture = toPicture;
     }
     std::lock_guard<std::mutex> hold(is->clockLock);
     // Until something of the new place is out, the playback is not at its end.
@@ -113,6 +123,7 @@ void stream_seek(VideoState* is, int64_t targetMicros)
     is->seekPending = true;
     is->seekTargetSeconds = static_cast<double>(targetMicros) / 1e6;
     is->seekRequestSerial = is->seekSerial;
+    is->pictureWhilePaused = toPicture && is->hasVideo;
 }
 
 void toggle_pause(VideoState* is)
@@ -136,6 +147,8 @@ void toggle_pause(VideoState* is)
         is->soundCallbackMicros += pausedFor;
     is->pausedClockValid = false;
     is->paused = false;
+    // Running again, the seek's picture comes the usual way.
+    is->pictureWhilePaused = false;
 }
 
 double sound_clock_locked(const VideoState& is, int64_t now)

@@ -88,6 +88,15 @@ struct VideoState {
     std::mutex seekLock;
     bool seekRequest = false;
     int64_t seekTargetMicros = 0;  // media library's clock, microseconds
+    bool seekToPicture = false;    // the request lands on the picture of its target (see below)
+    // The seek the demux thread carried out last, if it lands on its target's picture: the
+    // pictures and sound of that serial before the target are decoded but not shown or played.
+    int exactSerial = -1;
+    double exactTargetSeconds = 0;
+    // Set (under clockLock) by a seek that lands on its target's picture and cleared once a
+    // picture of it is out: that picture is shown even while paused, so the video thread
+    // decodes while paused until then.
+    std::atomic<bool> pictureWhilePaused{false};
 
     // --- Demux thread only ---------------------------------------------------------------------
     ffmpeg::InputFormatContextPtr ic;
@@ -104,6 +113,11 @@ struct VideoState {
     int videoRotation = 0;         // degrees clockwise (0, 90, 180, 270) the stream asks to be shown turned
     double videoClock = 0;         // predicted time stamp of the next picture
     int videoSerial = -1;
+    double videoSkipUntil = 0;     // pictures of this serial before this time are not shown
+    bool videoSkipping = false;    // the serial is one of a seek that lands on its target
+    bool videoQueuedInSerial = false;   // a picture of this serial went to the slot
+    ffmpeg::FramePtr skippedPicture;    // the last picture skipped, shown when none follows it
+    double skippedPts = 0;
     PacketQueue videoq;
 
     // --- Picture slot: pictCount guarded by pictLock. The video thread fills the slot only
@@ -131,6 +145,8 @@ struct VideoState {
     fw::AudioDevice audioDevice;
     PacketQueue audioq;
     int audioSerial = -1;
+    double audioSkipUntil = 0;          // sound of this serial ending before this time is dropped
+    bool audioSkipping = false;         // the serial is one of a seek that lands on its target
     bool audioPacketSent = true;        // the decoder needs the next packet
     ffmpeg::FramePtr audioFrame;
     std::vector<uint8_t> audioBuf;      // decoded samples of the current frame, grown as needed
@@ -183,8 +199,13 @@ int64_t NowMicros();
 // Makes a playback of `filename` for a surface of width x height: schedules the first refresh
 // in 40 ms and starts the demux thread. Null when the thread cannot be started.
 std::unique_ptr<VideoState> stream_open(const char* filename, int width, int height, fw::PlayerPacing pacing);
-// Asks the demux thread to seek to `targetMicros` (the media library's clock).
-void stream_seek(VideoState* is, int64_t targetMicros);
+// Asks the demux thread to seek to `targetMicros` (the media library's clock). With
+// `toPicture`, the seek lands on the picture of the target rather than the key picture before
+// it (what lies between is decoded but neither shown nor played), and that picture is shown
+// even while the playback is paused, which stays paused.
+void stream_seek(VideoState* is, int64_t targetMicros, bool toPicture = false);
+// Event loop, while paused: shows the first picture of a seek that lands on its target.
+void show_seek_picture_while_paused(VideoState* is);
 // Pauses a running playback or resumes a paused one.
 void toggle_pause(VideoState* is);
 // The master clock in seconds: the picture clock, or the sound clock without pictures; the

@@ -92,7 +92,9 @@ int audio_decode_frame(VideoState* is)
         if (received >= 0) {
             const int size = ConvertFrame(is, frame);
             av_frame_unref(frame);
-            if (size > 0)
+            // Sound that ends before the picture a seek landed on is not heard.
+            const bool passedOver = is->audioSkipping && is->audioClockKnown && is->audioClock <= is->audioSkipUntil;
+            if (size > 0 && !passedOver)
                 return size;
             continue;
         }
@@ -109,6 +111,9 @@ int audio_decode_frame(VideoState* is)
             }
             is->audioSerial = entry.serial;
             is->audioClockKnown = false;
+            std::lock_guard<std::mutex> hold(is->seekLock);
+            is->audioSkipping = is->exactSerial == entry.serial;
+            is->audioSkipUntil = is->exactTargetSeconds;
         }
         // A packet the decoder refuses is dropped; the end marker (no packet) drains it.
         avcodec_send_packet(decoder, entry.packet.get());

@@ -274,21 +274,37 @@ bool OpenInput(VideoState* is)
 void SeekIfAsked(VideoState* is)
 {
     int64_t target = 0;
+    bool toPicture = false;
     {
         std::lock_guard<std::mutex> hold(is->seekLock);
         if (!is->seekRequest)
             return;
         is->seekRequest = false;
         target = is->seekTargetMicros;
+        toPicture = is->seekToPicture;
     }
-    if (avformat_seek_file(is->ic.get(), -1, INT64_MIN, target, INT64_MAX, 0) < 0) {
+    // A seek to a picture starts from a key picture at or before it, so that decoding from
+    // there reaches it; the others take the key picture nearest to the target.
+    int result = -1;
+    if (toPicture)
+        result = avformat_seek_file(is->ic.get(), -1, INT64_MIN, target, target, 0);
+    if (result < 0)
+        result = avformat_seek_file(is->ic.get(), -1, INT64_MIN, target, INT64_MAX, 0);
+    if (result < 0) {
         std::fprintf(stderr, "%s: error while seeking\n", is->filename.c_str());
         std::lock_guard<std::mutex> hold(is->clockLock);
         is->seekPending = false;
+        is->pictureWhilePaused = false;
         return;
     }
     // A new serial: the readers discard their decoders' pictures and sound of the old place.
     const int serial = is->seekSerial + 1;
+    {
+        // Before the readers can see the serial's first packet.
+        std::lock_guard<std::mutex> hold(is->seekLock);
+        is->exactSerial = toPicture ? serial : -1;
+        is->exactTargetSeconds = static_cast<double>(target) / 1e6;
+    }
     if (is->audioIndex >= 0)
         is->audioq.Flush(serial);
     if (is->videoIndex >= 0)

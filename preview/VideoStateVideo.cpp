@@ -71,6 +71,35 @@ int queue_picture(VideoState* is, AVFrame* frame, double pts, int serial)
     return 0;
 }
 
+// A new serial begins: whether it belongs to a seek that lands on its target's picture.
+void BeginSerial(VideoState* is, int serial)
+{
+    {
+        std::lock_guard<std::mutex> hold(is->seekLock);
+        is->videoSkipping = is->exactSerial == serial;
+        is->videoSkipUntil = is->exactTargetSeconds;
+    }
+    is->videoQueuedInSerial = false;
+    if (is->skippedPicture)
+        av_frame_unref(is->skippedPicture.get());
+}
+
+// Whether a picture is one that a seek to a later picture passes over. The last one passed over
+// is kept, for a seek beyond the last picture.
+bool SkipPicture(VideoState* is, AVFrame* frame, double pts)
+{
+    if (!is->videoSkipping || is->videoQueuedInSerial || pts >= is->videoSkipUntil - FrameDelay(is, frame) / 2)
+        return false;
+    if (!is->skippedPicture)
+        is->skippedPicture = ffmpeg::MakeFrame();
+    if (is->skippedPicture) {
+        av_frame_unref(is->skippedPicture.get());
+        av_frame_move_ref(is->skippedPicture.get(), frame);
+        is->skippedPts = pts;
+    }
+    return true;
+}
+
 // Hands every picture the decoder gives for the current packet to the slot; false when the
 // playback is being stopped.
 bool ReceivePictures(VideoState* is, AVFrame* frame, int serial)
@@ -79,6 +108,14 @@ bool ReceivePictures(VideoState* is, AVFrame* frame, int serial)
     for (;;) {
         const int result = avcodec_receive_frame(decoder, frame);
         if (result == AVERROR_EOF) {
+            // A seek beyond the last picture shows the last one.
+            const bool nothingShown = is->videoSkipping && !is->videoQueuedInSerial && is->skippedPicture
+                                      && is->skippedPicture->buf[0];
+            if (nothingShown) {
+                is->videoQueuedInSerial = true;
+                if (queue_picture(is, is->skippedPicture.get(), is->skippedPts, serial) < 0)
+                    return false;
+            }
             is->videoEndSerial = serial;
             return true;
         }
@@ -97,6 +134,9 @@ bool ReceivePictures(VideoState* is, AVFrame* frame, int serial)
             std::lock_guard<std::mutex> hold(is->clockLock);
             ++is->stats.picturesDecoded;
         }
+        if (SkipPicture(is, frame, pts))
+            continue;
+        is->videoQueuedInSerial = true;
         if (queue_picture(is, frame, pts, serial) < 0)
             return false;
     }
@@ -201,7 +241,8 @@ void video_thread(VideoState* is)
     if (!frame)
         return;
     for (;;) {
-        while (is->paused && !is->videoq.IsAborted())
+        // While paused nothing is decoded, but for the picture of a seek that shows it.
+        while (is->paused && !is->pictureWhilePaused && !is->videoq.IsAborted())
             SleepMillis(10);
         PacketQueue::Entry entry;
         if (is->videoq.packet_queue_get(entry, true) < 0)
@@ -211,6 +252,7 @@ void video_thread(VideoState* is)
             if (is->videoSerial != -1)
                 avcodec_flush_buffers(is->videoDecoder.get());
             is->videoSerial = entry.serial;
+            BeginSerial(is, entry.serial);
         }
         // A packet the decoder refuses is skipped; the end marker (no packet) drains it.
         if (avcodec_send_packet(is->videoDecoder.get(), entry.packet.get()) < 0 && entry.packet)
@@ -220,10 +262,49 @@ void video_thread(VideoState* is)
     }
 }
 
+void show_seek_picture_while_paused(VideoState* is)
+{
+    {
+        std::lock_guard<std::mutex> hold(is->pictLock);
+        if (is->pictCount == 0)
+            return;
+    }
+    const int slotSerial = is->slot.serial;
+    {
+        std::lock_guard<std::mutex> hold(is->clockLock);
+        if (!is->paused || !is->pictureWhilePaused)
+            return;   // running again: the picture comes the usual way
+        if (slotSerial > is->seekRequestSerial && slotSerial == is->videoq.Serial()) {
+            // Shown as if it had been shown when the pause began, so that resuming goes on
+            // from it at the usual pace; the position stays the seek's target until then.
+            const double pts = is->slot.pts;
+            is->curPts = pts;
+            is->lastPts = pts;
+            is->curPtsSystemMicros = is->pausedAtMicros;
+            is->frameTimer = static_cast<double>(is->pausedAtMicros) / 1e6 + is->lastDelay;
+            is->lastShownEnd = pts + is->lastDelay;
+            is->pausedClock = is->seekTargetSeconds;
+            is->seekPending = false;
+            is->pictureWhilePaused = false;
+            ++is->stats.picturesShown;
+            is->shownSerial = slotSerial;
+        } else {
+            // A picture of the place before the seek: never shown.
+            FreeSlot(is);
+            return;
+        }
+    }
+    video_display(is);
+    FreeSlot(is);
+}
+
 int64_t video_refresh(VideoState* is)
 {
-    if (is->paused)
+    if (is->paused) {
+        if (is->pictureWhilePaused)
+            show_seek_picture_while_paused(is);
         return kPollMicros;   // the picture on show stays, and the clock with it
+    }
     if (!is->hasVideo)
         return is->hasAudio ? kAudioOnlyMicros : kNothingMicros;
     {
@@ -276,6 +357,8 @@ int64_t video_refresh(VideoState* is)
         ++is->stats.picturesShown;
         if (is->seekPending && is->slot.serial > is->seekRequestSerial)
             is->seekPending = false;
+        if (is->slot.serial > is->seekRequestSerial)
+            is->pictureWhilePaused = false;
         const double remaining = is->frameTimer - now;
         if (!fast)
             next = remaining < 0.010 ? kPollMicros : static_cast<int64_t>(remaining * 1000 + 0.5) * 1000;

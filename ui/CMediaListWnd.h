@@ -113,6 +113,9 @@ public:
     bool CanEncodeSelected() const;
     bool CanPauseSelected() const;
     bool CanStopSelected() const;
+    // Exactly one row selected, a usable row of at least a second whose profile copy has
+    // editable start and duration options, and no row converting, resume requested or paused.
+    bool CanTrim() const;
 
     void OnUpdateFileAdd(wxUpdateUIEvent& event);
     void OnUpdateFileRemove(wxUpdateUIEvent& event);
@@ -153,6 +156,10 @@ public:
     // --- Trim, profile and selection -----------------------------------------------------
     void OnBnClickedTrim(wxCommandEvent& event);
     void OnTrimStateChanged(wxCommandEvent& event);
+    // Sets or removes the row's trim marker from its profile copy's start ("ss") and duration
+    // ("t"): trimmed when the start is not "00:00:00" or the duration's leading number lies
+    // between 0 and the row's duration. The one rule of the trim dialog and the option grid.
+    void RefreshTrimMarker(const wxTreeItemId& row);
     void SetProfile(CProfile* profile);
     void GetProfileList(ProfileList& list) const;
     void OnItemSelectedMediaList(wxTreeEvent& event);

@@ -1,11 +1,13 @@
 // The conversion list panel: trim markers, profile change, the selection handling (log window,
 // status panel, side bar) and the file-information text.
 #include "ui/CMediaListWnd.h"
+#include "app/Utils.h"
 #include "app/ZunLanguage.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "preview/CPlayerWnd.h"
+#include "preview/CTrimDlg.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
@@ -43,27 +45,51 @@ long LeadingNumber(const wxString& text)
 
 } // namespace
 
-void CMediaListWnd::OnUpdateFileTrim(wxUpdateUIEvent& event)
+void CMediaListWnd::OnBnClickedTrim(wxCommandEvent&)
 {
-    // Trimming needs the trim dialog, which is not part of the application yet.
-    event.Enable(false);
+    // The click may have waited in the queue while the rows changed.
+    if (!CanTrim())
+        return;
+    wxArrayTreeItemIds selected;
+    m_pListCtrl->GetSelections(selected);
+    const wxTreeItemId row = selected[0];
+    MediaItemData* data = GetMediaItemData(row);
+    CProfile* profile = data->m_pProfile;
+    StopPreview();
+    const long start = static_cast<long>(profile->GetStartTime() / Utils::kMicrosecondsPerSecond);
+    const long duration = static_cast<long>(profile->GetDuration() / Utils::kMicrosecondsPerSecond);
+    CMainFrame* frame = GetMainFrm();
+    CTrimDlg dialog(start, duration, data, this, frame ? frame->GetPlayerWnd() : nullptr);
+    if (dialog.ShowModal() != CTrimDlg::ID_OK)
+        return;
+    // The dialog ran an event loop: the row must still be the one trimmed.
+    if (GetMediaItemData(row) != data || data->m_pProfile != profile)
+        return;
+    profile->SetVal("ss", wxString::FromUTF8(Utils::ToTimeEx(static_cast<int>(dialog.GetStartTime()))));
+    profile->SetVal("t", wxString::Format("%ld", dialog.GetDuration()));
+    // The side bar and the option grid show the new values.
+    MediaListItemChangedHandler(row);
+    RefreshTrimMarker(row);
+    m_pListCtrl->Refresh();
 }
 
-void CMediaListWnd::OnBnClickedTrim(wxCommandEvent&) {}
+void CMediaListWnd::RefreshTrimMarker(const wxTreeItemId& row)
+{
+    MediaItemData* data = GetMediaItemData(row);
+    if (!data || !data->m_pProfile)
+        return;
+    const long duration = LeadingNumber(data->m_pProfile->GetVal("t"));
+    const bool trimmed = data->m_pProfile->GetVal("ss") != "00:00:00" ||
+                         (duration > 0 && duration < data->m_nDuration);
+    m_pListCtrl->SetImageFlag(row, trimmed ? kTrimMarker : kNoMarker);
+}
 
 void CMediaListWnd::OnTrimStateChanged(wxCommandEvent&)
 {
     wxArrayTreeItemIds selected;
     m_pListCtrl->GetSelections(selected);
-    for (wxTreeItemId row : selected) {
-        MediaItemData* data = GetMediaItemData(row);
-        if (!data || !data->m_pProfile)
-            continue;
-        const long duration = LeadingNumber(data->m_pProfile->GetVal("t"));
-        const bool trimmed = data->m_pProfile->GetVal("ss") != "00:00:00" ||
-                             (duration > 0 && duration < data->m_nDuration);
-        m_pListCtrl->SetImageFlag(row, trimmed ? kTrimMarker : kNoMarker);
-    }
+    for (wxTreeItemId row : selected)
+        RefreshTrimMarker(row);
     m_pListCtrl->Refresh();
 }
 

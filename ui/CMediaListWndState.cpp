@@ -4,6 +4,7 @@
 #include "app/Utils.h"
 #include "app/ZunLanguage.h"
 #include "convert/jobs/ConversionScheduler.h"
+#include "convert/profile/CArgOption.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
@@ -112,11 +113,29 @@ bool CMediaListWnd::CanEncodeSelected() const { return GetSelectedCount() > 0 &&
 bool CMediaListWnd::CanPauseSelected() const { return IsSelectedEncoding(true); }
 bool CMediaListWnd::CanStopSelected() const { return IsSelectedEncoding(true); }
 
+bool CMediaListWnd::CanTrim() const
+{
+    wxArrayTreeItemIds selected;
+    if (m_pListCtrl->GetSelections(selected) != 1 || IsEncoding(false))
+        return false;
+    const MediaItemData* data = GetMediaItemData(selected[0]);
+    // A row that cannot be converted, or is shorter than a second, has nothing to trim; a
+    // profile without start and duration, or with either read-only, cannot take a trim.
+    if (!data || !data->m_pProfile || data->m_nState == MEDIA_UNUSABLE || data->m_nDuration < 1)
+        return false;
+    for (const char* option : {"ss", "t"}) {
+        if (!data->m_pProfile->HasOption(option) || data->m_pProfile->HasFlag(option, ARGOPT_READONLY))
+            return false;
+    }
+    return true;
+}
+
 void CMediaListWnd::OnUpdateFileAdd(wxUpdateUIEvent& event) { event.Enable(CanAdd()); }
 void CMediaListWnd::OnUpdateFileRemove(wxUpdateUIEvent& event) { event.Enable(CanRemove()); }
 void CMediaListWnd::OnUpdateFileClear(wxUpdateUIEvent& event) { event.Enable(CanClear()); }
 void CMediaListWnd::OnUpdateFileEncode(wxUpdateUIEvent& event) { event.Enable(CanEncode()); }
 void CMediaListWnd::OnUpdateFileStop(wxUpdateUIEvent& event) { event.Enable(CanStop()); }
+void CMediaListWnd::OnUpdateFileTrim(wxUpdateUIEvent& event) { event.Enable(CanTrim()); }
 void CMediaListWnd::OnUpdateFileProperties(wxUpdateUIEvent& event) { event.Enable(GetSelectedCount() == 1); }
 void CMediaListWnd::OnUpdateFileEncodeSelected(wxUpdateUIEvent& event) { event.Enable(CanEncodeSelected()); }
 void CMediaListWnd::OnUpdateFilePauseSelected(wxUpdateUIEvent& event) { event.Enable(CanPauseSelected()); }

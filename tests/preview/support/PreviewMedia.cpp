@@ -33,6 +33,12 @@ std::string PreviewMedia::Clip(int seconds) const
                      IndexedPictures(seconds) + Tone(seconds) + kPictureCoding + "-c:a aac");
 }
 
+std::string PreviewMedia::OneKeyPicture(int seconds) const
+{
+    return MakeMedia(dir, "onekey" + std::to_string(seconds) + ".mp4",
+                     IndexedPictures(seconds) + Tone(seconds) + "-c:v mpeg4 -q:v 2 -g 600 -sc_threshold 1000000000 -c:a aac");
+}
+
 std::string PreviewMedia::PicturesOnly(int seconds) const
 {
     return MakeMedia(dir, "pictures" + std::to_string(seconds) + ".mp4", IndexedPictures(seconds) + kPictureCoding);

@@ -21,6 +21,8 @@ struct PreviewMedia {
     std::string dir;
 
     std::string Clip(int seconds = 3) const;            // MPEG-4 pictures + AAC sound, .mp4
+    // As Clip, but with a single key picture at the start: a seek to a key picture lands there.
+    std::string OneKeyPicture(int seconds = 8) const;
     std::string PicturesOnly(int seconds = 2) const;    // .mp4 without sound
     std::string SoundOnly(int seconds = 2) const;       // .wav
     std::string Mp3(int seconds = 2) const;             // .mp3
