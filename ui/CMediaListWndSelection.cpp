@@ -1,5 +1,5 @@
-// The conversion list panel: trim markers, profile change, the selection handling (log window,
-// status panel, side bar) and the file-information text.
+// The conversion list panel: the trim command and trim markers, profile change, the selection
+// handling (log window, status panel, side bar) and the file-information text.
 #include "ui/CMediaListWnd.h"
 #include "app/Utils.h"
 #include "app/ZunLanguage.h"
