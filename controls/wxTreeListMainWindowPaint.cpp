@@ -647,7 +647,10 @@ void wxTreeListMainWindow::PaintItem(wxTreeListItem* item, wxDC& dc)
             else
                 start += std::max(0, (cw - (iw + textWidth) - 2) / 2);
         }
-        const int textX = item->IsTopRoot() ? start : start + iw;
+        int textX = item->IsTopRoot() ? start : start + iw;
+        // The trim marker sits at the row's left edge; the name starts after it instead of under it.
+        if (item->GetImageFlag() != -1 && x == 0 && m_imageListNormal)
+            textX = std::max(textX, m_imgWidth + 2);
 
         if (column == m_mainColumn) {
             item->SetTextX(textX);

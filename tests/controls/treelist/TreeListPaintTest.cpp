@@ -138,6 +138,34 @@ TEST_F(Painting, TrimMarkerShowsImageFourAtTheLeftEdge)
     EXPECT_NE(Pixel(image, 2, h + h / 2), *wxRED);
 }
 
+TEST_F(Painting, AMarkedRowsTextStartsRightOfTheMarker)
+{
+    MakeList(0x2825, true);
+    control->AssignImageList(SolidImages(6, *wxLIGHT_GREY, 4, *wxRED));
+    control->SetItemText(rows[2], "one");   // same text and stripe as the first row, no marker
+    control->SetImageFlag(rows[0], 4);
+    const wxImage image = PaintRows();
+    const int h = LineHeight();
+    // The pixels of a row's band in the first column that are neither background nor marker.
+    auto text = [&](int band) {
+        int count = 0, first = -1;
+        for (int x = 0; x < 100; ++x) {
+            for (int y = band * h; y < (band + 1) * h; ++y) {
+                const wxColour c = Pixel(image, x, y);
+                if (c != *wxWHITE && c != kStripe && c != *wxRED) {
+                    ++count;
+                    if (first < 0)
+                        first = x;
+                }
+            }
+        }
+        return std::make_pair(first, count);
+    };
+    EXPECT_GE(text(0).first, 16) << "the name starts under the marker";
+    EXPECT_EQ(text(0).second, text(2).second) << "the marker hides part of the name";
+    EXPECT_LT(text(2).first, 16) << "rows without a marker keep their place";
+}
+
 TEST_F(Painting, SeparatorsWithoutHeader)
 {
     Make(0xAF25);
