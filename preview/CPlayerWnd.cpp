@@ -19,8 +19,6 @@ namespace {
 
 constexpr unsigned int kSnapshotTip = 701;
 constexpr unsigned int kSnapshotFolderTip = 702;
-constexpr unsigned int kCannotPlayText = 672;
-constexpr unsigned int kNothingPlayableText = 673;
 
 constexpr int kButtonSize = 48;
 constexpr int kSliderHeight = 16;
@@ -48,7 +46,7 @@ wxBEGIN_EVENT_TABLE(CPlayerWnd, CSkinPanel)
 wxEND_EVENT_TABLE()
 
 CPlayerWnd::CPlayerWnd(wxWindow* parent, wxWindowID id)
-    : CSkinPanel(parent, id), m_refreshes([this](RefreshNotice notice) { OnRefreshNotice(notice); })
+    : CSkinPanel(parent, id), m_playback(MakeCallbacks())
 {
     ReadSpacing();
     CreateChildren();
@@ -197,7 +195,7 @@ void CPlayerWnd::OnPlay(wxCommandEvent&)
         return;
     }
     // A playback that is still starting is left to start.
-    if (m_player.IsActive() && !m_player.HasEnded())
+    if (m_playback.IsBusy())
         return;
     if (!m_rows || m_rows->IsEncoding(true))
         return;
@@ -213,53 +211,22 @@ void CPlayerWnd::StartPlayback(const wxTreeItemId& row, MediaItemData* data)
     m_pPlayingItem = data;
     m_lastSliderValue = 0;
     m_pVideo->SetMessage(wxEmptyString);
-    const unsigned int generation = ++m_generation;
     // The surface takes the video panel's size at this moment.
     const wxSize size = m_pVideo->GetClientSize();
-    if (!m_player.Start(fw::ToFileSystem(data->m_strSrcPath), std::max(1, size.x), std::max(1, size.y),
-                        MakeHooks(generation))) {
+    if (!m_playback.Start(fw::ToFileSystem(data->m_strSrcPath), std::max(1, size.x), std::max(1, size.y))) {
         m_pPlayingItem = nullptr;
         m_selectedItem = wxTreeItemId();
     }
 }
 
-fw::PlaybackThread::Hooks CPlayerWnd::MakeHooks(unsigned int generation)
+fw::PanelPlayback::Callbacks CPlayerWnd::MakeCallbacks()
 {
-    // These run on the playback's thread: they only hand news to the main thread, where it is
-    // applied only while `generation` is still the panel's.
-    const fw::MainThreadCaller::Handle mainThread = m_mainThread.GetHandle();
-    const fw::MainThreadLatest<RefreshNotice>::Handle refreshes = m_refreshes.GetHandle();
-    fw::PlaybackThread::Hooks hooks;
-    hooks.surfaceReady = [this, mainThread, generation](fw::PlayerSurface* surface) {
-        mainThread.Post([this, generation, surface] {
-            if (generation == m_generation)
-                m_pVideo->SetScreen(surface);
-        });
-    };
-    hooks.started = [this, mainThread, generation] {
-        mainThread.Post([this, generation] {
-            if (generation == m_generation)
-                OnPlaybackStarted();
-        });
-    };
-    hooks.refreshed = [refreshes, generation] { RefreshWindow(refreshes, generation); };
-    hooks.finished = [this, mainThread, generation](const fw::PlaybackStats& stats) {
-        mainThread.Post([this, generation, stats] {
-            if (generation == m_generation)
-                OnPlaybackFinished(stats);
-        });
-    };
-    return hooks;
-}
-
-void CPlayerWnd::RefreshWindow(const fw::MainThreadLatest<RefreshNotice>::Handle& panel, unsigned int generation)
-{
-    RefreshNotice notice;
-    notice.generation = generation;
-    notice.position = avp_get_cur_pos();
-    notice.length = avp_get_length();
-    notice.ended = fw::PlaybackEnded();
-    panel.Set(notice);
+    fw::PanelPlayback::Callbacks callbacks;
+    callbacks.surfaceReady = [this](fw::PlayerSurface* surface) { m_pVideo->SetScreen(surface); };
+    callbacks.started = [this] { OnPlaybackStarted(); };
+    callbacks.refreshed = [this](const fw::PlaybackPosition& position) { RefreshWindow(position); };
+    callbacks.finished = [this](const fw::PlaybackStats& stats) { OnPlaybackFinished(stats); };
+    return callbacks;
 }
 
 void CPlayerWnd::OnPlaybackStarted()
@@ -270,18 +237,17 @@ void CPlayerWnd::OnPlaybackStarted()
     m_bPaused = false;
 }
 
-void CPlayerWnd::OnRefreshNotice(const RefreshNotice& notice)
+void CPlayerWnd::RefreshWindow(const fw::PlaybackPosition& position)
 {
-    if (notice.generation != m_generation || !m_bPlaying)
+    if (!m_bPlaying)
         return;
-    // The end of the media: past the length, or everything shown and played (also for files
-    // that do not tell their length).
-    if (notice.ended || (notice.length > 0 && notice.position > notice.length)) {
+    if (position.AtEnd()) {
         StopPreview();
         return;
     }
-    if (notice.length > 0) {
-        const int value = std::clamp(static_cast<int>(std::max(0.0, notice.position) * kSliderRange / notice.length), 0, kSliderRange);
+    if (position.length > 0) {
+        const int value = std::clamp(static_cast<int>(std::max(0.0, position.position) * kSliderRange / position.length),
+                                     0, kSliderRange);
         if (value != m_lastSliderValue) {
             m_pSlider->SetValue(value);
             m_lastSliderValue = value;
@@ -296,36 +262,23 @@ void CPlayerWnd::OnPlaybackFinished(const fw::PlaybackStats& stats)
     m_bPlaying = false;
     m_bPaused = false;
     m_bTempPaused = false;
-    m_player.Stop();
+    m_playback.Stop();
     m_pVideo->SetScreen(nullptr);
-    m_pVideo->SetMessage(FailureText(stats));
+    m_pVideo->SetMessage(fw::PanelPlayback::FailureText(stats));
     PostRefresh();
-}
-
-wxString CPlayerWnd::FailureText(const fw::PlaybackStats& stats) const
-{
-    switch (stats.error) {
-    case fw::PlaybackError::None: return wxEmptyString;
-    case fw::PlaybackError::CannotOpen: return g_language.GetString(kCannotPlayText);
-    case fw::PlaybackError::NoStreamInfo:
-    case fw::PlaybackError::NoDecodableStream: return g_language.GetString(kNothingPlayableText);
-    }
-    return wxEmptyString;
 }
 
 void CPlayerWnd::StopPreview()
 {
     // The row pointer goes whatever happens: the row may be about to be deleted.
     m_pPlayingItem = nullptr;
-    if (!m_player.IsActive())
+    if (!m_playback.IsActive())
         return;
-    ++m_generation;
-    m_refreshes.Discard();
     m_pVideo->SetScreen(nullptr);
     PostRefresh();
     m_pVideo->Refresh(false);
     m_pVideo->Update();
-    m_player.Stop();
+    m_playback.Stop();
     m_pSlider->SetValue(0);
     m_lastSliderValue = 0;
     m_selectedItem = wxTreeItemId();

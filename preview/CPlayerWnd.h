@@ -1,8 +1,6 @@
 #pragma once
-#include "app/MainThreadCaller.h"
-#include "app/MainThreadLatest.h"
 #include "app/skin/CSkinPanel.h"
-#include "preview/PlaybackThread.h"
+#include "preview/PanelPlayback.h"
 #include "preview/ShutterSound.h"
 
 #include <wx/treebase.h>
@@ -83,24 +81,13 @@ public:
     static wxString SnapBaseName(const MediaItemData& row);
 
 private:
-    // What a refresh of the playback tells the panel.
-    struct RefreshNotice {
-        unsigned int generation = 0;
-        double position = 0;
-        double length = 0;
-        bool ended = false;
-    };
-
-    // The refresh callback, run on the playback's thread after every refresh: hands the
-    // position, the length and whether everything was played to the panel.
-    static void RefreshWindow(const fw::MainThreadLatest<RefreshNotice>::Handle& panel, unsigned int generation);
     void ReadSpacing();
     void StartPlayback(const wxTreeItemId& row, MediaItemData* data);
-    fw::PlaybackThread::Hooks MakeHooks(unsigned int generation);
-    void OnRefreshNotice(const RefreshNotice& notice);
+    fw::PanelPlayback::Callbacks MakeCallbacks();
+    // The refresh callback: the slider follows the position; the end of the media stops.
+    void RefreshWindow(const fw::PlaybackPosition& position);
     void OnPlaybackStarted();
     void OnPlaybackFinished(const fw::PlaybackStats& stats);
-    wxString FailureText(const fw::PlaybackStats& stats) const;
 
     void OnUpdatePlay(wxUpdateUIEvent& event);
     void OnUpdateStop(wxUpdateUIEvent& event);
@@ -141,13 +128,8 @@ private:
     int m_border = 7;
     int m_nBgMode = 0;
 
-    // The playback and the way its news reach this panel. A playback's news carry the
-    // generation it was started in; Stop moves to the next one, so nothing of an earlier
-    // playback is ever applied.
-    fw::PlaybackThread m_player;
-    unsigned int m_generation = 0;
-    fw::MainThreadCaller m_mainThread;
-    fw::MainThreadLatest<RefreshNotice> m_refreshes;
+    // The playback; its news reach this panel on the main thread, for the current one only.
+    fw::PanelPlayback m_playback;
 
     wxDECLARE_EVENT_TABLE();
 };

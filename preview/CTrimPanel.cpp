@@ -24,9 +24,6 @@ constexpr unsigned int kSetBeginText = 724;
 constexpr unsigned int kSetEndText = 725;
 constexpr unsigned int kSetBeginTip = 729;
 constexpr unsigned int kSetEndTip = 730;
-// Why a file cannot be played: the preview panel's texts.
-constexpr unsigned int kCannotPlayText = 672;
-constexpr unsigned int kNothingPlayableText = 673;
 
 constexpr int kButtonSize = 48;
 constexpr int kSliderHeight = 16;
@@ -67,7 +64,7 @@ wxEND_EVENT_TABLE()
 
 CTrimPanel::CTrimPanel(MediaItemData* row, wxWindow* parent, wxWindowID id)
     : CSkinPanel(parent, id), m_pRow(row),
-      m_refreshes([this](RefreshNotice notice) { OnRefreshNotice(notice); })
+      m_playback(MakeCallbacks())
 {
     m_nEnd = GetRowDuration();
     KeepWithinRow();
@@ -354,54 +351,23 @@ void CTrimPanel::Play()
         return;
     }
     // A playback that is still starting is left to start.
-    if (!m_pRow || (m_player.IsActive() && !m_player.HasEnded()))
+    if (!m_pRow || m_playback.IsBusy())
         return;
     m_lastSliderValue = 0;
     m_pVideo->SetMessage(wxEmptyString);
-    const unsigned int generation = ++m_generation;
     // The surface takes the video panel's size at this moment.
     const wxSize size = m_pVideo->GetClientSize();
-    m_player.Start(fw::ToFileSystem(m_pRow->m_strSrcPath), std::max(1, size.x), std::max(1, size.y),
-                   MakeHooks(generation));
+    m_playback.Start(fw::ToFileSystem(m_pRow->m_strSrcPath), std::max(1, size.x), std::max(1, size.y));
 }
 
-fw::PlaybackThread::Hooks CTrimPanel::MakeHooks(unsigned int generation)
+fw::PanelPlayback::Callbacks CTrimPanel::MakeCallbacks()
 {
-    // These run on the playback's thread: they only hand news to the main thread, where it is
-    // applied only while `generation` is still the panel's.
-    const fw::MainThreadCaller::Handle mainThread = m_mainThread.GetHandle();
-    const fw::MainThreadLatest<RefreshNotice>::Handle refreshes = m_refreshes.GetHandle();
-    fw::PlaybackThread::Hooks hooks;
-    hooks.surfaceReady = [this, mainThread, generation](fw::PlayerSurface* surface) {
-        mainThread.Post([this, generation, surface] {
-            if (generation == m_generation)
-                m_pVideo->SetScreen(surface);
-        });
-    };
-    hooks.started = [this, mainThread, generation] {
-        mainThread.Post([this, generation] {
-            if (generation == m_generation)
-                OnPlaybackStarted();
-        });
-    };
-    hooks.refreshed = [refreshes, generation] { TrimRefreshWindow(refreshes, generation); };
-    hooks.finished = [this, mainThread, generation](const fw::PlaybackStats& stats) {
-        mainThread.Post([this, generation, stats] {
-            if (generation == m_generation)
-                OnPlaybackFinished(stats);
-        });
-    };
-    return hooks;
-}
-
-void CTrimPanel::TrimRefreshWindow(const fw::MainThreadLatest<RefreshNotice>::Handle& panel, unsigned int generation)
-{
-    RefreshNotice notice;
-    notice.generation = generation;
-    notice.position = avp_get_cur_pos();
-    notice.length = avp_get_length();
-    notice.ended = fw::PlaybackEnded();
-    panel.Set(notice);
+    fw::PanelPlayback::Callbacks callbacks;
+    callbacks.surfaceReady = [this](fw::PlayerSurface* surface) { m_pVideo->SetScreen(surface); };
+    callbacks.started = [this] { OnPlaybackStarted(); };
+    callbacks.refreshed = [this](const fw::PlaybackPosition& position) { TrimRefreshWindow(position); };
+    callbacks.finished = [this](const fw::PlaybackStats& stats) { OnPlaybackFinished(stats); };
+    return callbacks;
 }
 
 void CTrimPanel::OnPlaybackStarted()
@@ -411,20 +377,18 @@ void CTrimPanel::OnPlaybackStarted()
     m_bPaused = false;
 }
 
-void CTrimPanel::OnRefreshNotice(const RefreshNotice& notice)
+void CTrimPanel::TrimRefreshWindow(const fw::PlaybackPosition& at)
 {
-    if (notice.generation != m_generation || !m_bPlaying)
+    if (!m_bPlaying)
         return;
-    // The end of the media: past the length, or everything shown and played (also for files
-    // that do not tell their length).
-    if (notice.ended || (notice.length > 0 && notice.position > notice.length)) {
+    if (at.AtEnd()) {
         StopPlayback();
         return;
     }
-    const double position = std::max(0.0, notice.position);
-    if (notice.length > 0) {
+    const double position = std::max(0.0, at.position);
+    if (at.length > 0) {
         const int range = m_pSlider->GetMax() - m_pSlider->GetMin();
-        const int value = std::clamp(static_cast<int>(range * position / notice.length), 0, range);
+        const int value = std::clamp(static_cast<int>(range * position / at.length), 0, range);
         if (value != m_lastSliderValue) {
             m_pSlider->SetValue(value);
             m_lastSliderValue = value;
@@ -443,28 +407,21 @@ void CTrimPanel::OnPlaybackFinished(const fw::PlaybackStats& stats)
     m_bPlaying = false;
     m_bPaused = false;
     m_bTempPaused = false;
-    m_player.Stop();
+    m_playback.Stop();
     m_pVideo->SetScreen(nullptr);
-    switch (stats.error) {
-    case fw::PlaybackError::None: break;
-    case fw::PlaybackError::CannotOpen: m_pVideo->SetMessage(g_language.GetString(kCannotPlayText)); break;
-    case fw::PlaybackError::NoStreamInfo:
-    case fw::PlaybackError::NoDecodableStream: m_pVideo->SetMessage(g_language.GetString(kNothingPlayableText)); break;
-    }
+    m_pVideo->SetMessage(fw::PanelPlayback::FailureText(stats));
     PostRefresh();
 }
 
 void CTrimPanel::StopPlayback()
 {
-    if (!m_player.IsActive())
+    if (!m_playback.IsActive())
         return;
-    ++m_generation;
-    m_refreshes.Discard();
     m_pVideo->SetScreen(nullptr);
     PostRefresh();
     m_pVideo->Refresh(false);
     m_pVideo->Update();
-    m_player.Stop();
+    m_playback.Stop();
     m_pSlider->SetValue(0);
     m_lastSliderValue = 0;
     m_bPlaying = false;

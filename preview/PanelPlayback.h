@@ -1,0 +1,83 @@
+#pragma once
+// The playback of a window that shows one (the preview panel, the trim panel): one
+// PlaybackThread and the way its news reach the window. What the thread reports (the surface,
+// each refresh, its end) is handed to the window's callbacks on the main thread, and only for
+// the playback that is current: a playback's news carry the generation it was started in, and
+// Stop moves to the next one, so nothing of an earlier playback is ever applied.
+//
+// Main thread only (made, used and destroyed there).
+
+#include "app/MainThreadCaller.h"
+#include "app/MainThreadLatest.h"
+#include "preview/PlaybackThread.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+
+namespace fw {
+
+// Where a playback stands after a refresh.
+struct PlaybackPosition {
+    double position = 0;   // seconds from the start of the file
+    double length = 0;     // seconds; 0 when the file does not tell
+    bool ended = false;    // everything was shown and played
+
+    // The end of the media: past the length, or everything shown and played (also for files
+    // that do not tell their length).
+    bool AtEnd() const { return ended || (length > 0 && position > length); }
+};
+
+class PanelPlayback {
+public:
+    // Called on the main thread, for the current playback only.
+    struct Callbacks {
+        std::function<void(PlayerSurface* surface)> surfaceReady;
+        std::function<void()> started;
+        // After refreshes of the event loop; a burst of them arrives as its latest.
+        std::function<void(const PlaybackPosition& position)> refreshed;
+        // The playback ended by itself (the file could not be played, or the thread ended).
+        std::function<void(const PlaybackStats& stats)> finished;
+    };
+
+    explicit PanelPlayback(Callbacks callbacks);
+    // Stops and waits, as Stop: the thread is gone before anything it reports to.
+    ~PanelPlayback();
+    PanelPlayback(const PanelPlayback&) = delete;
+    PanelPlayback& operator=(const PanelPlayback&) = delete;
+
+    // Starts playing `path` (the bytes the kernel takes) with a surface of width x height; false
+    // when nothing was started (see PlaybackThread::Start).
+    bool Start(const std::string& path, int width, int height);
+    // Nothing more of the current playback reaches the callbacks; waits until its thread is gone.
+    void Stop();
+    bool IsActive() const { return m_player.IsActive(); }
+    bool HasEnded() const { return m_player.HasEnded(); }
+    // A playback is starting or running (it has neither ended by itself nor been stopped).
+    bool IsBusy() const { return IsActive() && !HasEnded(); }
+
+    // What a video panel shows for a playback that ended by itself with `stats`; empty when it
+    // ended without an error.
+    static wxString FailureText(const PlaybackStats& stats);
+
+private:
+    struct Notice {
+        unsigned int generation = 0;
+        PlaybackPosition position;
+    };
+
+    PlaybackThread::Hooks MakeHooks(unsigned int generation);
+    // Runs `call` on the main thread while `generation` is still the current one.
+    void PostIfCurrent(const MainThreadCaller::Handle& mainThread, unsigned int generation,
+                       std::function<void()> call);
+    void Deliver(const Notice& notice);
+
+    Callbacks m_callbacks;
+    PlaybackThread m_player;
+    unsigned int m_generation = 0;
+    MainThreadCaller m_mainThread;
+    MainThreadLatest<Notice> m_positions;
+};
+
+} // namespace fw
