@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -27,10 +26,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        const wxString macos = m_bundle->Root() + "/Framewell.app/Contents/MacOS";
-        wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
-        const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
-        ASSERT_EQ(::symlink(engine.c_str(), (macos + "/tezo").utf8_str().data()), 0);
+        ASSERT_TRUE(m_bundle->UseBuiltEngine());
         m_title = fwtest::MakeDvdTitle(m_bundle->Root().utf8_string(), "dvd", fwtest::Recipe(true, true, 4.0, {0, 2}, "ac3", 0.0));
         ASSERT_FALSE(m_title.empty());
         m_frame = mwtest::OpenFrame();

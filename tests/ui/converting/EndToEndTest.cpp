@@ -35,7 +35,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -98,10 +97,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        const wxString macos = m_bundle->Root() + "/Framewell.app/Contents/MacOS";
-        wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
-        const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
-        ASSERT_EQ(::symlink(engine.c_str(), (macos + "/tezo").utf8_str().data()), 0);
+        ASSERT_TRUE(m_bundle->UseBuiltEngine());
         // Real time ("re"): an engine runs as long as its clip plays, long enough to watch.
         wxFFile profile(m_bundle->Resources() + "/profile/realtime.pf", "w");
         profile.Write("[Main]\nName=MP4 Realtime\nSName=MP4\nFormat=mp4\nExtName=mp4\n"

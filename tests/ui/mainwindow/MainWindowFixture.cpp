@@ -14,6 +14,8 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <unistd.h>
+
 namespace mwtest {
 
 namespace {
@@ -85,6 +87,14 @@ void TempBundle::UseBuiltDefaultSkin() const
     CopyFolderFiles(wxString(fwtest::BundleDir()) + "/Contents/Resources/skin/default",
                     m_resources + "/skin/default");
     g_pref.PutString("last_skin", "", "Preferences");
+}
+
+bool TempBundle::UseBuiltEngine() const
+{
+    const wxString macos = m_root + "/Framewell.app/Contents/MacOS";
+    wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
+    const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
+    return ::symlink(engine.c_str(), (macos + "/tezo").utf8_str().data()) == 0;
 }
 
 wxString TempBundle::MakeClip(const wxString& name, int seconds) const

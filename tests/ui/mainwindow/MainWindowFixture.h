@@ -36,6 +36,9 @@ public:
     void WriteSkin(const SkinNumbers& numbers) const;
     // Copies the built bundle's default skin into this bundle and makes it the current one.
     void UseBuiltDefaultSkin() const;
+    // Links the built converter engine into this bundle, so that conversions really run; false
+    // when it cannot be linked.
+    bool UseBuiltEngine() const;
 
 private:
     wxString m_root;

@@ -25,7 +25,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,10 +117,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        const wxString macos = m_bundle->Root() + "/Framewell.app/Contents/MacOS";
-        wxFileName::Mkdir(macos, 0755, wxPATH_MKDIR_FULL);
-        const std::string engine = fwtest::BundleDir() + "/Contents/MacOS/tezo";
-        ASSERT_EQ(::symlink(engine.c_str(), (macos + "/tezo").utf8_str().data()), 0);
+        ASSERT_TRUE(m_bundle->UseBuiltEngine());
         wxCopyFile(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/mp4.pf"),
                    m_bundle->Resources() + "/profile/mp4.pf");
         g_pref.PutString("last_profile", "MP4 Video (MPEG-4 + AAC)", "Preferences");
