@@ -69,8 +69,11 @@ function(fw_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # No session bus: without this, libdbus (through SDL) forks to launch one, and a child forked
+  # from a threaded ThreadSanitizer process can hang for good before it gets to exec.
+  set(no_session_bus "DBUS_SESSION_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/test-tmp/no-session-bus")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "FW_TEST_BUNDLE=${FW_BUNDLE_DIR};FW_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp/${name};FW_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;GDK_BACKEND=x11;NO_AT_BRIDGE=1;${ARG_ENV}")
+    ENVIRONMENT "FW_TEST_BUNDLE=${FW_BUNDLE_DIR};FW_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp/${name};FW_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;GDK_BACKEND=x11;NO_AT_BRIDGE=1;${no_session_bus};${ARG_ENV}")
   add_dependencies(${name} fw_bundle_resources)
 endfunction()
 
