@@ -1,5 +1,6 @@
 #include "engine/PassStatsFile.h"
 
+#include "engine/PathParts.h"
 #include "engine/ProgressReporter.h"
 #include "media/FileStatus.h"
 
@@ -9,24 +10,6 @@
 #include <unistd.h>
 
 namespace tezo {
-
-namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
 
 PassStatsFile::PassStatsFile(const EngineOptions& options)
 {

@@ -1,6 +1,7 @@
 #include "engine/TargetFile.h"
 
 #include "engine/FailureText.h"
+#include "engine/PathParts.h"
 #include "engine/ProgressReporter.h"
 #include "media/FileStatus.h"
 
@@ -17,20 +18,6 @@ namespace tezo {
 namespace {
 
 constexpr int kBufferSize = 256 * 1024;
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 mode_t CurrentUmask()
 {
