@@ -62,13 +62,26 @@ private:
     using PacketQueue = BoundedQueue<ffmpeg::PacketPtr>;
     using FrameQueue = BoundedQueue<ffmpeg::FramePtr>;
     // Compressed packets are small: a second or two of the source lets reading run ahead of a
-    // stream whose packets come in bunches. Decoded pictures are large: a few keep every step busy.
+    // stream whose packets come in bunches. Decoded pictures are large: a few keep every step
+    // busy. Decoded sound is small, and comes in many short frames.
     static constexpr size_t kPacketQueueLength = 64;
-    static constexpr size_t kFrameQueueLength = 6;
+    static constexpr size_t kPictureQueueLength = 6;
+    static constexpr size_t kSoundQueueLength = 32;
 
     // One stream from its decoder through its filters and encoder to the target.
     struct Lane {
-        StreamKind kind = StreamKind::Video;
+        explicit Lane(StreamKind laneKind)
+            : kind(laneKind)
+            , decoded(FrameQueueLength(laneKind))
+            , filtered(FrameQueueLength(laneKind))
+        {
+        }
+        static size_t FrameQueueLength(StreamKind kind)
+        {
+            return kind == StreamKind::Video ? kPictureQueueLength : kSoundQueueLength;
+        }
+
+        const StreamKind kind;
         int sourceIndex = -1;               // the source's stream
         AVRational sourceTimeBase { 0, 1 }; // of the source's stream
         bool alignToVideo = false;          // audio of a target that also has video
@@ -88,8 +101,8 @@ private:
         double firstTime = -1.0;            // where the first encoded frame begins; -1 before one
         // From reading to decoding, decoding to filtering, filtering to encoding.
         PacketQueue packets { kPacketQueueLength };
-        FrameQueue decoded { kFrameQueueLength };
-        FrameQueue filtered { kFrameQueueLength };
+        FrameQueue decoded;
+        FrameQueue filtered;
         // A silent sound track made here for a target that needs sound the source lacks: no
         // source stream; `decoder` only describes the silence (it is never opened). The video
         // lane's encoding step makes, filters and encodes it, on the picture's measure.
