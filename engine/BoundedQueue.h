@@ -3,10 +3,11 @@
 // owned by the queue while it waits). A full queue holds its producer back and an empty one its
 // consumer, so that no step runs far ahead of the next and memory stays bounded.
 //
-// Waking a thread costs more than handing on a small item: a waiting consumer is woken once the
-// queue is half full, and a waiting producer once it is half empty, so that each takes items in
-// bunches. (Whichever waits, the other side runs: a consumer sleeps only on an empty queue, which
-// its producer is filling; a producer only on a full one, which has woken its consumer.)
+// Waking a thread costs more than handing on a small item: unless items are to go on at once, a
+// waiting consumer is woken once the queue is half full, and a waiting producer once it is half
+// empty, so that each takes items in bunches. (Whichever waits, the other side runs: a consumer
+// sleeps only on an empty queue, which its producer is filling; a producer only on a full one,
+// which has woken its consumer.)
 //
 // The producer ends the stream with Close: the consumer takes what is left, then learns of the
 // end. Abort ends everything at once: waiting threads wake up, items still waiting are dropped,
@@ -20,12 +21,18 @@
 
 namespace tezo {
 
+// When a waiting side of a queue is woken.
+enum class QueueWake {
+    InBunches, // once half the queue is there to take (or free)
+    AtOnce,    // for every item, where items come at their own pace and must not wait
+};
+
 template <typename T>
 class BoundedQueue {
 public:
-    explicit BoundedQueue(size_t capacity)
+    explicit BoundedQueue(size_t capacity, QueueWake wake = QueueWake::InBunches)
         : m_capacity(capacity > 0 ? capacity : 1)
-        , m_half((m_capacity + 1) / 2)
+        , m_wakeAfter(wake == QueueWake::AtOnce ? 1 : (m_capacity + 1) / 2)
     {
     }
     BoundedQueue(const BoundedQueue&) = delete;
@@ -40,7 +47,7 @@ public:
         if (m_aborted || m_closed)
             return false;
         m_items.push_back(std::move(item));
-        if (m_items.size() >= m_half)
+        if (m_items.size() >= m_wakeAfter)
             m_notEmpty.notify_one();
         return true;
     }
@@ -55,7 +62,7 @@ public:
             return false;
         item = std::move(m_items.front());
         m_items.pop_front();
-        if (m_items.size() + m_half <= m_capacity)
+        if (m_items.size() + m_wakeAfter <= m_capacity)
             m_notFull.notify_all(); // a queue may have several producers
         return true;
     }
@@ -84,7 +91,7 @@ public:
 
 private:
     const size_t m_capacity;
-    const size_t m_half; // how far a waiting side lets the other get before it wakes
+    const size_t m_wakeAfter; // how many items (or free places) wake a waiting side
     // Guarded by m_lock: the items and the two ends' states.
     std::mutex m_lock;
     std::condition_variable m_notFull;

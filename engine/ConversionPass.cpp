@@ -24,6 +24,7 @@ ConversionPass::ConversionPass(const EngineOptions& options, ProgressReporter& r
     , m_role(role)
     , m_statsIn(std::move(statsIn))
     , m_statsFile(std::move(statsFile))
+    , m_encoded(kPacketQueueLength, Wake())
 {
 }
 
@@ -157,7 +158,7 @@ bool ConversionPass::OpenDecoders(const PerKind<const AVCodec*>& codecs, const P
                 return false;
             continue;
         }
-        Lane& lane = m_lanes.emplace_back(kind);
+        Lane& lane = m_lanes.emplace_back(kind, Wake());
         lane.sourceIndex = m_input.StreamIndex(kind);
         lane.sourceTimeBase = m_input.TimeBaseOf(lane.sourceIndex);
         lane.shift = av_rescale_q(MicrosecondsOf(timing.shiftSeconds), AV_TIME_BASE_Q, lane.sourceTimeBase);
@@ -176,7 +177,7 @@ bool ConversionPass::AddSilentLane(const AVCodec* encoder)
     // bring it to what the encoder takes, as they would a source's sound.
     constexpr int kDefaultRate = 48000;
     constexpr int kDefaultChannels = 2;
-    Lane& lane = m_lanes.emplace_back(StreamKind::Audio);
+    Lane& lane = m_lanes.emplace_back(StreamKind::Audio, Wake());
     lane.silent = true;
     lane.encoderCodec = encoder;
     lane.decoder.reset(avcodec_alloc_context3(nullptr));

@@ -70,10 +70,11 @@ private:
 
     // One stream from its decoder through its filters and encoder to the target.
     struct Lane {
-        explicit Lane(StreamKind laneKind)
+        Lane(StreamKind laneKind, QueueWake wake)
             : kind(laneKind)
-            , decoded(FrameQueueLength(laneKind))
-            , filtered(FrameQueueLength(laneKind))
+            , packets(kPacketQueueLength, wake)
+            , decoded(FrameQueueLength(laneKind), wake)
+            , filtered(FrameQueueLength(laneKind), wake)
         {
         }
         static size_t FrameQueueLength(StreamKind kind)
@@ -100,7 +101,7 @@ private:
         double position = 0.0;              // seconds of the target encoded so far
         double firstTime = -1.0;            // where the first encoded frame begins; -1 before one
         // From reading to decoding, decoding to filtering, filtering to encoding.
-        PacketQueue packets { kPacketQueueLength };
+        PacketQueue packets;
         FrameQueue decoded;
         FrameQueue filtered;
         // A silent sound track made here for a target that needs sound the source lacks: no
@@ -129,6 +130,9 @@ private:
     };
 
     bool Writes() const { return m_role != PassRole::First; }
+    // Read at the source's own pace, packets trickle in: each goes on at once, so that the
+    // target and its time lines keep up with the reading.
+    QueueWake Wake() const { return m_options.realTime ? QueueWake::AtOnce : QueueWake::InBunches; }
     double StartFor() const;
     PassTiming Timing() const;
 
@@ -212,7 +216,7 @@ private:
     std::deque<Lane> m_lanes;            // video first, then audio; never moves while the steps run
 
     // From the encoding steps to the writing step; the last encoding step to end closes it.
-    BoundedQueue<EncodedPacket> m_encoded { kPacketQueueLength };
+    BoundedQueue<EncodedPacket> m_encoded;
     std::atomic<int> m_encodingSteps { 0 };
     std::atomic<bool> m_aborted { false };
     std::atomic<bool> m_failed { false };  // a step failed, after its error line
