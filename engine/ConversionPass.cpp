@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace tezo {
 
@@ -237,25 +238,13 @@ bool ConversionPass::ConvertPackets(double sourceStart)
     m_reporter.StartTicking();
     {
         StageThreads steps;
-        m_encodingSteps = static_cast<int>(
-            std::count_if(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return !lane.silent; }));
-        steps.Start([this, sourceStart] {
-            if (!ReadPackets(sourceStart))
-                AbortPipeline(true);
-            for (Lane& lane : m_lanes)
-                lane.packets.Close();
-        });
-        for (Lane& lane : m_lanes) {
-            if (lane.silent)
-                continue;
-            steps.Start([this, &lane] { RunStep(&ConversionPass::DecodeLane, lane); });
-            steps.Start([this, &lane] { RunStep(&ConversionPass::FilterLane, lane); });
-            steps.Start([this, &lane] { RunStep(&ConversionPass::EncodeLane, lane); });
+        try {
+            StartSteps(steps, sourceStart);
+        } catch (const std::system_error& error) {
+            // The steps that did start end at once.
+            m_reporter.Error(std::string("the conversion's threads cannot be started (") + error.what() + ")");
+            AbortPipeline(true);
         }
-        steps.Start([this] {
-            if (!WritePackets())
-                AbortPipeline(true);
-        });
         // A signal handler can only set the flag: a request to abandon is looked for here, so
         // that it ends even steps that wait for one another or flush their encoders.
         constexpr auto kStopLookInterval = std::chrono::milliseconds(50);
@@ -267,6 +256,29 @@ bool ConversionPass::ConvertPackets(double sourceStart)
     if (m_failed)
         return false;
     return CheckConverted();
+}
+
+void ConversionPass::StartSteps(StageThreads& steps, double sourceStart)
+{
+    m_encodingSteps = static_cast<int>(
+        std::count_if(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return !lane.silent; }));
+    steps.Start([this, sourceStart] {
+        if (!ReadPackets(sourceStart))
+            AbortPipeline(true);
+        for (Lane& lane : m_lanes)
+            lane.packets.Close();
+    });
+    for (Lane& lane : m_lanes) {
+        if (lane.silent)
+            continue;
+        steps.Start([this, &lane] { RunStep(&ConversionPass::DecodeLane, lane); });
+        steps.Start([this, &lane] { RunStep(&ConversionPass::FilterLane, lane); });
+        steps.Start([this, &lane] { RunStep(&ConversionPass::EncodeLane, lane); });
+    }
+    steps.Start([this] {
+        if (!WritePackets())
+            AbortPipeline(true);
+    });
 }
 
 void ConversionPass::RunStep(bool (ConversionPass::*step)(Lane&), Lane& lane)

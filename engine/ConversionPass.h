@@ -34,6 +34,7 @@
 namespace tezo {
 
 class ProgressReporter;
+class StageThreads;
 
 class ConversionPass {
 public:
@@ -167,6 +168,8 @@ private:
     bool FilterLane(Lane& lane);
     bool EncodeLane(Lane& lane);
     bool WritePackets();
+    // Starts every step on a thread of its own (std::system_error when a thread cannot start).
+    void StartSteps(StageThreads& steps, double sourceStart);
     // Runs a step; a failed step aborts the pipeline.
     void RunStep(bool (ConversionPass::*step)(Lane&), Lane& lane);
     // Ends every step at once: `failed` after a step's error line, else for a request to abandon.

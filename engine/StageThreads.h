@@ -19,19 +19,22 @@ public:
     StageThreads& operator=(const StageThreads&) = delete;
     ~StageThreads() { JoinAll(); }
 
-    // Runs `step` on a new thread.
+    // Runs `step` on a new thread; std::system_error when no thread can be started.
     void Start(std::function<void()> step)
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);
             ++m_running;
         }
-        m_threads.emplace_back([this, step = std::move(step)] {
-            step();
-            std::lock_guard<std::mutex> hold(m_lock);
-            --m_running;
-            m_ended.notify_all();
-        });
+        try {
+            m_threads.emplace_back([this, step = std::move(step)] {
+                step();
+                StepEnded();
+            });
+        } catch (...) {
+            StepEnded(); // it never began
+            throw;
+        }
     }
 
     // Waits until every step has ended, calling `look` at least every `interval` meanwhile (a
@@ -50,6 +53,13 @@ public:
     }
 
 private:
+    void StepEnded()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        --m_running;
+        m_ended.notify_all();
+    }
+
     void JoinAll()
     {
         for (std::thread& thread : m_threads)
