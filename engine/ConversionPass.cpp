@@ -5,6 +5,7 @@
 #include "engine/FailureText.h"
 #include "engine/MediaTime.h"
 #include "engine/ProgressReporter.h"
+#include "engine/StageThreads.h"
 #include "engine/StopRequest.h"
 #include "engine/TextFormat.h"
 #include "media/FileStatus.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace tezo {
 
@@ -23,20 +25,12 @@ ConversionPass::ConversionPass(const EngineOptions& options, ProgressReporter& r
     , m_role(role)
     , m_statsIn(std::move(statsIn))
     , m_statsFile(std::move(statsFile))
-    , m_read(ffmpeg::MakePacket())
-    , m_decoded(ffmpeg::MakeFrame())
-    , m_filtered(ffmpeg::MakeFrame())
-    , m_encoded(ffmpeg::MakePacket())
-    , m_silence(ffmpeg::MakeFrame())
+    , m_encoded(kPacketQueueLength, Wake())
 {
 }
 
 bool ConversionPass::Run()
 {
-    if (!m_read || !m_decoded || !m_filtered || !m_encoded || !m_silence) {
-        m_reporter.Error(FailureText::OutOfMemory());
-        return false;
-    }
     if (!m_input.Open(m_options, m_reporter))
         return false;
     const AVOutputFormat* muxer = OutputMedia::ChooseMuxer(m_options, m_reporter);
@@ -70,7 +64,7 @@ bool ConversionPass::Run()
         return false;
 
     m_input.SeekTo(m_startSeconds, m_reporter);
-    if (!ConvertPackets(timing.sourceStart) || !FlushLanes())
+    if (!ConvertPackets(timing.sourceStart))
         return false;
     if (!Writes())
         return true;
@@ -157,7 +151,6 @@ bool ConversionPass::OpenDecoders(const PerKind<const AVCodec*>& codecs, const P
     for (StreamKind kind : kStreamKinds)
         if (!codecs[kind])
             m_input.DropStream(kind);
-    m_lanes.reserve(kStreamKinds.size());
     for (StreamKind kind : kStreamKinds) {
         if (!codecs[kind])
             continue;
@@ -166,8 +159,7 @@ bool ConversionPass::OpenDecoders(const PerKind<const AVCodec*>& codecs, const P
                 return false;
             continue;
         }
-        Lane& lane = m_lanes.emplace_back();
-        lane.kind = kind;
+        Lane& lane = m_lanes.emplace_back(kind, Wake());
         lane.sourceIndex = m_input.StreamIndex(kind);
         lane.sourceTimeBase = m_input.TimeBaseOf(lane.sourceIndex);
         lane.shift = av_rescale_q(MicrosecondsOf(timing.shiftSeconds), AV_TIME_BASE_Q, lane.sourceTimeBase);
@@ -186,8 +178,7 @@ bool ConversionPass::AddSilentLane(const AVCodec* encoder)
     // bring it to what the encoder takes, as they would a source's sound.
     constexpr int kDefaultRate = 48000;
     constexpr int kDefaultChannels = 2;
-    Lane& lane = m_lanes.emplace_back();
-    lane.kind = StreamKind::Audio;
+    Lane& lane = m_lanes.emplace_back(StreamKind::Audio, Wake());
     lane.silent = true;
     lane.encoderCodec = encoder;
     lane.decoder.reset(avcodec_alloc_context3(nullptr));
@@ -242,59 +233,189 @@ bool ConversionPass::SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRang
 
 bool ConversionPass::ConvertPackets(double sourceStart)
 {
-    AVPacket* packet = m_read.get();
     m_realTimeStart = av_gettime_relative();
     ReportProgress(true);
     m_reporter.StartTicking();
-    for (;;) {
-        if (StopRequested())
-            return !Abandoned();
-        const bool allDone = std::all_of(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return lane.done; });
-        if (allDone)
-            return true;
-        const int result = m_input.ReadPacket(packet);
-        if (result == AVERROR_EOF)
-            return SourceEndedWhole(sourceStart);
-        if (result < 0) {
-            m_reporter.Error(FailureText::Failed("reading the source", result));
-            return false;
+    {
+        StageThreads steps;
+        try {
+            StartSteps(steps, sourceStart);
+        } catch (const std::system_error& error) {
+            // The steps that did start end at once.
+            m_reporter.Error(std::string("the conversion's threads cannot be started (") + error.what() + ")");
+            AbortPipeline(true);
         }
-        NoteSourceReach(packet, sourceStart);
-        Lane* lane = LaneFor(packet->stream_index);
-        if (lane && !lane->done) {
-            if (m_options.realTime)
-                WaitForRealTime(packet);
-            if (!DecodePacket(*lane, packet))
-                return false;
-            Lane* silent = lane->kind == StreamKind::Video ? SilentLane() : nullptr;
-            if (silent && !FillSilence(*silent, lane->position))
-                return false;
-        }
-        av_packet_unref(packet);
-        ReportProgress(false);
+        // A signal handler can only set the flag: a request to abandon is looked for here, so
+        // that it ends even steps that wait for one another or flush their encoders.
+        constexpr auto kStopLookInterval = std::chrono::milliseconds(50);
+        steps.Wait(kStopLookInterval, [this] {
+            if (ReadStopRequest(m_stopRequest) == StopRequest::Abandon)
+                AbortPipeline(false);
+        });
     }
+    if (m_failed)
+        return false;
+    return CheckConverted();
 }
 
-bool ConversionPass::FlushLanes()
+void ConversionPass::StartSteps(StageThreads& steps, double sourceStart)
 {
-    int64_t frames = 0;
+    m_encodingSteps = static_cast<int>(
+        std::count_if(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return !lane.silent; }));
+    steps.Start([this, sourceStart] {
+        if (!ReadPackets(sourceStart))
+            AbortPipeline(true);
+        for (Lane& lane : m_lanes)
+            lane.packets.Close();
+    });
     for (Lane& lane : m_lanes) {
-        // The silence lasts as long as the whole picture: the video lane comes first.
-        const Lane* video = VideoLane();
-        if (lane.silent && video && !FillSilence(lane, video->position))
-            return false;
-        if (!Flush(lane))
-            return false;
-        frames += lane.framesEncoded;
+        if (lane.silent)
+            continue;
+        steps.Start([this, &lane] { RunStep(&ConversionPass::DecodeLane, lane); });
+        steps.Start([this, &lane] { RunStep(&ConversionPass::FilterLane, lane); });
+        steps.Start([this, &lane] { RunStep(&ConversionPass::EncodeLane, lane); });
     }
-    if (Abandoned())
+    steps.Start([this] {
+        if (!WritePackets())
+            AbortPipeline(true);
+    });
+}
+
+void ConversionPass::RunStep(bool (ConversionPass::*step)(Lane&), Lane& lane)
+{
+    if (!(this->*step)(lane))
+        AbortPipeline(true);
+}
+
+void ConversionPass::AbortPipeline(bool failed)
+{
+    // Only the first abort says why: the others are steps that found the queues aborted.
+    if (!m_aborted.exchange(true) && failed)
+        m_failed = true;
+    for (Lane& lane : m_lanes) {
+        lane.packets.Abort();
+        lane.decoded.Abort();
+        lane.filtered.Abort();
+    }
+    m_encoded.Abort();
+}
+
+bool ConversionPass::CheckConverted()
+{
+    if (Abandoned() || m_aborted)
         return false;
+    int64_t frames = 0;
+    for (const Lane& lane : m_lanes)
+        frames += lane.framesEncoded;
     if (frames == 0) {
         m_reporter.Error(m_stopped ? "the conversion was stopped before anything was converted"
                                    : "nothing was converted: the source holds no pictures or sound in the chosen range");
         return false;
     }
     return true;
+}
+
+bool ConversionPass::ReadPackets(double sourceStart)
+{
+    for (;;) {
+        if (StopRequested())
+            return true;
+        const bool allDone = std::all_of(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return lane.done.load(); });
+        if (allDone)
+            return true;
+        ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+        if (!packet) {
+            m_reporter.Error(FailureText::OutOfMemory());
+            return false;
+        }
+        const int result = m_input.ReadPacket(packet.get());
+        if (result == AVERROR_EOF)
+            return SourceEndedWhole(sourceStart);
+        if (result < 0) {
+            m_reporter.Error(FailureText::Failed("reading the source", result));
+            return false;
+        }
+        NoteSourceReach(packet.get(), sourceStart);
+        Lane* lane = LaneFor(packet->stream_index);
+        if (!lane || lane->done)
+            continue;
+        if (m_options.realTime)
+            WaitForRealTime(packet.get());
+        if (!lane->packets.Push(std::move(packet)))
+            return false;
+    }
+}
+
+bool ConversionPass::DecodeLane(Lane& lane)
+{
+    ffmpeg::PacketPtr packet;
+    while (lane.packets.Pop(packet)) {
+        // Once the filters have ended, the rest is only taken off the queue.
+        if (!lane.done && !DecodePacket(lane, packet.get()))
+            return false;
+        packet.reset();
+    }
+    if (m_aborted)
+        return false;
+    // The frames the decoder still holds.
+    const bool flushed = lane.done || DecodePacket(lane, nullptr);
+    lane.decoded.Close();
+    return flushed;
+}
+
+bool ConversionPass::FilterLane(Lane& lane)
+{
+    ffmpeg::FramePtr frame;
+    while (lane.decoded.Pop(frame)) {
+        if (!lane.done && !FilterFrame(lane, frame.get()))
+            return false;
+        frame.reset();
+    }
+    if (m_aborted)
+        return false;
+    const bool flushed = lane.done || FilterFrame(lane, nullptr);
+    lane.filtered.Close();
+    return flushed;
+}
+
+bool ConversionPass::EncodeLane(Lane& lane)
+{
+    // The silence lasts as long as the picture, which is encoded here.
+    Lane* silent = lane.kind == StreamKind::Video ? SilentLane() : nullptr;
+    bool ok = true;
+    ffmpeg::FramePtr frame;
+    while (ok && lane.filtered.Pop(frame)) {
+        ok = EncodeFrame(lane, frame.get());
+        frame.reset();
+        if (ok && silent)
+            ok = FillSilence(*silent, lane.position);
+    }
+    // The encoder's last packets; the filter's end may have come before the stream's.
+    ok = ok && !m_aborted && EncodeFrame(lane, nullptr);
+    if (ok) {
+        CollectStats(lane.encoder.get());
+        if (silent)
+            ok = FillSilence(*silent, lane.position) && FlushSilence(*silent);
+    }
+    if (--m_encodingSteps == 0)
+        m_encoded.Close();
+    return ok;
+}
+
+bool ConversionPass::WritePackets()
+{
+    EncodedPacket encoded;
+    while (m_encoded.Pop(encoded)) {
+        m_writtenPosition = std::max(m_writtenPosition, encoded.position);
+        if (encoded.video)
+            m_writtenFrames = encoded.framesEncoded;
+        if (m_output && encoded.outputIndex >= 0 &&
+            !m_output->WritePacket(encoded.packet.get(), encoded.outputIndex, encoded.timeBase, m_reporter))
+            return false;
+        encoded.packet.reset();
+        ReportProgress(false);
+    }
+    return !m_aborted;
 }
 
 ConversionPass::Lane* ConversionPass::LaneFor(int sourceIndex)
@@ -335,16 +456,22 @@ bool ConversionPass::FillSilence(Lane& lane, double seconds)
     }
     constexpr int64_t kSamplesPerFrame = 1024;
     const int64_t end = std::llround(seconds * rate);
+    if (!m_silence)
+        m_silence = ffmpeg::MakeFrame();
     AVFrame* frame = m_silence.get();
     while (lane.silenceNext < end && !lane.done) {
-        frame->nb_samples = static_cast<int>(std::min(kSamplesPerFrame, end - lane.silenceNext));
-        frame->format = shape->sample_fmt;
-        frame->sample_rate = rate;
-        int result = av_channel_layout_copy(&frame->ch_layout, &shape->ch_layout);
+        int result = frame ? 0 : AVERROR(ENOMEM);
+        if (result >= 0) {
+            frame->nb_samples = static_cast<int>(std::min(kSamplesPerFrame, end - lane.silenceNext));
+            frame->format = shape->sample_fmt;
+            frame->sample_rate = rate;
+            result = av_channel_layout_copy(&frame->ch_layout, &shape->ch_layout);
+        }
         if (result >= 0)
             result = av_frame_get_buffer(frame, 0);
         if (result < 0) {
-            av_frame_unref(frame);
+            if (frame)
+                av_frame_unref(frame);
             m_reporter.Error(FailureText::OutOfMemory());
             return false;
         }
@@ -370,20 +497,22 @@ bool ConversionPass::DecodePacket(Lane& lane, const AVPacket* packet)
         return true;
     }
     for (;;) {
-        result = avcodec_receive_frame(decoder, m_decoded.get());
+        ffmpeg::FramePtr frame = ffmpeg::MakeFrame();
+        if (!frame) {
+            m_reporter.Error(FailureText::OutOfMemory());
+            return false;
+        }
+        result = avcodec_receive_frame(decoder, frame.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return true;
         if (result < 0) {
             NoteDamagedData(result);
             return true;
         }
-        AVFrame* frame = m_decoded.get();
         frame->pts = frame->best_effort_timestamp;
         if (frame->pts != AV_NOPTS_VALUE)
             frame->pts -= lane.shift;
-        const bool ok = lane.done || FilterFrame(lane, frame);
-        av_frame_unref(frame);
-        if (!ok)
+        if (!lane.done && !lane.decoded.Push(std::move(frame)))
             return false;
     }
 }
@@ -394,7 +523,12 @@ bool ConversionPass::FilterFrame(Lane& lane, AVFrame* frame)
     if (result < 0 && result != AVERROR_EOF)
         return FilteringFailed(lane, result);
     while (!lane.done) {
-        result = lane.filter.Pull(m_filtered.get());
+        ffmpeg::FramePtr filtered = ffmpeg::MakeFrame();
+        if (!filtered) {
+            m_reporter.Error(FailureText::OutOfMemory());
+            return false;
+        }
+        result = lane.filter.Pull(filtered.get());
         if (result == AVERROR(EAGAIN))
             return true;
         if (result == AVERROR_EOF) {
@@ -403,11 +537,11 @@ bool ConversionPass::FilterFrame(Lane& lane, AVFrame* frame)
         }
         if (result < 0)
             return FilteringFailed(lane, result);
-        const bool ok = EncodeFrame(lane, m_filtered.get());
-        av_frame_unref(m_filtered.get());
-        if (!ok)
+        ++lane.framesFiltered;
+        const bool handedOn = lane.silent ? EncodeFrame(lane, filtered.get()) : lane.filtered.Push(std::move(filtered));
+        if (!handedOn)
             return false;
-        if (lane.kind == StreamKind::Video && m_options.maxVideoFrames >= 0 && lane.framesEncoded >= m_options.maxVideoFrames)
+        if (lane.kind == StreamKind::Video && m_options.maxVideoFrames >= 0 && lane.framesFiltered >= m_options.maxVideoFrames)
             lane.done = true;
     }
     return true;
@@ -436,32 +570,32 @@ bool ConversionPass::EncodeFrame(Lane& lane, AVFrame* frame)
     if (result < 0 && result != AVERROR_EOF)
         return EncodingFailed(lane, result);
     for (;;) {
-        result = avcodec_receive_packet(encoder, m_encoded.get());
+        EncodedPacket encoded;
+        encoded.packet = ffmpeg::MakePacket();
+        if (!encoded.packet) {
+            m_reporter.Error(FailureText::OutOfMemory());
+            return false;
+        }
+        result = avcodec_receive_packet(encoder, encoded.packet.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return true;
         if (result < 0)
             return EncodingFailed(lane, result);
         CollectStats(encoder);
-        ReportProgress(false);
-        bool ok = true;
-        if (m_output && lane.outputIndex >= 0)
-            ok = m_output->WritePacket(m_encoded.get(), lane.outputIndex, encoder->time_base, m_reporter);
-        av_packet_unref(m_encoded.get());
-        if (!ok)
+        encoded.outputIndex = lane.outputIndex;
+        encoded.timeBase = encoder->time_base;
+        encoded.video = lane.kind == StreamKind::Video;
+        encoded.position = lane.position;
+        encoded.framesEncoded = lane.framesEncoded;
+        if (!m_encoded.Push(std::move(encoded)))
             return false;
     }
 }
 
-bool ConversionPass::Flush(Lane& lane)
+bool ConversionPass::FlushSilence(Lane& lane)
 {
-    if (!lane.done) {
-        // Frames the decoder still holds, then the end of the filters.
-        if (!lane.silent && !DecodePacket(lane, nullptr))
-            return false;
-        if (!lane.done && !FilterFrame(lane, nullptr))
-            return false;
-    }
-    // The encoder's last packets; the filter's end may have come before the stream's.
+    if (!lane.done && !FilterFrame(lane, nullptr))
+        return false;
     if (!EncodeFrame(lane, nullptr))
         return false;
     CollectStats(lane.encoder.get());
@@ -476,9 +610,8 @@ void ConversionPass::CollectStats(const AVCodecContext* encoder)
 
 void ConversionPass::NoteDamagedData(int errorCode)
 {
-    if (!m_decodeErrorReported)
+    if (!m_decodeErrorReported.exchange(true))
         m_reporter.Warning("the source has damaged data (" + FailureText::Reason(errorCode) + "); it is skipped");
-    m_decodeErrorReported = true;
 }
 
 bool ConversionPass::FilteringFailed(const Lane& lane, int errorCode)
@@ -555,6 +688,7 @@ bool ConversionPass::StopRequested()
         m_stopped = true;
         return true;
     case StopRequest::Abandon:
+        AbortPipeline(false);
         break;
     }
     return true;
@@ -570,14 +704,7 @@ bool ConversionPass::Abandoned()
 
 void ConversionPass::ReportProgress(bool force)
 {
-    double position = 0.0;
-    int64_t videoFrames = 0;
-    for (const Lane& lane : m_lanes) {
-        position = std::max(position, lane.position);
-        if (lane.kind == StreamKind::Video)
-            videoFrames = lane.framesEncoded;
-    }
-    m_reporter.Progress(position, videoFrames, m_output ? m_output->BytesWritten() : 0, force);
+    m_reporter.Progress(m_writtenPosition, m_writtenFrames, m_output ? m_output->BytesWritten() : 0, force);
 }
 
 } // namespace tezo

@@ -7,8 +7,15 @@
 // Everything a pass uses lives in this object and goes with it: the source, the target, and one
 // lane per converted stream. A lane owns its decoder, filters and encoder and names its streams by
 // index, so nothing in it can outlive what it refers to.
+//
+// The conversion itself runs as a pipeline, each step on a thread of its own: reading, then per
+// lane decoding, filtering and encoding, then writing. Small queues between the steps hand on
+// packets and frames (their ownership, never copies of pictures); the end of a stream travels
+// through them as the queue's end, and any step that fails aborts every queue, so that all steps
+// end at once. The pass's own thread meanwhile watches the stop flag.
 
 #include "media/FFmpeg.h"
+#include "engine/BoundedQueue.h"
 #include "engine/EngineOptions.h"
 #include "engine/StopRequest.h"
 #include "engine/FilterChain.h"
@@ -19,13 +26,15 @@
 #include "engine/PerKind.h"
 #include "engine/StreamKind.h"
 
+#include <atomic>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tezo {
 
 class ProgressReporter;
+class StageThreads;
 
 class ConversionPass {
 public:
@@ -51,9 +60,30 @@ public:
     std::string TakeStats() { return std::move(m_statsOut); }
 
 private:
+    using PacketQueue = BoundedQueue<ffmpeg::PacketPtr>;
+    using FrameQueue = BoundedQueue<ffmpeg::FramePtr>;
+    // Compressed packets are small: a second or two of the source lets reading run ahead of a
+    // stream whose packets come in bunches. Decoded pictures are large: a few keep every step
+    // busy. Decoded sound is small, and comes in many short frames.
+    static constexpr size_t kPacketQueueLength = 64;
+    static constexpr size_t kPictureQueueLength = 6;
+    static constexpr size_t kSoundQueueLength = 32;
+
     // One stream from its decoder through its filters and encoder to the target.
     struct Lane {
-        StreamKind kind = StreamKind::Video;
+        Lane(StreamKind laneKind, QueueWake wake)
+            : kind(laneKind)
+            , packets(kPacketQueueLength, wake)
+            , decoded(FrameQueueLength(laneKind), wake)
+            , filtered(FrameQueueLength(laneKind), wake)
+        {
+        }
+        static size_t FrameQueueLength(StreamKind kind)
+        {
+            return kind == StreamKind::Video ? kPictureQueueLength : kSoundQueueLength;
+        }
+
+        const StreamKind kind;
         int sourceIndex = -1;               // the source's stream
         AVRational sourceTimeBase { 0, 1 }; // of the source's stream
         bool alignToVideo = false;          // audio of a target that also has video
@@ -63,15 +93,34 @@ private:
         ffmpeg::CodecContextPtr encoder;
         int outputIndex = -1;               // the target's stream; -1 in a first pass, which writes nothing
         int64_t shift = 0;                  // subtracted from decoded timestamps, in sourceTimeBase
-        bool done = false;                  // the filters ended (trim end, frame limit): ignore further input
+        // The filters ended (trim end, frame limit): further input is ignored. Set by the
+        // filtering step, read by every step before it.
+        std::atomic<bool> done { false };
+        int64_t framesFiltered = 0;         // the filtering step's own
+        // The encoding step's own (and the pass's, once the steps have ended).
         int64_t framesEncoded = 0;
         double position = 0.0;              // seconds of the target encoded so far
         double firstTime = -1.0;            // where the first encoded frame begins; -1 before one
+        // From reading to decoding, decoding to filtering, filtering to encoding.
+        PacketQueue packets;
+        FrameQueue decoded;
+        FrameQueue filtered;
         // A silent sound track made here for a target that needs sound the source lacks: no
-        // source stream; `decoder` only describes the silence (it is never opened).
+        // source stream; `decoder` only describes the silence (it is never opened). The video
+        // lane's encoding step makes, filters and encodes it, on the picture's measure.
         bool silent = false;
         bool silenceStarted = false;
         int64_t silenceNext = 0;            // the next silent sample, in the silence's rate
+    };
+
+    // An encoded packet on its way to the writing step, with how far its lane had got.
+    struct EncodedPacket {
+        ffmpeg::PacketPtr packet;
+        int outputIndex = -1;
+        AVRational timeBase { 0, 1 };       // of the packet's timestamps (its encoder's)
+        bool video = false;
+        double position = 0.0;              // the lane's position when the packet came out
+        int64_t framesEncoded = 0;
     };
 
     // Where the pass's timestamps start and where its trim filters cut, in seconds.
@@ -82,6 +131,9 @@ private:
     };
 
     bool Writes() const { return m_role != PassRole::First; }
+    // Read at the source's own pace, packets trickle in: each goes on at once, so that the
+    // target and its time lines keep up with the reading.
+    QueueWake Wake() const { return m_options.realTime ? QueueWake::AtOnce : QueueWake::InBunches; }
     double StartFor() const;
     PassTiming Timing() const;
 
@@ -101,15 +153,36 @@ private:
     bool OpenTarget(const AVOutputFormat* muxer);
     bool SetUpLane(Lane& lane, const AVOutputFormat* muxer, TrimRange trim);
 
-    // Reads, decodes, filters and encodes until the source or every lane ends.
+    // Reads, decodes, filters, encodes and writes until the source or every lane ends, then
+    // drains decoders, filters and encoders; every step on a thread of its own. False after an
+    // error line.
     bool ConvertPackets(double sourceStart);
-    // Drains decoders, filters and encoders; false when that fails or nothing was encoded.
-    bool FlushLanes();
+    // After the steps: false, after an error line, when the conversion was abandoned or nothing
+    // was encoded.
+    bool CheckConverted();
+
+    // The steps. Each returns false when it failed (after an error line) or found the pipeline
+    // aborted.
+    bool ReadPackets(double sourceStart);
+    bool DecodeLane(Lane& lane);
+    bool FilterLane(Lane& lane);
+    bool EncodeLane(Lane& lane);
+    bool WritePackets();
+    // Starts every step on a thread of its own (std::system_error when a thread cannot start).
+    void StartSteps(StageThreads& steps, double sourceStart);
+    // Runs a step; a failed step aborts the pipeline.
+    void RunStep(bool (ConversionPass::*step)(Lane&), Lane& lane);
+    // Ends every step at once: `failed` after a step's error line, else for a request to abandon.
+    void AbortPipeline(bool failed);
+
     Lane* LaneFor(int sourceIndex);
     bool DecodePacket(Lane& lane, const AVPacket* packet);
+    // Filters a frame (null: the end) and hands on what comes out: to the encoding step, or
+    // for the silent lane straight to its encoder.
     bool FilterFrame(Lane& lane, AVFrame* frame);
     bool EncodeFrame(Lane& lane, AVFrame* frame);
-    bool Flush(Lane& lane);
+    // The silent lane's end: the rest of its filters and its encoder.
+    bool FlushSilence(Lane& lane);
     void CollectStats(const AVCodecContext* encoder);
 
     // Warns once per pass that the source has damaged data, which is skipped.
@@ -124,7 +197,8 @@ private:
     bool SourceEndedWhole(double sourceStart);
     void WaitForRealTime(const AVPacket* packet);
     // Reads the stop flag: true when reading should end (a request to finish the target sets
-    // m_stopped); an abandoned conversion reports it in an error line.
+    // m_stopped; one to abandon aborts the pipeline); an abandoned conversion reports it in an
+    // error line.
     bool StopRequested();
     bool Abandoned();
     void ReportProgress(bool force);
@@ -142,22 +216,27 @@ private:
     // they go first.
     InputMedia m_input;
     std::optional<OutputMedia> m_output; // only in a pass that writes
-    std::vector<Lane> m_lanes;           // video first, then audio
+    std::deque<Lane> m_lanes;            // video first, then audio; never moves while the steps run
 
-    // Scratch space, reused for every packet and frame.
-    ffmpeg::PacketPtr m_read;
-    ffmpeg::FramePtr m_decoded;
-    ffmpeg::FramePtr m_filtered;
-    ffmpeg::PacketPtr m_encoded;
-    ffmpeg::FramePtr m_silence;
+    // From the encoding steps to the writing step; the last encoding step to end closes it.
+    BoundedQueue<EncodedPacket> m_encoded;
+    std::atomic<int> m_encodingSteps { 0 };
+    std::atomic<bool> m_aborted { false };
+    std::atomic<bool> m_failed { false };  // a step failed, after its error line
+    std::atomic<bool> m_decodeErrorReported { false };
+
+    ffmpeg::FramePtr m_silence;  // the video lane's encoding step's own
 
     double m_expectedSeconds = 0.0;
     double m_startSeconds = 0.0; // where the pass starts in the source (the asked start, or earlier)
-    bool m_decodeErrorReported = false;
-    bool m_stopped = false;      // a request to stop ended reading early
     bool m_silentSound = false;  // the target gets a silent sound track
+    // The reading step's own (and the pass's, once the steps have ended).
+    bool m_stopped = false;      // a request to stop ended reading early
     int64_t m_realTimeStart = 0;
     double m_sourceReach = 0.0;  // seconds of the source read so far, from its first timestamp
+    // The writing step's own (and the pass's before and after the steps): what the time lines say.
+    double m_writtenPosition = 0.0;
+    int64_t m_writtenFrames = 0;
 };
 
 } // namespace tezo

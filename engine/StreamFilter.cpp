@@ -3,7 +3,22 @@
 #include "engine/FailureText.h"
 #include "engine/ProgressReporter.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace tezo {
+
+namespace {
+
+// The filters run beside the decoder, the encoders and the other streams' steps, which keep the
+// other cores busy: a quarter of the machine's cores, at least one and at most four.
+int FilterThreads()
+{
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 4, 1, 4);
+}
+
+} // namespace
 
 bool StreamFilter::Build(StreamKind kind, const AVCodecContext* decoder, AVRational timeBase,
     const std::string& description, ProgressReporter& reporter)
@@ -27,8 +42,11 @@ bool StreamFilter::BuildFor(const FrameShape& shape, AVRational frameRate, AVRat
         reporter.Error(FailureText::OutOfMemory());
         return false;
     }
-    // The same scaler quality as the ffmpeg tool.
-    m_graph->scale_sws_opts = av_strdup("flags=bicubic");
+    // The same scaler quality as the ffmpeg tool; the scaler and the filters that can work in
+    // slices share them out among a few threads.
+    const int threads = FilterThreads();
+    m_graph->scale_sws_opts = av_strdup(("flags=bicubic:threads=" + std::to_string(threads)).c_str());
+    m_graph->nb_threads = threads;
 
     const std::string arguments = shape.SourceArguments(timeBase, frameRate);
     const AVFilter* source = avfilter_get_by_name(video ? "buffer" : "abuffer");

@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test headless (each test on an Xvfb server of
 # its own); then runs the conversion core's, the engine's and the DVD library's tests once more
 # under AddressSanitizer and UBSan, and the threaded parts (the runner, the scheduler, the conversion
-# list, the main-thread helpers, the windows that worker threads report to, the preview's player
-# and DVD titles read on several threads at once) under ThreadSanitizer.
+# list, the main-thread helpers, the windows that worker threads report to, the preview's player,
+# DVD titles read on several threads at once, and the engine's steps) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -29,7 +29,8 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     profile_options_test profile_files_test test_probe \
     runner_lines_test runner_process_test runner_engine_test \
     engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test \
-    engine_source_variety_test dvd_library_test dvd_reader_test dvd_conversion_test
+    engine_source_variety_test engine_bounded_queue_test engine_pipeline_test \
+    dvd_library_test dvd_reader_test dvd_conversion_test
 
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
   run_sanitized build-tsan -DFW_TSAN=ON \
@@ -38,4 +39,6 @@ TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_d
     ui_mainwindow_panels_test ui_mainwindow_frame_test \
     preview_player_test preview_panel_test preview_snapshot_test preview_mainwindow_test \
     dvd_reader_test dvd_preview_test \
-    preview_trim_test ui_trim_command_test ui_trim_conversion_test
+    preview_trim_test ui_trim_command_test ui_trim_conversion_test \
+    engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test \
+    engine_source_variety_test engine_bounded_queue_test engine_pipeline_test
