@@ -172,14 +172,14 @@ void CPlayerWnd::OnUpdatePlay(wxUpdateUIEvent& event)
         event.Enable(false);
         return;
     }
-    event.Enable((!m_bPlaying && m_rows->GetCurSel().IsOk()) || m_bPaused);
+    event.Enable((!m_playback.IsPlaying() && m_rows->GetCurSel().IsOk()) || m_playback.IsPaused());
 }
 
-void CPlayerWnd::OnUpdateStop(wxUpdateUIEvent& event) { event.Enable(m_bPlaying); }
+void CPlayerWnd::OnUpdateStop(wxUpdateUIEvent& event) { event.Enable(m_playback.IsPlaying()); }
 
-void CPlayerWnd::OnUpdatePause(wxUpdateUIEvent& event) { event.Enable(m_bPlaying && !m_bPaused); }
+void CPlayerWnd::OnUpdatePause(wxUpdateUIEvent& event) { event.Enable(m_playback.IsPlaying() && !m_playback.IsPaused()); }
 
-void CPlayerWnd::OnUpdateSlider(wxUpdateUIEvent& event) { event.Enable(m_bPlaying); }
+void CPlayerWnd::OnUpdateSlider(wxUpdateUIEvent& event) { event.Enable(m_playback.IsPlaying()); }
 
 void CPlayerWnd::OnUpdateSnapshot(wxUpdateUIEvent& event) { event.Enable(m_pPlayingItem != nullptr); }
 
@@ -187,11 +187,8 @@ void CPlayerWnd::OnUpdateSnapshot(wxUpdateUIEvent& event) { event.Enable(m_pPlay
 
 void CPlayerWnd::OnPlay(wxCommandEvent&)
 {
-    if (m_bPlaying) {
-        if (m_bPaused) {
-            avp_toggle_pause();
-            m_bPaused = false;
-        }
+    if (m_playback.IsPlaying()) {
+        m_playback.Resume();
         return;
     }
     // A playback that is still starting is left to start.
@@ -233,13 +230,11 @@ void CPlayerWnd::OnPlaybackStarted()
 {
     m_pSlider->SetRange(0, kSliderRange);
     m_pSlider->SetValue(0);
-    m_bPlaying = true;
-    m_bPaused = false;
 }
 
 void CPlayerWnd::RefreshWindow(const fw::PlaybackPosition& position)
 {
-    if (!m_bPlaying)
+    if (!m_playback.IsPlaying())
         return;
     if (position.AtEnd()) {
         StopPreview();
@@ -259,9 +254,6 @@ void CPlayerWnd::RefreshWindow(const fw::PlaybackPosition& position)
 void CPlayerWnd::OnPlaybackFinished(const fw::PlaybackStats& stats)
 {
     // The playback ended by itself: the file could not be played. The row stays chosen.
-    m_bPlaying = false;
-    m_bPaused = false;
-    m_bTempPaused = false;
     m_playback.Stop();
     m_pVideo->SetScreen(nullptr);
     m_pVideo->SetMessage(fw::PanelPlayback::FailureText(stats));
@@ -282,41 +274,26 @@ void CPlayerWnd::StopPreview()
     m_pSlider->SetValue(0);
     m_lastSliderValue = 0;
     m_selectedItem = wxTreeItemId();
-    m_bPlaying = false;
-    m_bPaused = false;
-    m_bTempPaused = false;
 }
 
 void CPlayerWnd::OnStop(wxCommandEvent&) { StopPreview(); }
 
-void CPlayerWnd::OnPause(wxCommandEvent&)
-{
-    if (!m_bPlaying)
-        return;
-    avp_toggle_pause();
-    m_bPaused = !m_bPaused;
-}
+void CPlayerWnd::OnPause(wxCommandEvent&) { m_playback.TogglePause(); }
 
 void CPlayerWnd::OnSliderTrack(wxScrollEvent&)
 {
     // Held still while the thumb is dragged; the Pause button does not change.
-    if (m_bPlaying && !m_bPaused && !m_bTempPaused) {
-        avp_toggle_pause();
-        m_bTempPaused = true;
-    }
+    m_playback.HoldForDrag();
 }
 
 void CPlayerWnd::OnSliderRelease(wxScrollEvent&)
 {
-    if (!m_bPlaying)
+    if (!m_playback.IsPlaying())
         return;
     const double length = avp_get_length();
     if (length > 0)
         avp_set_cur_pos(length * m_pSlider->GetValue() / kSliderRange);
-    if (!m_bPaused && m_bTempPaused) {
-        avp_toggle_pause();
-        m_bTempPaused = false;
-    }
+    m_playback.EndDrag();
 }
 
 void CPlayerWnd::PostRefresh()

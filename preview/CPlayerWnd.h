@@ -51,8 +51,8 @@ public:
     // The record of the row being previewed: set by Play, none after Stop.
     MediaItemData* GetPlayingItem() const { return m_pPlayingItem; }
     // A playback's event loop runs (from its start to its end or Stop).
-    bool IsPlaying() const { return m_bPlaying; }
-    bool IsPaused() const { return m_bPaused; }
+    bool IsPlaying() const { return m_playback.IsPlaying(); }
+    bool IsPaused() const { return m_playback.IsPaused(); }
     SDLPanel* GetVideoPanel() const { return m_pVideo; }
     wxSlider* GetSlider() const { return m_pSlider; }
     AButton* GetButton(int id) const;
@@ -105,9 +105,6 @@ private:
 
     fw::PreviewRows* m_rows = nullptr;
     MediaItemData* m_pPlayingItem = nullptr;   // the row being previewed; enables Snapshot
-    bool m_bPlaying = false;
-    bool m_bPaused = false;
-    bool m_bTempPaused = false;   // paused for a slider drag; the Pause button does not know
     wxTreeItemId m_selectedItem;  // the row chosen when Play was pressed
     int m_lastSliderValue = 0;    // the value the refreshes last gave the slider
 

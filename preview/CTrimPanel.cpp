@@ -161,11 +161,11 @@ void CTrimPanel::GetTrimTimes(long& start, long& duration) const
     duration = m_nEnd - m_nBegin;
 }
 
-bool CTrimPanel::CanSetBegin() const { return m_bPlaying && m_pSlider->GetValue() < m_nEnd; }
+bool CTrimPanel::CanSetBegin() const { return m_playback.IsPlaying() && m_pSlider->GetValue() < m_nEnd; }
 
-bool CTrimPanel::CanSetEnd() const { return m_bPlaying && m_pSlider->GetValue() > m_nBegin; }
+bool CTrimPanel::CanSetEnd() const { return m_playback.IsPlaying() && m_pSlider->GetValue() > m_nBegin; }
 
-bool CTrimPanel::CanStepSecond() const { return m_bPlaying && m_bPaused; }
+bool CTrimPanel::CanStepSecond() const { return m_playback.IsPlaying() && m_playback.IsPaused(); }
 
 void CTrimPanel::OnSetBegin(wxCommandEvent&)
 {
@@ -323,13 +323,13 @@ void CTrimPanel::OnMove(wxMoveEvent& event)
 
 // --- Buttons' rules --------------------------------------------------------------------------
 
-void CTrimPanel::OnUpdatePlay(wxUpdateUIEvent& event) { event.Enable(!m_bPlaying || m_bPaused); }
+void CTrimPanel::OnUpdatePlay(wxUpdateUIEvent& event) { event.Enable(!m_playback.IsPlaying() || m_playback.IsPaused()); }
 
-void CTrimPanel::OnUpdateStop(wxUpdateUIEvent& event) { event.Enable(m_bPlaying); }
+void CTrimPanel::OnUpdateStop(wxUpdateUIEvent& event) { event.Enable(m_playback.IsPlaying()); }
 
-void CTrimPanel::OnUpdatePause(wxUpdateUIEvent& event) { event.Enable(m_bPlaying && !m_bPaused); }
+void CTrimPanel::OnUpdatePause(wxUpdateUIEvent& event) { event.Enable(m_playback.IsPlaying() && !m_playback.IsPaused()); }
 
-void CTrimPanel::OnUpdateSlider(wxUpdateUIEvent& event) { event.Enable(m_bPlaying); }
+void CTrimPanel::OnUpdateSlider(wxUpdateUIEvent& event) { event.Enable(m_playback.IsPlaying()); }
 
 void CTrimPanel::OnUpdateSetBegin(wxUpdateUIEvent& event) { event.Enable(CanSetBegin()); }
 
@@ -343,11 +343,8 @@ void CTrimPanel::OnPlay(wxCommandEvent&) { Play(); }
 
 void CTrimPanel::Play()
 {
-    if (m_bPlaying) {
-        if (m_bPaused) {
-            avp_toggle_pause();
-            m_bPaused = false;
-        }
+    if (m_playback.IsPlaying()) {
+        m_playback.Resume();
         return;
     }
     // A playback that is still starting is left to start.
@@ -364,22 +361,15 @@ fw::PanelPlayback::Callbacks CTrimPanel::MakeCallbacks()
 {
     fw::PanelPlayback::Callbacks callbacks;
     callbacks.surfaceReady = [this](fw::PlayerSurface* surface) { m_pVideo->SetScreen(surface); };
-    callbacks.started = [this] { OnPlaybackStarted(); };
+    // Started: the slider keeps its range, seconds of the row.
     callbacks.refreshed = [this](const fw::PlaybackPosition& position) { TrimRefreshWindow(position); };
     callbacks.finished = [this](const fw::PlaybackStats& stats) { OnPlaybackFinished(stats); };
     return callbacks;
 }
 
-void CTrimPanel::OnPlaybackStarted()
-{
-    // The slider keeps its range: seconds of the row.
-    m_bPlaying = true;
-    m_bPaused = false;
-}
-
 void CTrimPanel::TrimRefreshWindow(const fw::PlaybackPosition& at)
 {
-    if (!m_bPlaying)
+    if (!m_playback.IsPlaying())
         return;
     if (at.AtEnd()) {
         StopPlayback();
@@ -404,9 +394,6 @@ void CTrimPanel::TrimRefreshWindow(const fw::PlaybackPosition& at)
 void CTrimPanel::OnPlaybackFinished(const fw::PlaybackStats& stats)
 {
     // The playback ended by itself: the file could not be played.
-    m_bPlaying = false;
-    m_bPaused = false;
-    m_bTempPaused = false;
     m_playback.Stop();
     m_pVideo->SetScreen(nullptr);
     m_pVideo->SetMessage(fw::PanelPlayback::FailureText(stats));
@@ -424,42 +411,27 @@ void CTrimPanel::StopPlayback()
     m_playback.Stop();
     m_pSlider->SetValue(0);
     m_lastSliderValue = 0;
-    m_bPlaying = false;
-    m_bPaused = false;
-    m_bTempPaused = false;
 }
 
 void CTrimPanel::OnStop(wxCommandEvent&) { StopPlayback(); }
 
-void CTrimPanel::OnPause(wxCommandEvent&)
-{
-    if (!m_bPlaying)
-        return;
-    avp_toggle_pause();
-    m_bPaused = !m_bPaused;
-}
+void CTrimPanel::OnPause(wxCommandEvent&) { m_playback.TogglePause(); }
 
 void CTrimPanel::OnSliderTrack(wxScrollEvent&)
 {
     Refresh();
     // Held still while the thumb is dragged; the Pause button does not change.
-    if (m_bPlaying && !m_bPaused && !m_bTempPaused) {
-        avp_toggle_pause();
-        m_bTempPaused = true;
-    }
+    m_playback.HoldForDrag();
 }
 
 void CTrimPanel::OnSliderRelease(wxScrollEvent&)
 {
     Refresh();
-    if (!m_bPlaying)
+    if (!m_playback.IsPlaying())
         return;
     // While paused, the picture of that second shows and the playback stays paused.
     fw::SeekToPicture(m_pSlider->GetValue());
-    if (!m_bPaused && m_bTempPaused) {
-        avp_toggle_pause();
-        m_bTempPaused = false;
-    }
+    m_playback.EndDrag();
 }
 
 void CTrimPanel::PostRefresh()

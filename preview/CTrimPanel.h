@@ -56,8 +56,8 @@ public:
     void Play();
     // Stops a running playback and waits until it is gone; nothing while none runs.
     void StopPlayback();
-    bool IsPlaying() const { return m_bPlaying; }
-    bool IsPaused() const { return m_bPaused; }
+    bool IsPlaying() const { return m_playback.IsPlaying(); }
+    bool IsPaused() const { return m_playback.IsPaused(); }
 
     // The position shown above the slider ("%02d:%02d:%02d").
     const wxString& GetTimeLabel() const { return m_timeLabel; }
@@ -98,7 +98,6 @@ private:
     // The refresh callback: the slider and the time follow the position; the end of the media
     // stops.
     void TrimRefreshWindow(const fw::PlaybackPosition& position);
-    void OnPlaybackStarted();
     void OnPlaybackFinished(const fw::PlaybackStats& stats);
     void ReadSpacing();
     void LoadMarkers();
@@ -136,9 +135,6 @@ private:
     MediaItemData* m_pRow = nullptr;   // the row being trimmed; fixed for the panel's life
     long m_nBegin = 0;
     long m_nEnd = 0;
-    bool m_bPlaying = false;
-    bool m_bPaused = false;
-    bool m_bTempPaused = false;        // paused for a slider drag; the Pause button does not know
     int m_lastSliderValue = 0;         // the value the refreshes last gave the slider
     wxString m_timeLabel = "00:00:00";
     wxBitmap m_startMarker;

@@ -28,6 +28,59 @@ void PanelPlayback::Stop()
     ++m_generation;
     m_positions.Discard();
     m_player.Stop();
+    ClearState();
+}
+
+void PanelPlayback::TogglePause()
+{
+    if (!m_playing)
+        return;
+    avp_toggle_pause();
+    m_paused = !m_paused;
+}
+
+void PanelPlayback::Resume()
+{
+    if (m_playing && m_paused)
+        TogglePause();
+}
+
+void PanelPlayback::HoldForDrag()
+{
+    if (m_playing && !m_paused && !m_heldForDrag) {
+        avp_toggle_pause();
+        m_heldForDrag = true;
+    }
+}
+
+void PanelPlayback::EndDrag()
+{
+    if (m_playing && !m_paused && m_heldForDrag) {
+        avp_toggle_pause();
+        m_heldForDrag = false;
+    }
+}
+
+void PanelPlayback::ClearState()
+{
+    m_playing = false;
+    m_paused = false;
+    m_heldForDrag = false;
+}
+
+void PanelPlayback::OnStarted()
+{
+    ClearState();
+    m_playing = true;
+    if (m_callbacks.started)
+        m_callbacks.started();
+}
+
+void PanelPlayback::OnFinished(const PlaybackStats& stats)
+{
+    ClearState();
+    if (m_callbacks.finished)
+        m_callbacks.finished(stats);
 }
 
 PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
@@ -37,10 +90,13 @@ PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
     const MainThreadLatest<Notice>::Handle positions = m_positions.GetHandle();
     PlaybackThread::Hooks hooks;
     hooks.surfaceReady = [this, mainThread, generation](PlayerSurface* surface) {
-        PostIfCurrent(mainThread, generation, [this, surface] { m_callbacks.surfaceReady(surface); });
+        PostIfCurrent(mainThread, generation, [this, surface] {
+            if (m_callbacks.surfaceReady)
+                m_callbacks.surfaceReady(surface);
+        });
     };
     hooks.started = [this, mainThread, generation] {
-        PostIfCurrent(mainThread, generation, [this] { m_callbacks.started(); });
+        PostIfCurrent(mainThread, generation, [this] { OnStarted(); });
     };
     hooks.refreshed = [positions, generation] {
         Notice notice;
@@ -51,7 +107,7 @@ PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
         positions.Set(notice);
     };
     hooks.finished = [this, mainThread, generation](const PlaybackStats& stats) {
-        PostIfCurrent(mainThread, generation, [this, stats] { m_callbacks.finished(stats); });
+        PostIfCurrent(mainThread, generation, [this, stats] { OnFinished(stats); });
     };
     return hooks;
 }
@@ -68,7 +124,7 @@ void PanelPlayback::PostIfCurrent(const MainThreadCaller::Handle& mainThread, un
 
 void PanelPlayback::Deliver(const Notice& notice)
 {
-    if (notice.generation == m_generation)
+    if (notice.generation == m_generation && m_callbacks.refreshed)
         m_callbacks.refreshed(notice.position);
 }
 

@@ -31,13 +31,15 @@ struct PlaybackPosition {
 
 class PanelPlayback {
 public:
-    // Called on the main thread, for the current playback only.
+    // Called on the main thread, for the current playback only (each may be left empty).
     struct Callbacks {
         std::function<void(PlayerSurface* surface)> surfaceReady;
+        // IsPlaying() is true from here on.
         std::function<void()> started;
         // After refreshes of the event loop; a burst of them arrives as its latest.
         std::function<void(const PlaybackPosition& position)> refreshed;
-        // The playback ended by itself (the file could not be played, or the thread ended).
+        // The playback ended by itself (the file could not be played, or the thread ended);
+        // IsPlaying() is false already.
         std::function<void(const PlaybackStats& stats)> finished;
     };
 
@@ -51,11 +53,25 @@ public:
     // when nothing was started (see PlaybackThread::Start).
     bool Start(const std::string& path, int width, int height);
     // Nothing more of the current playback reaches the callbacks; waits until its thread is gone.
+    // Playing and paused end.
     void Stop();
     bool IsActive() const { return m_player.IsActive(); }
     bool HasEnded() const { return m_player.HasEnded(); }
     // A playback is starting or running (it has neither ended by itself nor been stopped).
     bool IsBusy() const { return IsActive() && !HasEnded(); }
+
+    // --- What the panel's buttons follow -----------------------------------------------------
+    // The playback's event loop runs: from its start until its end or Stop.
+    bool IsPlaying() const { return m_playing; }
+    bool IsPaused() const { return m_paused; }
+    // The Pause button: pauses or resumes a running playback.
+    void TogglePause();
+    // Play while paused: the playback goes on.
+    void Resume();
+    // A slider drag holds a running playback still without the Pause button knowing; its end
+    // lets the playback go on again (a paused one stays paused).
+    void HoldForDrag();
+    void EndDrag();
 
     // What a video panel shows for a playback that ended by itself with `stats`; empty when it
     // ended without an error.
@@ -72,10 +88,16 @@ private:
     void PostIfCurrent(const MainThreadCaller::Handle& mainThread, unsigned int generation,
                        std::function<void()> call);
     void Deliver(const Notice& notice);
+    void OnStarted();
+    void OnFinished(const PlaybackStats& stats);
+    void ClearState();
 
     Callbacks m_callbacks;
     PlaybackThread m_player;
     unsigned int m_generation = 0;
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_heldForDrag = false;   // paused for a slider drag; IsPaused() does not say so
     MainThreadCaller m_mainThread;
     MainThreadLatest<Notice> m_positions;
 };
