@@ -1,8 +1,9 @@
 #include "support/WxPump.h"
 
 #include <wx/app.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
+
+#include <chrono>
 
 namespace fwtest {
 
@@ -18,21 +19,28 @@ void PumpOnce()
     }
 }
 
+// When `milliseconds` from now will have passed. A steady clock: the toolkit's stopwatch follows
+// the wall clock, which a virtual machine may move by a minute at once.
+std::chrono::steady_clock::time_point DeadlineIn(int milliseconds)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
 } // namespace
 
 void PumpEvents(int milliseconds)
 {
-    wxStopWatch watch;
+    const auto deadline = DeadlineIn(milliseconds);
     do {
         PumpOnce();
         wxMilliSleep(2);
-    } while (watch.Time() < milliseconds);
+    } while (std::chrono::steady_clock::now() < deadline);
 }
 
 bool PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
-    wxStopWatch watch;
-    while (!done() && watch.Time() < milliseconds) {
+    const auto deadline = DeadlineIn(milliseconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         PumpOnce();
         wxMilliSleep(2);
     }

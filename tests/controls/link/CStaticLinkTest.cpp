@@ -4,9 +4,9 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
-#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -14,12 +14,12 @@ namespace {
 
 void Settle(int milliseconds)
 {
-    wxStopWatch watch;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     do {
         wxYield();
         wxTheApp->ProcessIdle();
         wxMilliSleep(5);
-    } while (watch.Time() < milliseconds);
+    } while (std::chrono::steady_clock::now() < deadline);
 }
 
 struct AddressCase {
