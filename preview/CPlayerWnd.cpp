@@ -70,6 +70,7 @@ void CPlayerWnd::CreateChildren()
     m_pVideo = new SDLPanel(this, ID_VIDEO);
     m_pSlider = new wxSlider(this, ID_SLIDER, 0, 0, 10, wxPoint(0, 0), wxSize(kButtonSize, -1),
                              wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+    m_playback.SetView(m_pVideo, m_pSlider);
     m_shutter.Load(fw::ToFileSystem(g_pref.GetAppBuddleDir() + "/shutter.aiff"));
     m_pBtnSnapshot->SetToolTip(g_language.GetString(kSnapshotTip));
     m_pBtnSnapshotFolder->SetToolTip(g_language.GetString(kSnapshotFolderTip));
@@ -206,11 +207,7 @@ void CPlayerWnd::StartPlayback(const wxTreeItemId& row, MediaItemData* data)
 {
     m_selectedItem = row;
     m_pPlayingItem = data;
-    m_lastSliderValue = 0;
-    m_pVideo->SetMessage(wxEmptyString);
-    // The surface takes the video panel's size at this moment.
-    const wxSize size = m_pVideo->GetClientSize();
-    if (!m_playback.Start(fw::ToFileSystem(data->m_strSrcPath), std::max(1, size.x), std::max(1, size.y))) {
+    if (!m_playback.Start(fw::ToFileSystem(data->m_strSrcPath))) {
         m_pPlayingItem = nullptr;
         m_selectedItem = wxTreeItemId();
     }
@@ -219,10 +216,8 @@ void CPlayerWnd::StartPlayback(const wxTreeItemId& row, MediaItemData* data)
 fw::PanelPlayback::Callbacks CPlayerWnd::MakeCallbacks()
 {
     fw::PanelPlayback::Callbacks callbacks;
-    callbacks.surfaceReady = [this](fw::PlayerSurface* surface) { m_pVideo->SetScreen(surface); };
     callbacks.started = [this] { OnPlaybackStarted(); };
     callbacks.refreshed = [this](const fw::PlaybackPosition& position) { RefreshWindow(position); };
-    callbacks.finished = [this](const fw::PlaybackStats& stats) { OnPlaybackFinished(stats); };
     return callbacks;
 }
 
@@ -240,40 +235,15 @@ void CPlayerWnd::RefreshWindow(const fw::PlaybackPosition& position)
         StopPreview();
         return;
     }
-    if (position.length > 0) {
-        const int value = std::clamp(static_cast<int>(std::max(0.0, position.position) * kSliderRange / position.length),
-                                     0, kSliderRange);
-        if (value != m_lastSliderValue) {
-            m_pSlider->SetValue(value);
-            m_lastSliderValue = value;
-        }
-    }
-    PostRefresh();
-}
-
-void CPlayerWnd::OnPlaybackFinished(const fw::PlaybackStats& stats)
-{
-    // The playback ended by itself: the file could not be played. The row stays chosen.
-    m_playback.Stop();
-    m_pVideo->SetScreen(nullptr);
-    m_pVideo->SetMessage(fw::PanelPlayback::FailureText(stats));
-    PostRefresh();
+    m_playback.FollowPosition(position);
 }
 
 void CPlayerWnd::StopPreview()
 {
     // The row pointer goes whatever happens: the row may be about to be deleted.
     m_pPlayingItem = nullptr;
-    if (!m_playback.IsActive())
-        return;
-    m_pVideo->SetScreen(nullptr);
-    PostRefresh();
-    m_pVideo->Refresh(false);
-    m_pVideo->Update();
-    m_playback.Stop();
-    m_pSlider->SetValue(0);
-    m_lastSliderValue = 0;
-    m_selectedItem = wxTreeItemId();
+    if (m_playback.StopShown())
+        m_selectedItem = wxTreeItemId();
 }
 
 void CPlayerWnd::OnStop(wxCommandEvent&) { StopPreview(); }
@@ -296,8 +266,4 @@ void CPlayerWnd::OnSliderRelease(wxScrollEvent&)
     m_playback.EndDrag();
 }
 
-void CPlayerWnd::PostRefresh()
-{
-    if (m_pVideo)
-        wxQueueEvent(m_pVideo->GetEventHandler(), new wxCommandEvent(wxEVT_REFRESH_FRAME, 0));
-}
+void CPlayerWnd::PostRefresh() { m_playback.PostRefresh(); }

@@ -87,7 +87,6 @@ private:
     // The refresh callback: the slider follows the position; the end of the media stops.
     void RefreshWindow(const fw::PlaybackPosition& position);
     void OnPlaybackStarted();
-    void OnPlaybackFinished(const fw::PlaybackStats& stats);
 
     void OnUpdatePlay(wxUpdateUIEvent& event);
     void OnUpdateStop(wxUpdateUIEvent& event);
@@ -106,7 +105,6 @@ private:
     fw::PreviewRows* m_rows = nullptr;
     MediaItemData* m_pPlayingItem = nullptr;   // the row being previewed; enables Snapshot
     wxTreeItemId m_selectedItem;  // the row chosen when Play was pressed
-    int m_lastSliderValue = 0;    // the value the refreshes last gave the slider
 
     fw::ShutterSound m_shutter;
     AButton* m_pBtnPlay = nullptr;

@@ -103,6 +103,7 @@ void CTrimPanel::CreateChildren()
     // A row shorter than a second still gets a slider the toolkit accepts.
     m_pSlider->SetRange(0, std::max(1L, GetRowDuration()));
     m_pSlider->SetValue(0);
+    m_playback.SetView(m_pVideo, m_pSlider);
     LoadMarkers();
 }
 
@@ -350,20 +351,14 @@ void CTrimPanel::Play()
     // A playback that is still starting is left to start.
     if (!m_pRow || m_playback.IsBusy())
         return;
-    m_lastSliderValue = 0;
-    m_pVideo->SetMessage(wxEmptyString);
-    // The surface takes the video panel's size at this moment.
-    const wxSize size = m_pVideo->GetClientSize();
-    m_playback.Start(fw::ToFileSystem(m_pRow->m_strSrcPath), std::max(1, size.x), std::max(1, size.y));
+    m_playback.Start(fw::ToFileSystem(m_pRow->m_strSrcPath));
 }
 
 fw::PanelPlayback::Callbacks CTrimPanel::MakeCallbacks()
 {
     fw::PanelPlayback::Callbacks callbacks;
-    callbacks.surfaceReady = [this](fw::PlayerSurface* surface) { m_pVideo->SetScreen(surface); };
     // Started: the slider keeps its range, seconds of the row.
     callbacks.refreshed = [this](const fw::PlaybackPosition& position) { TrimRefreshWindow(position); };
-    callbacks.finished = [this](const fw::PlaybackStats& stats) { OnPlaybackFinished(stats); };
     return callbacks;
 }
 
@@ -375,42 +370,16 @@ void CTrimPanel::TrimRefreshWindow(const fw::PlaybackPosition& at)
         StopPlayback();
         return;
     }
-    const double position = std::max(0.0, at.position);
-    if (at.length > 0) {
-        const int range = m_pSlider->GetMax() - m_pSlider->GetMin();
-        const int value = std::clamp(static_cast<int>(range * position / at.length), 0, range);
-        if (value != m_lastSliderValue) {
-            m_pSlider->SetValue(value);
-            m_lastSliderValue = value;
-        }
-    }
-    PostRefresh();
+    m_playback.FollowPosition(at);
     const wxString before = m_timeLabel;
-    SetTimeLabel(static_cast<int>(position));
+    SetTimeLabel(static_cast<int>(std::max(0.0, at.position)));
     if (m_timeLabel != before)
         Refresh();
 }
 
-void CTrimPanel::OnPlaybackFinished(const fw::PlaybackStats& stats)
-{
-    // The playback ended by itself: the file could not be played.
-    m_playback.Stop();
-    m_pVideo->SetScreen(nullptr);
-    m_pVideo->SetMessage(fw::PanelPlayback::FailureText(stats));
-    PostRefresh();
-}
-
 void CTrimPanel::StopPlayback()
 {
-    if (!m_playback.IsActive())
-        return;
-    m_pVideo->SetScreen(nullptr);
-    PostRefresh();
-    m_pVideo->Refresh(false);
-    m_pVideo->Update();
-    m_playback.Stop();
-    m_pSlider->SetValue(0);
-    m_lastSliderValue = 0;
+    m_playback.StopShown();
 }
 
 void CTrimPanel::OnStop(wxCommandEvent&) { StopPlayback(); }
@@ -434,8 +403,4 @@ void CTrimPanel::OnSliderRelease(wxScrollEvent&)
     m_playback.EndDrag();
 }
 
-void CTrimPanel::PostRefresh()
-{
-    if (m_pVideo)
-        wxQueueEvent(m_pVideo->GetEventHandler(), new wxCommandEvent(wxEVT_REFRESH_FRAME, 0));
-}
+void CTrimPanel::PostRefresh() { m_playback.PostRefresh(); }

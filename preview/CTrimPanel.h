@@ -98,7 +98,6 @@ private:
     // The refresh callback: the slider and the time follow the position; the end of the media
     // stops.
     void TrimRefreshWindow(const fw::PlaybackPosition& position);
-    void OnPlaybackFinished(const fw::PlaybackStats& stats);
     void ReadSpacing();
     void LoadMarkers();
     void KeepWithinRow();
@@ -135,7 +134,6 @@ private:
     MediaItemData* m_pRow = nullptr;   // the row being trimmed; fixed for the panel's life
     long m_nBegin = 0;
     long m_nEnd = 0;
-    int m_lastSliderValue = 0;         // the value the refreshes last gave the slider
     wxString m_timeLabel = "00:00:00";
     wxBitmap m_startMarker;
     wxBitmap m_endMarker;

@@ -1,6 +1,11 @@
 #include "preview/PanelPlayback.h"
 #include "app/ZunLanguage.h"
 #include "preview/PlayerInterface.h"
+#include "preview/SDLPanel.h"
+
+#include <wx/slider.h>
+
+#include <algorithm>
 
 namespace fw {
 
@@ -18,9 +23,19 @@ PanelPlayback::PanelPlayback(Callbacks callbacks)
 
 PanelPlayback::~PanelPlayback() { Stop(); }
 
-bool PanelPlayback::Start(const std::string& path, int width, int height)
+void PanelPlayback::SetView(SDLPanel* video, wxSlider* slider)
 {
-    return m_player.Start(path, width, height, MakeHooks(++m_generation));
+    m_video = video;
+    m_slider = slider;
+}
+
+bool PanelPlayback::Start(const std::string& path)
+{
+    m_lastSliderValue = 0;
+    m_video->SetMessage(wxEmptyString);
+    // The surface takes the video panel's size at this moment.
+    const wxSize size = m_video->GetClientSize();
+    return m_player.Start(path, std::max(1, size.x), std::max(1, size.y), MakeHooks(++m_generation));
 }
 
 void PanelPlayback::Stop()
@@ -29,6 +44,39 @@ void PanelPlayback::Stop()
     m_positions.Discard();
     m_player.Stop();
     ClearState();
+}
+
+bool PanelPlayback::StopShown()
+{
+    if (!IsActive())
+        return false;
+    m_video->SetScreen(nullptr);
+    PostRefresh();
+    m_video->Refresh(false);
+    m_video->Update();
+    Stop();
+    m_slider->SetValue(0);
+    m_lastSliderValue = 0;
+    return true;
+}
+
+void PanelPlayback::FollowPosition(const PlaybackPosition& at)
+{
+    if (at.length > 0) {
+        const int range = m_slider->GetMax() - m_slider->GetMin();
+        const int value = std::clamp(static_cast<int>(std::max(0.0, at.position) * range / at.length), 0, range);
+        if (value != m_lastSliderValue) {
+            m_slider->SetValue(value);
+            m_lastSliderValue = value;
+        }
+    }
+    PostRefresh();
+}
+
+void PanelPlayback::PostRefresh()
+{
+    if (m_video)
+        wxQueueEvent(m_video->GetEventHandler(), new wxCommandEvent(wxEVT_REFRESH_FRAME, 0));
 }
 
 void PanelPlayback::TogglePause()
@@ -76,11 +124,14 @@ void PanelPlayback::OnStarted()
         m_callbacks.started();
 }
 
+void PanelPlayback::OnSurfaceReady(PlayerSurface* surface) { m_video->SetScreen(surface); }
+
 void PanelPlayback::OnFinished(const PlaybackStats& stats)
 {
-    ClearState();
-    if (m_callbacks.finished)
-        m_callbacks.finished(stats);
+    Stop();
+    m_video->SetScreen(nullptr);
+    m_video->SetMessage(FailureText(stats));
+    PostRefresh();
 }
 
 PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
@@ -90,10 +141,7 @@ PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
     const MainThreadLatest<Notice>::Handle positions = m_positions.GetHandle();
     PlaybackThread::Hooks hooks;
     hooks.surfaceReady = [this, mainThread, generation](PlayerSurface* surface) {
-        PostIfCurrent(mainThread, generation, [this, surface] {
-            if (m_callbacks.surfaceReady)
-                m_callbacks.surfaceReady(surface);
-        });
+        PostIfCurrent(mainThread, generation, [this, surface] { OnSurfaceReady(surface); });
     };
     hooks.started = [this, mainThread, generation] {
         PostIfCurrent(mainThread, generation, [this] { OnStarted(); });

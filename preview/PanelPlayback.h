@@ -1,9 +1,10 @@
 #pragma once
 // The playback of a window that shows one (the preview panel, the trim panel): one
-// PlaybackThread and the way its news reach the window. What the thread reports (the surface,
-// each refresh, its end) is handed to the window's callbacks on the main thread, and only for
-// the playback that is current: a playback's news carry the generation it was started in, and
-// Stop moves to the next one, so nothing of an earlier playback is ever applied.
+// PlaybackThread, the way its news reach the window, and the window's video panel and position
+// slider as the playback drives them. What the thread reports (the surface, each refresh, its
+// end) is applied on the main thread, and only for the playback that is current: a playback's
+// news carry the generation it was started in, and Stop moves to the next one, so nothing of an
+// earlier playback is ever applied.
 //
 // Main thread only (made, used and destroyed there).
 
@@ -15,6 +16,9 @@
 
 #include <functional>
 #include <string>
+
+class SDLPanel;
+class wxSlider;
 
 namespace fw {
 
@@ -33,14 +37,10 @@ class PanelPlayback {
 public:
     // Called on the main thread, for the current playback only (each may be left empty).
     struct Callbacks {
-        std::function<void(PlayerSurface* surface)> surfaceReady;
         // IsPlaying() is true from here on.
         std::function<void()> started;
         // After refreshes of the event loop; a burst of them arrives as its latest.
         std::function<void(const PlaybackPosition& position)> refreshed;
-        // The playback ended by itself (the file could not be played, or the thread ended);
-        // IsPlaying() is false already.
-        std::function<void(const PlaybackStats& stats)> finished;
     };
 
     explicit PanelPlayback(Callbacks callbacks);
@@ -49,12 +49,25 @@ public:
     PanelPlayback(const PanelPlayback&) = delete;
     PanelPlayback& operator=(const PanelPlayback&) = delete;
 
-    // Starts playing `path` (the bytes the kernel takes) with a surface of width x height; false
-    // when nothing was started (see PlaybackThread::Start).
-    bool Start(const std::string& path, int width, int height);
+    // The window's video panel, which shows the playback's surface, and its slider, which
+    // FollowPosition moves. Both must outlive every playback.
+    void SetView(SDLPanel* video, wxSlider* slider);
+
+    // Starts playing `path` (the bytes the kernel takes) with a surface of the video panel's
+    // size; false when nothing was started (see PlaybackThread::Start).
+    bool Start(const std::string& path);
     // Nothing more of the current playback reaches the callbacks; waits until its thread is gone.
     // Playing and paused end.
     void Stop();
+    // Stop as the window's Stop button does: the video panel goes black at once, then the
+    // playback ends and the slider goes back to 0. False when no playback was there to stop.
+    bool StopShown();
+
+    // The slider shows `at` over its range (set only when its value changes); queues a frame
+    // notice to the video panel.
+    void FollowPosition(const PlaybackPosition& at);
+    // Queues a frame notice to the video panel.
+    void PostRefresh();
     bool IsActive() const { return m_player.IsActive(); }
     bool HasEnded() const { return m_player.HasEnded(); }
     // A playback is starting or running (it has neither ended by itself nor been stopped).
@@ -88,11 +101,16 @@ private:
     void PostIfCurrent(const MainThreadCaller::Handle& mainThread, unsigned int generation,
                        std::function<void()> call);
     void Deliver(const Notice& notice);
+    void OnSurfaceReady(PlayerSurface* surface);
     void OnStarted();
+    // The playback ended by itself: the video panel says why, when it could not play.
     void OnFinished(const PlaybackStats& stats);
     void ClearState();
 
     Callbacks m_callbacks;
+    SDLPanel* m_video = nullptr;
+    wxSlider* m_slider = nullptr;
+    int m_lastSliderValue = 0;    // the value FollowPosition last gave the slider
     PlaybackThread m_player;
     unsigned int m_generation = 0;
     bool m_playing = false;
