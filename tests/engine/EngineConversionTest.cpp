@@ -63,18 +63,6 @@ bool WaitUntilPaused(const EngineProcess& engine)
     return engine.State() == 'T';
 }
 
-// Names in a folder other than the engine's captured output.
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name != "engine.stdout" && name != "engine.stderr")
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class EngineConversion : public ::testing::Test {
 protected:
@@ -191,7 +179,7 @@ TEST_P(EngineConversionCases, WritesTheExpectedStreams)
         EXPECT_EQ(nullptr, audio);
     }
     // No temporary file is left beside the target.
-    EXPECT_EQ(std::vector<std::string> { c.target }, FolderEntries(m_dir));
+    EXPECT_EQ(std::vector<std::string> { c.target }, EngineProcess::FolderEntries(m_dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, EngineConversionCases, ::testing::ValuesIn(kCases),
@@ -336,7 +324,7 @@ TEST_F(EngineConversion, BadSourcesAndTargetsFailCleanly)
     }
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ((std::vector<std::string> { "VTS_01_0.IFO", "cut.avi", "empty.avi", "locked", "notes.avi", "truncated.mp4" }),
-        FolderEntries(m_dir));
+        EngineProcess::FolderEntries(m_dir));
     EXPECT_TRUE(fs::is_empty(locked));
 }
 
@@ -365,7 +353,7 @@ TEST_F(EngineConversion, ExistingTargetSurvivesFailureAndNeedsOverwrite)
     // With -y it is, once complete.
     ASSERT_EQ(0, Convert("-vcodec mpeg4 -t 0.00", g_clip, target)) << m_stderr;
     EXPECT_TRUE(fwtest::ProbeMedia(target).opened);
-    EXPECT_EQ(std::vector<std::string> { "keep.mp4" }, FolderEntries(m_dir));
+    EXPECT_EQ(std::vector<std::string> { "keep.mp4" }, EngineProcess::FolderEntries(m_dir));
 }
 
 TEST_F(EngineConversion, PathsArriveExactlyAsGiven)
@@ -444,7 +432,7 @@ TEST_F(EngineConversion, StopRequestFinishesAPlayableTarget)
         EXPECT_NEAR(converted, decoded.videoEnd, 0.25);
         EXPECT_NEAR(converted, decoded.audioEnd, 0.5);
         EXPECT_NEAR(converted, fwtest::ProbeMedia(target).duration, 0.25);
-        EXPECT_EQ(std::vector<std::string> { "stopped.mp4" }, FolderEntries(folder));
+        EXPECT_EQ(std::vector<std::string> { "stopped.mp4" }, EngineProcess::FolderEntries(folder));
     }
 }
 
@@ -476,7 +464,7 @@ TEST_F(EngineConversion, KilledOrAbandonedRunLeavesTheOldTargetAndNoLeftovers)
             EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> the conversion was stopped")) << engine.Stderr();
         }
         EXPECT_EQ("older file", ReadText(target));
-        EXPECT_EQ(std::vector<std::string> { "old.mp4" }, FolderEntries(m_dir));
+        EXPECT_EQ(std::vector<std::string> { "old.mp4" }, EngineProcess::FolderEntries(m_dir));
     }
 }
 
@@ -506,7 +494,7 @@ TEST_F(EngineConversion, TwoPassStatisticsStayBesideTheTargetAndGo)
     ASSERT_TRUE(run(twoPass("-passlogfile /nowhere/mylog -t 0.00", g_clip, out + "/b.mp4"), second));
     bool namedStatisticsSeen = false;
     for (int wait = 0; wait < 500 && !namedStatisticsSeen && second.State() != 0 && second.State() != 'Z'; ++wait) {
-        for (const std::string& name : FolderEntries(out))
+        for (const std::string& name : EngineProcess::FolderEntries(out))
             namedStatisticsSeen = namedStatisticsSeen || name.rfind(".mylog.tezo-", 0) == 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -518,8 +506,8 @@ TEST_F(EngineConversion, TwoPassStatisticsStayBesideTheTargetAndGo)
         EXPECT_TRUE(decoded.errors.empty()) << name << ": " << decoded.errors.front();
         EXPECT_NEAR(3.0, decoded.videoEnd, 0.1) << name;
     }
-    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4" }), FolderEntries(out));
-    EXPECT_TRUE(FolderEntries(work).empty());
+    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4" }), EngineProcess::FolderEntries(out));
+    EXPECT_TRUE(EngineProcess::FolderEntries(work).empty());
 
     // Stopped in its second pass: the target is kept, the statistics go.
     EngineProcess stopped;
@@ -540,7 +528,7 @@ TEST_F(EngineConversion, TwoPassStatisticsStayBesideTheTargetAndGo)
     EXPECT_EQ(1, failed.Wait());
     EXPECT_NE(std::string::npos, failed.Stderr().find("cut short")) << failed.Stderr();
 
-    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4", "stopped.mp4" }), FolderEntries(out));
-    EXPECT_TRUE(FolderEntries(work).empty());
+    EXPECT_EQ((std::vector<std::string> { "a.mp4", "b.mp4", "stopped.mp4" }), EngineProcess::FolderEntries(out));
+    EXPECT_TRUE(EngineProcess::FolderEntries(work).empty());
     EXPECT_FALSE(fs::exists("/nowhere"));
 }

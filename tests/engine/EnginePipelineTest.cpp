@@ -35,17 +35,6 @@ std::vector<double> TimeLines(const std::string& output)
     return times;
 }
 
-// Names in a folder other than the engine's captured output.
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name != "engine.stdout" && name != "engine.stderr")
-            names.push_back(name);
-    }
-    return names;
-}
 
 class EnginePipeline : public ::testing::Test {
 protected:
@@ -155,5 +144,5 @@ TEST_F(EnginePipeline, FailureOfOneStepEndsTheRunWithItsErrorAndNoTarget)
     EXPECT_EQ(1, engine.Wait()) << engine.Stderr();
     EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_TRUE(FolderEntries(m_dir).empty());
+    EXPECT_TRUE(EngineProcess::FolderEntries(m_dir).empty());
 }

@@ -2,7 +2,9 @@
 
 #include "support/TestEnv.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -40,6 +42,18 @@ std::vector<std::string> SplitWords(const std::string& text)
 } // namespace
 
 std::string EngineProcess::EnginePath() { return BundleDir() + "/Contents/MacOS/tezo"; }
+
+std::vector<std::string> EngineProcess::FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "engine.stdout" && name != "engine.stderr")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 bool EngineProcess::Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& outputDir)
 {

@@ -36,6 +36,9 @@ public:
     // Start, wait and return the exit code in one go.
     static int Run(const std::vector<std::string>& arguments, const std::string& outputDir, EngineProcess* process = nullptr);
 
+    // The names in `folder`, sorted, other than the engine's captured output kept there.
+    static std::vector<std::string> FolderEntries(const std::string& folder);
+
 private:
     pid_t m_pid = -1;
     std::string m_workingDir;
