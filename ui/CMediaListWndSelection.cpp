@@ -55,9 +55,9 @@ void CMediaListWnd::OnBnClickedTrim(wxCommandEvent&)
     const wxTreeItemId row = selected[0];
     MediaItemData* data = GetMediaItemData(row);
     CProfile* profile = data->m_pProfile;
-    StopPreview();
     const long start = static_cast<long>(profile->GetStartTime() / Utils::kMicrosecondsPerSecond);
     const long duration = static_cast<long>(profile->GetDuration() / Utils::kMicrosecondsPerSecond);
+    // The dialog stops the main window's preview: there is one player.
     CMainFrame* frame = GetMainFrm();
     CTrimDlg dialog(start, duration, data, this, frame ? frame->GetPlayerWnd() : nullptr);
     if (dialog.ShowModal() != CTrimDlg::ID_OK)
