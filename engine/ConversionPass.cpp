@@ -5,6 +5,7 @@
 #include "engine/FailureText.h"
 #include "engine/MediaTime.h"
 #include "engine/ProgressReporter.h"
+#include "engine/SoundPastPicture.h"
 #include "engine/StageThreads.h"
 #include "engine/StopRequest.h"
 #include "engine/TextFormat.h"
@@ -317,9 +318,20 @@ bool ConversionPass::CheckConverted()
 
 bool ConversionPass::ReadPackets(double sourceStart)
 {
+    std::optional<SoundPastPicture> soundPastPicture = MakeSoundPastPicture();
+    std::deque<ffmpeg::PacketPtr> ready;
+    // What was read goes on; at the end of reading, the sound held back too.
+    const auto handOn = [&](bool ended) {
+        if (ended && soundPastPicture)
+            soundPastPicture->Finish(ready);
+        for (; !ready.empty(); ready.pop_front())
+            if (!HandOn(std::move(ready.front())))
+                return false;
+        return true;
+    };
     for (;;) {
         if (StopRequested())
-            return true;
+            return m_aborted || handOn(true);
         const bool allDone = std::all_of(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return lane.done.load(); });
         if (allDone)
             return true;
@@ -330,20 +342,41 @@ bool ConversionPass::ReadPackets(double sourceStart)
         }
         const int result = m_input.ReadPacket(packet.get());
         if (result == AVERROR_EOF)
-            return SourceEndedWhole(sourceStart);
+            return handOn(true) && SourceEndedWhole(sourceStart);
         if (result < 0) {
             m_reporter.Error(FailureText::Failed("reading the source", result));
             return false;
         }
         NoteSourceReach(packet.get(), sourceStart);
-        Lane* lane = LaneFor(packet->stream_index);
-        if (!lane || lane->done)
+        // An empty packet (some muxers write them, to carry a time) gives a decoder nothing.
+        if (packet->size == 0)
             continue;
-        if (m_options.realTime)
-            WaitForRealTime(packet.get());
-        if (!lane->packets.Push(std::move(packet)))
+        if (soundPastPicture)
+            soundPastPicture->Take(std::move(packet), ready);
+        else
+            ready.push_back(std::move(packet));
+        if (!handOn(false))
             return false;
     }
+}
+
+std::optional<SoundPastPicture> ConversionPass::MakeSoundPastPicture() const
+{
+    for (const Lane& lane : m_lanes)
+        if (lane.kind == StreamKind::Audio && !lane.silent && FilterChain::SoundFollowsPicture(m_options, lane.alignToVideo))
+            return SoundPastPicture(m_input.Stream(StreamKind::Video), m_input.Stream(StreamKind::Audio),
+                m_input.StartTime() + MicrosecondsOf(m_startSeconds));
+    return std::nullopt;
+}
+
+bool ConversionPass::HandOn(ffmpeg::PacketPtr packet)
+{
+    Lane* lane = LaneFor(packet->stream_index);
+    if (!lane || lane->done)
+        return true;
+    if (m_options.realTime)
+        WaitForRealTime(packet.get());
+    return lane->packets.Push(std::move(packet));
 }
 
 bool ConversionPass::DecodeLane(Lane& lane)

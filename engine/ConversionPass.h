@@ -22,6 +22,7 @@
 #include "engine/InputMedia.h"
 #include "engine/OutputMedia.h"
 #include "engine/PassRole.h"
+#include "engine/SoundPastPicture.h"
 #include "engine/StreamFilter.h"
 #include "engine/PerKind.h"
 #include "engine/StreamKind.h"
@@ -176,6 +177,12 @@ private:
     void AbortPipeline(bool failed);
 
     Lane* LaneFor(int sourceIndex);
+    // Hands a read packet to its lane's decoding step (nothing for a stream no lane takes); false
+    // when the pipeline was aborted.
+    bool HandOn(ffmpeg::PacketPtr packet);
+    // What holds back sound stamped past the picture, for a target whose sound follows its
+    // picture; nothing for others.
+    std::optional<SoundPastPicture> MakeSoundPastPicture() const;
     bool DecodePacket(Lane& lane, const AVPacket* packet);
     // Filters a frame (null: the end) and hands on what comes out: to the encoding step, or
     // for the silent lane straight to its encoder.

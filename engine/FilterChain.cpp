@@ -263,7 +263,7 @@ std::optional<std::string> FilterChain::Audio(const EngineOptions& options, cons
     // Formats such as AVI store no start time for the sound: sound that begins later than the
     // picture (or leaves a gap) would play early. Silence filled in from timestamp 0 keeps the
     // two together in every format; stretching stays off unless asked for.
-    const bool fillFromStart = alignToVideo && !options.copyTimestamps;
+    const bool fillFromStart = SoundFollowsPicture(options, alignToVideo);
     if (options.audioSyncSamples > 0 || fillFromStart)
         parts.push_back(TextFormat::Printf("aresample=async=%d", std::max(1, options.audioSyncSamples)) +
             (fillFromStart ? ":first_pts=0" : ""));
@@ -274,6 +274,11 @@ std::optional<std::string> FilterChain::Audio(const EngineOptions& options, cons
     parts.push_back(TextFormat::Printf("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s",
         av_get_sample_fmt_name(ChooseSampleFormat(decoder, encoder)), rate, layout.c_str()));
     return Join(parts);
+}
+
+bool FilterChain::SoundFollowsPicture(const EngineOptions& options, bool alignToVideo)
+{
+    return alignToVideo && !options.copyTimestamps;
 }
 
 } // namespace tezo

@@ -30,6 +30,9 @@ public:
     // sound must begin where the picture does (timestamp 0).
     static std::optional<std::string> Audio(const EngineOptions& options, const AVCodecContext* decoder,
         const AVCodec* encoder, TrimRange trim, bool alignToVideo, ProgressReporter& reporter);
+    // Whether the audio chain fills the sound's gaps with silence from the picture's start, so
+    // that the sound stays with the picture (a target with video, timestamps not kept as they are).
+    static bool SoundFollowsPicture(const EngineOptions& options, bool alignToVideo);
 };
 
 } // namespace tezo
