@@ -36,6 +36,10 @@ public:
     std::string Describe() const;
 
 private:
+    // Decoders and frames tell the same facts; `format` is the pixel or the sample format.
+    static FrameShape Of(StreamKind kind, int width, int height, int format, AVRational pixelAspect, int sampleRate,
+        const AVChannelLayout& layout);
+
     StreamKind m_kind = StreamKind::Video;
     // Video.
     int m_width = 0;
