@@ -222,7 +222,7 @@ void ConversionPass::StartSteps(StageThreads& steps, double sourceStart)
 {
     m_encoding.ExpectSteps(static_cast<int>(
         std::count_if(m_lanes.begin(), m_lanes.end(), [](const StreamLane& lane) { return !lane.silent; })));
-    steps.Start([this, sourceStart] {
+    steps.Start("read", [this, sourceStart] {
         RunStep([&] { return m_reading.Run(sourceStart, m_startSeconds); });
         for (StreamLane& lane : m_lanes)
             lane.packets.Close();
@@ -233,11 +233,13 @@ void ConversionPass::StartSteps(StageThreads& steps, double sourceStart)
             continue;
         // The silent track is made on the picture's encoding step.
         StreamLane* madeBeside = lane.kind == StreamKind::Video ? silent : nullptr;
-        steps.Start([this, &lane] { RunStep([&] { return m_decoding.Run(lane); }); });
-        steps.Start([this, &lane] { RunStep([&] { return m_filtering.Run(lane); }); });
-        steps.Start([this, &lane, madeBeside] { RunStep([&] { return m_encoding.Run(lane, madeBeside); }); });
+        const std::string kind = KindName(lane.kind);
+        steps.Start(kind + " decode", [this, &lane] { RunStep([&] { return m_decoding.Run(lane); }); });
+        steps.Start(kind + " filter", [this, &lane] { RunStep([&] { return m_filtering.Run(lane); }); });
+        steps.Start(kind + " encode",
+            [this, &lane, madeBeside] { RunStep([&] { return m_encoding.Run(lane, madeBeside); }); });
     }
-    steps.Start([this] { RunStep([&] { return m_writing.Run(); }); });
+    steps.Start("write", [this] { RunStep([&] { return m_writing.Run(); }); });
 }
 
 void ConversionPass::RunStep(const std::function<bool()>& step)

@@ -1,5 +1,7 @@
 #include "engine/ProgressReporter.h"
 
+#include "engine/ThreadName.h"
+
 #include <cstdio>
 
 namespace tezo {
@@ -106,6 +108,7 @@ void ProgressReporter::StopTicking()
 
 void ProgressReporter::TickerLoop()
 {
+    NameThisThread("progress");
     std::unique_lock<std::mutex> hold(m_lock);
     while (!m_stopTicking) {
         m_wakeTicker.wait_for(hold, kReportInterval);

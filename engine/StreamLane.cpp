@@ -6,6 +6,7 @@
 #include "engine/MediaTime.h"
 #include "engine/OutputMedia.h"
 #include "engine/ProgressReporter.h"
+#include "engine/ThreadName.h"
 
 #include <optional>
 
@@ -36,6 +37,7 @@ bool StreamLane::OpenSource(InputMedia& input, const EngineOptions& options, con
     shift = av_rescale_q(MicrosecondsOf(shiftSeconds), AV_TIME_BASE_Q, sourceTimeBase);
     encoderCodec = codec;
     alignToVideo = alignToSourceVideo;
+    const ScopedThreadName workers(std::string(KindName(kind)) + " dec pool");
     decoder = input.OpenDecoder(kind, options, reporter);
     return decoder != nullptr;
 }
@@ -72,8 +74,10 @@ bool StreamLane::SetUpEncoding(const EngineOptions& options, const Target& targe
     const std::optional<std::string> chain = video
         ? FilterChain::Video(options, decoder.get(), rotation, encoderCodec, trim, reporter)
         : FilterChain::Audio(options, decoder.get(), encoderCodec, trim, alignToVideo, reporter);
+    std::optional<ScopedThreadName> workers(std::string(KindName(kind)) + " flt pool");
     if (!chain || !filter.Build(kind, decoder.get(), sourceTimeBase, *chain, reporter))
         return false;
+    workers.emplace(std::string(KindName(kind)) + " enc pool");
     encoder = video ? EncoderOpener::OpenVideo(options, encoderCodec, filter.Sink(), target.muxer, target.role,
                           *target.statsIn, *target.statsFile, reporter)
                     : EncoderOpener::OpenAudio(options, encoderCodec, filter.Sink(), target.muxer, reporter);
