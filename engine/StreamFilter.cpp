@@ -10,12 +10,15 @@ namespace tezo {
 
 namespace {
 
-// The filters run beside the decoder, the encoders and the other streams' steps, which keep the
-// other cores busy: a quarter of the machine's cores, at least one and at most four.
-int FilterThreads()
+// Scaling a large picture down is the heaviest work after decoding it: the picture's filters share
+// it out among half the machine's cores (decoding and encoding keep the rest busy), at least one
+// and at most eight. Sound filters have nothing to share out.
+int FilterThreads(StreamKind kind)
 {
+    if (kind == StreamKind::Audio)
+        return 1;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores / 4, 1, 4);
+    return std::clamp(cores / 2, 1, 8);
 }
 
 } // namespace
@@ -44,7 +47,7 @@ bool StreamFilter::BuildFor(const FrameShape& shape, AVRational frameRate, AVRat
     }
     // The same scaler quality as the ffmpeg tool; the scaler and the filters that can work in
     // slices share them out among a few threads.
-    const int threads = FilterThreads();
+    const int threads = FilterThreads(m_kind);
     m_graph->scale_sws_opts = av_strdup(("flags=bicubic:threads=" + std::to_string(threads)).c_str());
     m_graph->nb_threads = threads;
 
