@@ -1,6 +1,6 @@
 // The engine's steps running side by side at full speed: time lines that never go back, a stop
-// request that still finishes a playable target, and a step that fails midway (the writing)
-// ending the whole run with an error line and no target.
+// request that still finishes a playable target, a step that fails midway (the writing) ending
+// the whole run with an error line and no target, and the names of the steps' threads.
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
@@ -11,7 +11,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -35,6 +38,19 @@ std::vector<double> TimeLines(const std::string& output)
     return times;
 }
 
+// The names of a running process's threads.
+std::set<std::string> ThreadNames(pid_t pid)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (!name.empty())
+            names.insert(name);
+    }
+    return names;
+}
 
 class EnginePipeline : public ::testing::Test {
 protected:
@@ -145,4 +161,32 @@ TEST_F(EnginePipeline, FailureOfOneStepEndsTheRunWithItsErrorAndNoTarget)
     EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(EngineProcess::FolderEntries(m_dir).empty());
+}
+
+// Every step runs on a thread named after it, so that each step's processor time can be told
+// apart (top -H, /proc/<pid>/task/*/comm).
+TEST_F(EnginePipeline, StepsRunOnThreadsNamedAfterThem)
+{
+    const std::set<std::string> steps = { "read", "video decode", "video filter", "video encode", "audio decode",
+        "audio filter", "audio encode", "write", "progress" };
+    EngineProcess engine;
+    // At the source's own pace the steps run for ten seconds.
+    ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(),
+        EngineProcess::ConversionArguments("-re -vcodec mpeg4 -acodec aac -t 0.00", g_clip, "", m_dir + "/named.mp4"),
+        m_dir));
+    std::set<std::string> seen;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto running = [&engine] { return engine.State() != 0 && engine.State() != 'Z'; };
+    while (!std::includes(seen.begin(), seen.end(), steps.begin(), steps.end()) && running() &&
+        std::chrono::steady_clock::now() < giveUp) {
+        const std::set<std::string> names = ThreadNames(engine.Pid());
+        seen.insert(names.begin(), names.end());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(engine.Pid(), SIGTERM);
+    engine.Wait();
+    std::string named;
+    for (const std::string& name : seen)
+        named += "\"" + name + "\" ";
+    EXPECT_TRUE(std::includes(seen.begin(), seen.end(), steps.begin(), steps.end())) << named;
 }
