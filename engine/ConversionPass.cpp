@@ -235,11 +235,22 @@ void ConversionPass::StartSteps(StageThreads& steps, double sourceStart)
         StreamLane* madeBeside = lane.kind == StreamKind::Video ? silent : nullptr;
         const std::string kind = KindName(lane.kind);
         steps.Start(kind + " decode", [this, &lane] { RunStep([&] { return m_decoding.Run(lane); }); });
+        if (lane.scaling)
+            StartScaling(steps, lane);
         steps.Start(kind + " filter", [this, &lane] { RunStep([&] { return m_filtering.Run(lane); }); });
         steps.Start(kind + " encode",
             [this, &lane, madeBeside] { RunStep([&] { return m_encoding.Run(lane, madeBeside); }); });
     }
     steps.Start("write", [this] { RunStep([&] { return m_writing.Run(); }); });
+}
+
+void ConversionPass::StartScaling(StageThreads& steps, StreamLane& lane)
+{
+    const std::string name = std::string(KindName(lane.kind)) + " scale";
+    steps.Start(name, [this, &lane] { RunStep([&] { return lane.scaling->Dispatch(lane.decoded, lane.done, m_abort); }); });
+    for (int worker = 0; worker < lane.scaling->Workers(); ++worker)
+        steps.Start(name + " " + std::to_string(worker + 1),
+            [this, &lane, worker] { RunStep([&] { return lane.scaling->Scale(worker, m_abort, m_reporter); }); });
 }
 
 void ConversionPass::RunStep(const std::function<bool()>& step)
@@ -250,11 +261,8 @@ void ConversionPass::RunStep(const std::function<bool()>& step)
 
 void ConversionPass::AbortQueues()
 {
-    for (StreamLane& lane : m_lanes) {
-        lane.packets.Abort();
-        lane.decoded.Abort();
-        lane.filtered.Abort();
-    }
+    for (StreamLane& lane : m_lanes)
+        lane.AbortQueues();
     m_encoded.Abort();
 }
 

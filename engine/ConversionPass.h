@@ -5,7 +5,8 @@
 //
 // The steps run as a pipeline, each on a thread of its own: reading, then per lane decoding,
 // filtering and encoding, then writing (see ReadingStage, DecodingStage, FilteringStage,
-// EncodingStage, WritingStage). Small queues between them hand on packets and frames (their
+// EncodingStage, WritingStage); a picture's scaling runs on several threads between decoding and
+// filtering where the chain allows (see ScalingStage). Small queues between them hand on packets and frames (their
 // ownership, never copies of pictures); the end of a stream travels through them as the queue's
 // end, and any step that fails aborts every queue, so that all steps end at once. The pass itself
 // only sets up and wires the steps, and meanwhile watches the stop flag.
@@ -91,6 +92,8 @@ private:
     bool ConvertPackets(double sourceStart);
     // Starts every step on a thread of its own (std::system_error when a thread cannot start).
     void StartSteps(StageThreads& steps, double sourceStart);
+    // Starts a lane's scaling step: its dispatcher and its workers.
+    void StartScaling(StageThreads& steps, StreamLane& lane);
     // Runs a step on its thread; a failed step aborts the pipeline.
     void RunStep(const std::function<bool()>& step);
     void AbortQueues();

@@ -20,7 +20,7 @@ bool FilteringStage::Run(StreamLane& lane)
 {
     const HandOn toEncoding = [&lane](ffmpeg::FramePtr filtered) { return lane.filtered.Push(std::move(filtered)); };
     ffmpeg::FramePtr frame;
-    while (lane.decoded.Pop(frame)) {
+    while (lane.TakeDecoded(frame)) {
         if (!lane.done && !Filter(lane, frame.get(), toEncoding))
             return false;
         frame.reset();

@@ -57,6 +57,17 @@ FrameShape FrameShape::OfFrame(StreamKind kind, const AVFrame* frame)
         frame->ch_layout);
 }
 
+FrameShape FrameShape::OfSink(StreamKind kind, const AVFilterContext* sink)
+{
+    AVChannelLayout layout {};
+    if (kind == StreamKind::Audio)
+        av_buffersink_get_ch_layout(sink, &layout);
+    FrameShape shape = Of(kind, av_buffersink_get_w(sink), av_buffersink_get_h(sink), av_buffersink_get_format(sink),
+        av_buffersink_get_sample_aspect_ratio(sink), av_buffersink_get_sample_rate(sink), layout);
+    av_channel_layout_uninit(&layout);
+    return shape;
+}
+
 FrameShape FrameShape::Of(StreamKind kind, int width, int height, int format, AVRational pixelAspect, int sampleRate,
     const AVChannelLayout& layout)
 {

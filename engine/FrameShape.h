@@ -16,6 +16,8 @@ public:
     static FrameShape OfDecoder(StreamKind kind, const AVCodecContext* decoder);
     // What one decoded frame is like.
     static FrameShape OfFrame(StreamKind kind, const AVFrame* frame);
+    // What the frames a filter graph's end delivers are like.
+    static FrameShape OfSink(StreamKind kind, const AVFilterContext* sink);
 
     // Whether frames of `other` can go into a graph built for this shape. The pixel aspect does
     // not count: frames carry their own, and a graph takes any.

@@ -21,8 +21,9 @@ size_t FrameQueueLength(StreamKind kind)
 
 } // namespace
 
-StreamLane::StreamLane(StreamKind laneKind, QueueWake wake)
+StreamLane::StreamLane(StreamKind laneKind, QueueWake queueWake)
     : kind(laneKind)
+    , wake(queueWake)
     , packets(kPacketQueueLength, wake)
     , decoded(FrameQueueLength(laneKind), wake)
     , filtered(FrameQueueLength(laneKind), wake)
@@ -71,11 +72,14 @@ bool StreamLane::SetUpEncoding(const EngineOptions& options, const Target& targe
     const bool video = kind == StreamKind::Video;
     if (silent)
         trim = TrimRange {}; // made to the picture's measure, which is cut already
+    std::string scaleAhead;
     const std::optional<std::string> chain = video
-        ? FilterChain::Video(options, decoder.get(), rotation, encoderCodec, trim, reporter)
+        ? FilterChain::Video(options, decoder.get(), rotation, encoderCodec, trim, reporter, &scaleAhead)
         : FilterChain::Audio(options, decoder.get(), encoderCodec, trim, alignToVideo, reporter);
+    if (!chain)
+        return false;
     std::optional<ScopedThreadName> workers(std::string(KindName(kind)) + " flt pool");
-    if (!chain || !filter.Build(kind, decoder.get(), sourceTimeBase, *chain, reporter))
+    if (!BuildFilters(*chain, scaleAhead, reporter))
         return false;
     workers.emplace(std::string(KindName(kind)) + " enc pool");
     encoder = video ? EncoderOpener::OpenVideo(options, encoderCodec, filter.Sink(), target.muxer, target.role,
@@ -89,6 +93,29 @@ bool StreamLane::SetUpEncoding(const EngineOptions& options, const Target& targe
             return false;
     }
     return true;
+}
+
+bool StreamLane::BuildFilters(const std::string& chain, const std::string& scaleAhead, ProgressReporter& reporter)
+{
+    const int workers = ScalingStage::WorkerCount();
+    if (scaleAhead.empty() || workers < 2)
+        return filter.Build(kind, decoder.get(), sourceTimeBase, chain, reporter);
+    // The chain then finds its pictures scaled already, and leaves them as they are: the little
+    // that is left of it (the frame rate, padding) needs no threads of its own.
+    scaling = std::make_unique<ScalingStage>();
+    constexpr int kThreadsLeftForTheChain = 1;
+    return scaling->Build(decoder.get(), sourceTimeBase, scaleAhead, workers, wake, reporter) &&
+        filter.Build(FrameShape::OfSink(kind, scaling->Sink()), decoder->framerate, sourceTimeBase, chain, reporter,
+            kThreadsLeftForTheChain);
+}
+
+void StreamLane::AbortQueues()
+{
+    packets.Abort();
+    decoded.Abort();
+    filtered.Abort();
+    if (scaling)
+        scaling->Abort();
 }
 
 } // namespace tezo

@@ -12,10 +12,12 @@
 #include "engine/EngineOptions.h"
 #include "engine/FilterChain.h"
 #include "engine/PassRole.h"
+#include "engine/ScalingStage.h"
 #include "engine/StreamFilter.h"
 #include "engine/StreamKind.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 namespace tezo {
@@ -62,6 +64,17 @@ public:
     bool SetUpEncoding(const EngineOptions& options, const Target& target, int rotation, TrimRange trim,
         ProgressReporter& reporter);
 
+    // The next decoded frame for the filtering step: from the scaling step where the lane has
+    // one, else straight from decoding. False at the end of the stream or once aborted.
+    bool TakeDecoded(ffmpeg::FramePtr& frame) { return scaling ? scaling->Pop(frame) : decoded.Pop(frame); }
+    // Ends every queue of the lane at once (see PipelineAbort).
+    void AbortQueues();
+
+private:
+    // The filters for `chain`, and the scaling step ahead of them where `scaleAhead` names one.
+    bool BuildFilters(const std::string& chain, const std::string& scaleAhead, ProgressReporter& reporter);
+
+public:
     const StreamKind kind;
     // Set up before the steps start, then only read.
     bool silent = false;                // the silent sound track: no source stream; `decoder`
@@ -74,6 +87,7 @@ public:
     int outputIndex = -1;               // the target's stream; -1 in a first pass, which writes nothing
 
     ffmpeg::CodecContextPtr decoder;    // the decoding step's
+    std::unique_ptr<ScalingStage> scaling; // a picture's scaling ahead of its filters, where the chain allows
     StreamFilter filter;                // the filtering step's (the silent track's: the encoding step's)
     ffmpeg::CodecContextPtr encoder;    // the encoding step's
 
@@ -86,7 +100,8 @@ public:
     double position = 0.0;              // seconds of the target encoded so far
     double firstTime = -1.0;            // where the first encoded frame begins; -1 before one
 
-    // From reading to decoding, decoding to filtering, filtering to encoding.
+    // From reading to decoding, decoding to filtering (or to scaling), filtering to encoding.
+    const QueueWake wake;
     PacketQueue packets;
     FrameQueue decoded;
     FrameQueue filtered;
