@@ -167,12 +167,17 @@ TEST_F(EnginePipeline, FailureOfOneStepEndsTheRunWithItsErrorAndNoTarget)
 // apart (top -H, /proc/<pid>/task/*/comm).
 TEST_F(EnginePipeline, StepsRunOnThreadsNamedAfterThem)
 {
-    const std::set<std::string> steps = { "read", "video decode", "video filter", "video encode", "audio decode",
+    std::set<std::string> steps = { "read", "video decode", "video filter", "video encode", "audio decode",
         "audio filter", "audio encode", "write", "progress" };
+    // A smaller picture is scaled ahead of the filters by several workers, on a machine with cores
+    // enough for them.
+    if (std::thread::hardware_concurrency() >= 4)
+        steps.insert({ "video scale", "video scale 1", "video scale 2" });
     EngineProcess engine;
     // At the source's own pace the steps run for ten seconds.
     ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(),
-        EngineProcess::ConversionArguments("-re -vcodec mpeg4 -acodec aac -t 0.00", g_clip, "", m_dir + "/named.mp4"),
+        EngineProcess::ConversionArguments("-re -vcodec mpeg4 -s 160x120 -acodec aac -t 0.00", g_clip, "",
+            m_dir + "/named.mp4"),
         m_dir));
     std::set<std::string> seen;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
