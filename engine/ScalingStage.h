@@ -53,13 +53,16 @@ public:
     void Abort();
 
 private:
+    // A worker holds one decoded picture (large) waiting while it scales another, and a few
+    // scaled ones (small) for the filters.
+    static constexpr size_t kHandedLength = 1;
+    static constexpr size_t kScaledLength = 2;
     struct Worker {
-        Worker(QueueWake wake) : handed(kQueueLength, wake), scaled(kQueueLength, wake) {}
+        explicit Worker(QueueWake wake) : handed(kHandedLength, wake), scaled(kScaledLength, wake) {}
         StreamFilter filter; // the worker's own
         FrameQueue handed;
         FrameQueue scaled;
     };
-    static constexpr size_t kQueueLength = 2;
 
     std::vector<std::unique_ptr<Worker>> m_workers;
     std::atomic<bool> m_changeReported { false }; // shared by the workers' filters
