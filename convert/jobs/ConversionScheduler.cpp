@@ -187,7 +187,9 @@ int ConversionScheduler::SetMaxProgressNum(int count)
 {
     count = std::clamp(count, kMinJobs, kMaxJobs);
     m_pendingMaxJobs = count;
-    if (count > m_maxJobs)
+    // With no job running (a start being made and a paused job count as running) nothing has to
+    // end first: the next batch keeps the new maximum from its first start.
+    if (count > m_maxJobs || m_runningJobs == 0)
         m_maxJobs = count;
     return m_maxJobs;
 }

@@ -65,6 +65,8 @@ public:
     // stays the number of engines that run. `rows` are all rows before the removal.
     void ForgetRows(const Rows& rows, const Rows& removed);
 
+    // A larger maximum holds at once; a smaller one at once while no job runs (paused jobs
+    // count), else once the running jobs have ended. Returns the maximum now in force.
     int SetMaxProgressNum(int count);
     int GetMaxJobs() const { return m_maxJobs; }
     int GetRunningJobs() const { return m_runningJobs; }

@@ -377,6 +377,29 @@ TEST_F(Scheduler, SmallerMaximumWaitsUntilNothingRuns)
     EXPECT_EQ(m_scheduler.GetMaxJobs(), 1);
 }
 
+// A smaller maximum chosen while no job runs holds from the next batch's first start; a paused
+// job still runs, so then the smaller maximum waits for it.
+TEST_F(Scheduler, SmallerMaximumWhileNothingRunsHoldsAtOnce)
+{
+    EXPECT_EQ(m_scheduler.SetMaxProgressNum(1), 1);
+    AddRows(3);
+    m_scheduler.Encode(m_rows);
+    for (int i = 0; i < 4; ++i)
+        TickAfter(500);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 1);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+
+    EXPECT_EQ(m_scheduler.SetMaxProgressNum(2), 2);
+    TickAfter(500);
+    ASSERT_EQ(m_scheduler.GetRunningJobs(), 2);
+    m_scheduler.Encode(m_rows);   // pause form
+    ASSERT_EQ(State(0), MEDIA_PAUSED);
+    ASSERT_EQ(State(1), MEDIA_PAUSED);
+    EXPECT_EQ(m_scheduler.SetMaxProgressNum(1), 2) << "paused jobs count as running";
+    EXPECT_TRUE(m_scheduler.Stop(m_rows));
+    EXPECT_EQ(m_scheduler.GetMaxJobs(), 1);
+}
+
 TEST_F(Scheduler, SelectedRowsOnly)
 {
     AddRows(3);
