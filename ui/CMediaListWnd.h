@@ -92,8 +92,10 @@ public:
     size_t AddFileList(const wxArrayString& paths);
     // Whether files of an earlier AddFileList are still waiting for their rows.
     bool IsAdding() const;
-    // The drop entry: adds the paths whose extension is a supported one, and says in the status
-    // panel which dropped files were refused; always true.
+    // The drop entry, which follows the Add command's rule: while Add is disabled (some row
+    // converting, resume requested or paused) nothing is added and the status panel says why;
+    // otherwise adds the paths whose extension is a supported one, and says in the status panel
+    // which dropped files were refused. Always true.
     bool AddFiles(const wxArrayString& paths);
     void OnBnClickedAdd(wxCommandEvent& event);
     void OnFileAdd(wxCommandEvent& event);
