@@ -25,7 +25,8 @@ class MediaListJobHost;
 } // namespace fw
 class wxTreeEvent;
 
-// Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
+// Posted (queued) to the side bar when conversions become active (integer 1) or end (0); paused
+// jobs count as active (see HasActiveJobs).
 wxDECLARE_EVENT(wxEVT_ENCODING_STATE_CHANGED, wxCommandEvent);
 
 // The conversion list panel: six skinned buttons (Add, Remove, Clear on the left; Encode, Stop,
@@ -80,6 +81,9 @@ public:
     // The same over the selected rows: true counts converting and resume requested; false
     // adds paused.
     bool IsSelectedEncoding(bool onlyRunning) const;
+    // Some row converting, resume requested, queued or paused: a job exists that closing the
+    // window would end and whose profile and output folder must not change under it.
+    bool HasActiveJobs() const;
 
     // --- Adding and removing -------------------------------------------------------------
     // Appends one row under `parent` (the list's root): 1 when added, -1 when refused (null

@@ -506,7 +506,7 @@ TEST_F(MainFrameTest, ClosingWithoutActiveRowsAsksNothing)
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
     AddAndWait(List(), paths);
-    SetState(Rows()[0], MEDIA_PAUSED);   // paused alone does not ask
+    SetState(Rows()[0], MEDIA_STOPPED);   // a row whose job has ended does not ask
     AnswerDialogs answers(wxID_NO);
     frame->Close();
     Settle(50);
@@ -531,6 +531,34 @@ TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
     }
     AnswerDialogs answers(wxID_YES);
     frame->Close();
+    Settle(50);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(g_pMainFrm, nullptr);
+}
+
+// Closing ends a paused job as much as a running one, so a paused row makes closing ask as well
+// (as a queued, converting or resume-requested one does); No keeps the window, Yes closes it.
+TEST_F(MainFrameTest, ClosingAsksWhileAnyRowHasAJobPausedOnesToo)
+{
+    CMainFrame* frame = OpenFrame();
+    WaitForTheIdleTick(g_pMainFrm);
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    AddAndWait(List(), paths);
+    for (int state : {MEDIA_PAUSED, MEDIA_QUEUED, MEDIA_CONVERTING, MEDIA_RESUME_REQUESTED}) {
+        SCOPED_TRACE(state);
+        SetState(Rows()[0], state);
+        AnswerDialogs answers(wxID_NO);
+        frame->Close();
+        Settle(50);
+        EXPECT_EQ(answers.asked, 1);
+        ASSERT_EQ(g_pMainFrm, frame);
+        EXPECT_TRUE(frame->IsShown());
+    }
+    SetState(Rows()[0], MEDIA_PAUSED);
+    AnswerDialogs answers(wxID_YES);
+    wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);
+    frame->ProcessWindowEvent(quit);
     Settle(50);
     EXPECT_EQ(answers.asked, 1);
     EXPECT_EQ(g_pMainFrm, nullptr);
