@@ -166,6 +166,9 @@ public:
     // ("t"): trimmed when the start is not "00:00:00" or the duration's leading number lies
     // between 0 and the row's duration. The one rule of the trim dialog and the option grid.
     void RefreshTrimMarker(const wxTreeItemId& row);
+    // `profile` becomes the template of new rows and the new copy of every selected row that
+    // bears another profile, except rows with a job (queued, converting, resume requested or
+    // paused), which keep the copy their job converts with.
     void SetProfile(CProfile* profile);
     void GetProfileList(ProfileList& list) const;
     void OnItemSelectedMediaList(wxTreeEvent& event);
