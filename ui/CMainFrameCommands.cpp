@@ -361,7 +361,8 @@ void CMainFrame::OnClickLog(wxCommandEvent&)
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
-    if (m_pMediaList && m_pMediaList->IsEncoding(true)) {
+    // A paused job is ended by closing as much as a running one: the question is asked for it too.
+    if (m_pMediaList && m_pMediaList->HasActiveJobs()) {
         const int answer = wxMessageBox(g_language.GetString(kCloseQuestionText),
                                         g_language.GetString(kCloseQuestionCaption),
                                         wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this);

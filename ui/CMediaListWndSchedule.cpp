@@ -210,8 +210,11 @@ void CMediaListWnd::SetButtonStateImage(bool encoding)
 {
     CMainFrame* frame = GetMainFrm();
     if (frame && frame->GetPropfileSet()) {
+        // The side bar stays locked while jobs are paused as well: a paused job resumes with the
+        // profile it was started with, so its row's profile must not change meanwhile. Only the
+        // Encode button's form follows `encoding` (a paused list offers to resume).
         wxCommandEvent notice(wxEVT_ENCODING_STATE_CHANGED, 0);
-        notice.SetInt(encoding ? 1 : 0);
+        notice.SetInt(encoding || HasActiveJobs() ? 1 : 0);
         frame->GetPropfileSet()->GetEventHandler()->AddPendingEvent(notice);
     }
     if (!m_pBtnEncode)

@@ -3,6 +3,7 @@
 #include "ui/CMediaListWnd.h"
 #include "app/Utils.h"
 #include "app/ZunLanguage.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
@@ -107,6 +108,10 @@ void CMediaListWnd::SetProfile(CProfile* profile)
             break;
         if (data->m_pProfile->GetProfileName(false) == name)
             continue;   // same profile: the row keeps its copy, edits and trim
+        // A queued, converting or paused job keeps the profile it was queued with: its engine
+        // (running or to be resumed) converts with that copy, and its progress is measured by it.
+        if (fw::ConversionScheduler::IsActiveState(data->m_nState, true) || data->m_nState == MEDIA_PAUSED)
+            continue;
         CProfile* copy = profile->Clone();
         copy->SetOutputBaseName(data->m_pProfile->GetOutputBaseName());
         data->SetProfile(copy);

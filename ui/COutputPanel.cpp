@@ -206,7 +206,8 @@ void COutputPanel::OnUpdateBrowse(wxUpdateUIEvent& event)
 {
     CMainFrame* frame = GetMainFrm();
     CMediaListWnd* list = frame ? frame->GetMediaListWnd() : nullptr;
-    event.Enable(!list || !list->IsEncoding(true));
+    // Paused jobs resume into the folder they were started with.
+    event.Enable(!list || !list->HasActiveJobs());
 }
 
 void COutputPanel::OnOpen(wxCommandEvent&)

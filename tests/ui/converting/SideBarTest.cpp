@@ -179,6 +179,50 @@ TEST_F(SideBar, ChosenProfileReplacesOnlyOtherProfilesCopies)
     EXPECT_EQ(g_pref.GetString("last_profile", "Preferences"), "MP4 Test");
 }
 
+// A chosen profile goes to the selected rows without a job. A queued, converting,
+// resume-requested or paused row keeps the copy its job converts with, and its trim.
+TEST_F(SideBar, ChosenProfileLeavesRowsWithAJobAlone)
+{
+    mwtest::WaitForTheIdleTick(m_frame);
+    const struct {
+        int state;
+        bool keeps;
+    } cases[] = {
+        {MEDIA_QUEUED, true}, {MEDIA_CONVERTING, true}, {MEDIA_RESUME_REQUESTED, true},
+        {MEDIA_PAUSED, true}, {MEDIA_IDLE, false}, {MEDIA_FINISHED, false},
+        {MEDIA_STOPPED, false}, {MEDIA_FAILED, false},
+    };
+    const wxString current = m_bar->GetCurProfile()->GetProfileName(true);
+    ASSERT_NE(current, "MP4 Test");
+    std::vector<wxTreeItemId> rows;
+    std::vector<const CProfile*> copies;
+    CMediaListCtrl* control = m_list->GetListCtrl();
+    control->UnselectAll();
+    for (const auto& c : cases) {
+        rows.push_back(Add(wxString::Format("row%d", int(rows.size()))));
+        m_list->GetMediaItemData(rows.back())->m_nState = c.state;
+        copies.push_back(&Copy(rows.back()));
+        control->SetImageFlag(rows.back(), 4);
+        control->SelectItem(rows.back(), wxTreeItemId(), false);
+    }
+    m_list->MediaListItemChangedHandler(rows.front());
+    ChooseProfile("MP4 Test");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].state);
+        if (cases[i].keeps) {
+            EXPECT_EQ(&Copy(rows[i]), copies[i]);
+            EXPECT_EQ(Copy(rows[i]).GetProfileName(true), current);
+            EXPECT_EQ(control->GetImageFlag(rows[i]), 4) << "the trim stays";
+        } else {
+            EXPECT_EQ(Copy(rows[i]).GetProfileName(true), "MP4 Test");
+            EXPECT_EQ(control->GetImageFlag(rows[i]), -1);
+        }
+    }
+    EXPECT_EQ(m_list->GetProfile()->GetProfileName(true), "MP4 Test") << "the template of new rows";
+    for (const wxTreeItemId& row : rows)
+        m_list->GetMediaItemData(row)->m_nState = MEDIA_IDLE;
+}
+
 TEST_F(SideBar, TrimMarkersFollowStartAndDuration)
 {
     const wxTreeItemId row = Add("long");

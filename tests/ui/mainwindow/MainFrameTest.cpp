@@ -251,6 +251,46 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
     EXPECT_FALSE(orphan.OnDropFiles(0, 0, dropped));
 }
 
+// A drop adds files as Add does and only when Add may: while a row converts, resumes or is
+// paused nothing is added and the status panel says why; with rows only queued (Add is enabled
+// then) the dropped file is added as an idle row, as Add would add it.
+TEST_F(MainFrameTest, DropsFollowTheAddRule)
+{
+    const wxString clip = m_bundle->MakeClip("dropped.mp4", 1);
+    OpenFrame();
+    WaitForTheIdleTick(g_pMainFrm);
+    wxArrayString first;
+    first.push_back(m_bundle->Root() + "/first.mp4");
+    AddAndWait(List(), first);
+    const wxTreeItemId row = Rows()[0];
+    CDndFile target(List());
+    const struct {
+        int state;
+        bool added;
+    } cases[] = {
+        {MEDIA_CONVERTING, false}, {MEDIA_RESUME_REQUESTED, false}, {MEDIA_PAUSED, false},
+        {MEDIA_QUEUED, true}, {MEDIA_FINISHED, true}, {MEDIA_IDLE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        SetState(row, c.state);
+        EXPECT_EQ(Enabled(&CMediaListWnd::OnUpdateFileAdd, ID_FILE_ADD), c.added);
+        g_pMainFrm->GetStatusWnd()->WriteText(wxEmptyString);
+        const size_t before = Rows().size();
+        wxArrayString dropped;
+        dropped.push_back(clip);
+        EXPECT_TRUE(target.OnDropFiles(0, 0, dropped));
+        WaitForAdds(List());
+        ASSERT_EQ(Rows().size(), before + (c.added ? 1 : 0));
+        if (c.added) {
+            EXPECT_EQ(List()->GetMediaItemData(Rows().back())->m_nState, MEDIA_IDLE);
+            EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxEmptyString);
+        } else {
+            EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), g_language.GetString(826));
+        }
+    }
+}
+
 TEST_F(MainFrameTest, RemoveAndClearFollowTheirEnableRules)
 {
     OpenFrame();
@@ -466,7 +506,7 @@ TEST_F(MainFrameTest, ClosingWithoutActiveRowsAsksNothing)
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
     AddAndWait(List(), paths);
-    SetState(Rows()[0], MEDIA_PAUSED);   // paused alone does not ask
+    SetState(Rows()[0], MEDIA_STOPPED);   // a row whose job has ended does not ask
     AnswerDialogs answers(wxID_NO);
     frame->Close();
     Settle(50);
@@ -491,6 +531,34 @@ TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
     }
     AnswerDialogs answers(wxID_YES);
     frame->Close();
+    Settle(50);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(g_pMainFrm, nullptr);
+}
+
+// Closing ends a paused job as much as a running one, so a paused row makes closing ask as well
+// (as a queued, converting or resume-requested one does); No keeps the window, Yes closes it.
+TEST_F(MainFrameTest, ClosingAsksWhileAnyRowHasAJobPausedOnesToo)
+{
+    CMainFrame* frame = OpenFrame();
+    WaitForTheIdleTick(g_pMainFrm);
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    AddAndWait(List(), paths);
+    for (int state : {MEDIA_PAUSED, MEDIA_QUEUED, MEDIA_CONVERTING, MEDIA_RESUME_REQUESTED}) {
+        SCOPED_TRACE(state);
+        SetState(Rows()[0], state);
+        AnswerDialogs answers(wxID_NO);
+        frame->Close();
+        Settle(50);
+        EXPECT_EQ(answers.asked, 1);
+        ASSERT_EQ(g_pMainFrm, frame);
+        EXPECT_TRUE(frame->IsShown());
+    }
+    SetState(Rows()[0], MEDIA_PAUSED);
+    AnswerDialogs answers(wxID_YES);
+    wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);
+    frame->ProcessWindowEvent(quit);
     Settle(50);
     EXPECT_EQ(answers.asked, 1);
     EXPECT_EQ(g_pMainFrm, nullptr);

@@ -6,6 +6,7 @@
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
+#include "ui/CStatusBarWnd.h"
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -114,6 +115,13 @@ wxString TempBundle::MakeJunk(const wxString& name) const
 void Settle(int milliseconds)
 {
     fwtest::PumpEvents(milliseconds);
+}
+
+void WaitForTheIdleTick(CMainFrame* frame)
+{
+    frame->GetStatusWnd()->WriteText("before the first tick");
+    EXPECT_TRUE(fwtest::PumpUntil([frame] { return frame->GetStatusWnd()->GetText().empty(); }, 20000))
+        << "the list's first tick never came";
 }
 
 void WaitForAdds(CMediaListWnd* list)

@@ -91,5 +91,8 @@ CMainFrame* OpenFrame();
 void DestroyFrame(CMainFrame* frame);
 // Runs the toolkit's pending events and idle handling for a while.
 void Settle(int milliseconds = 100);
+// Waits for the list's first poll tick, which comes a second after the window opened, finds
+// nothing to do and empties the status panel: rows that a test puts into a state keep it after.
+void WaitForTheIdleTick(CMainFrame* frame);
 
 } // namespace mwtest

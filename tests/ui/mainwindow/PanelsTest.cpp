@@ -186,8 +186,11 @@ TEST_F(PanelsTest, BrowseIsLockedWhileConversionsAreActive)
     };
     EXPECT_TRUE(browseEnabled());
     MediaItemData* data = frame->GetMediaListWnd()->GetMediaItemData(frame->GetMediaListWnd()->GetRows()[0]);
-    data->m_nState = MEDIA_QUEUED;
-    EXPECT_FALSE(browseEnabled());
+    // A paused job resumes into the folder it started with: the folder stays locked for it too.
+    for (int state : {MEDIA_QUEUED, MEDIA_CONVERTING, MEDIA_RESUME_REQUESTED, MEDIA_PAUSED}) {
+        data->m_nState = state;
+        EXPECT_FALSE(browseEnabled()) << state;
+    }
     data->m_nState = MEDIA_IDLE;
     EXPECT_TRUE(browseEnabled());
 }

@@ -4,10 +4,14 @@
 #include "app/CAppPref.h"
 #include "controls/AButton.h"
 #include "convert/profile/CProfile.h"
+#include "convert/profile/CProfileFromFile.h"
+#include "convert/probe/MediaItemData.h"
+#include "support/WxPump.h"
 #include "ui/CAdvancePanel.h"
 #include "convert/jobs/ConversionScheduler.h"
 #include "ui/CGeneralPanel.h"
 #include "ui/CMainFrame.h"
+#include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
 #include "ui/CPropertyDlg.h"
 #include "ui/CPropfileSet.h"
@@ -231,4 +235,91 @@ TEST_F(PreferencesFromTheFrame, AListThatNamesNoExistingProfileOffersEveryProfil
         EXPECT_EQ(Offered(), c.offered);
         EXPECT_NE(Bar()->GetCurProfile(), nullptr);
     }
+}
+
+// A lower number of conversions at the same time, chosen while nothing runs, holds for the very
+// next batch, whether the list started with a stored 3 or with the default 2: with 1, the engines
+// of three rows run one after the other.
+TEST_F(PreferencesFromTheFrame, ALowerNumberOfConversionsHoldsForTheNextBatch)
+{
+    DialogDriver driver([](wxDialog* shown) {
+        auto* dialog = dynamic_cast<CPropertyDlg*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        wxComboBox* count = dialog->GetGeneralPage()->GetProgressNumChoice();
+        count->SetSelection(0);
+        SendCommand(count, wxEVT_COMBOBOX, 0);
+        dialog->Close();
+    });
+    for (const char* stored : {"", "3"}) {
+        SCOPED_TRACE(stored);
+        mwtest::DestroyFrame(m_frame);
+        g_pref.PutString("ProgressNum", stored, "Preferences");
+        m_frame = mwtest::OpenFrame();
+        // As the list's first tick does a second after the window opened.
+        ASSERT_EQ(List()->GetScheduler().GetMaxJobs(), *stored ? 3 : 2);
+        RunPreferencesCommand();
+        EXPECT_EQ(g_pref.GetString("ProgressNum", "Preferences"), "1");
+        EXPECT_EQ(List()->GetScheduler().GetMaxJobs(), 1);
+    }
+
+    ASSERT_TRUE(m_bundle->UseBuiltEngine());
+    // Real time: each engine runs as long as its clip plays, so engines that ran side by side
+    // would be seen doing so.
+    const wxString file = m_bundle->Resources() + "/profile/realtime.pf";
+    WriteText(file, "[Main]\nName=MP4 Realtime\nSName=MP4\nFormat=mp4\nExtName=mp4\n"
+                    "[Parameter]\nt=0\nss=0\nre=0,,yes\n");
+    CProfileFromFile realtime(file);
+    std::vector<MediaItemData*> rows;
+    for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) {
+        ASSERT_EQ(List()->AddFile(List()->GetListCtrl()->GetRootItem(), m_bundle->MakeClip(name, 2)), 1);
+        rows.push_back(List()->GetMediaItemData(List()->GetRows().back()));
+        CProfile* copy = realtime.Clone();
+        copy->SetOutputBaseName(wxString(name).BeforeLast('.'));
+        rows.back()->SetProfile(copy);
+    }
+    wxCommandEvent encode(wxEVT_BUTTON, ID_BTN_ENCODE);
+    List()->OnBnClickedEncode(encode);
+    int mostAtOnce = 0;
+    ASSERT_TRUE(fwtest::PumpUntil([&] {
+        int converting = 0;
+        for (const MediaItemData* row : rows)
+            converting += row->m_nState == MEDIA_CONVERTING;
+        mostAtOnce = std::max(mostAtOnce, converting);
+        return !List()->IsEncoding(true);
+    }, 60000));
+    EXPECT_EQ(mostAtOnce, 1);
+    for (const MediaItemData* row : rows)
+        EXPECT_EQ(row->m_nState, MEDIA_FINISHED) << row->m_strSrcPath;
+}
+
+// Changing the offered profiles gives the side bar a new current profile, which goes to the
+// selected rows without a job; a selected paused row keeps the profile it resumes with.
+TEST_F(PreferencesFromTheFrame, AChangeOfTheOfferedProfilesLeavesAPausedRowAlone)
+{
+    mwtest::WaitForTheIdleTick(m_frame);
+    wxComboBox* choice = Bar()->GetProfileChoice();
+    choice->SetSelection(0);
+    SendCommand(choice, wxEVT_COMBOBOX, 0);
+    ASSERT_EQ(Bar()->GetCurProfile()->GetProfileName(true), "Alpha");
+    CMediaListCtrl* control = List()->GetListCtrl();
+    std::vector<wxTreeItemId> rows;
+    for (const char* name : {"paused.mp4", "idle.mp4"}) {
+        ASSERT_EQ(List()->AddFile(control->GetRootItem(), m_bundle->MakeClip(name, 1)), 1);
+        rows.push_back(List()->GetRows().back());
+        control->SelectItem(rows.back(), wxTreeItemId(), false);
+    }
+    MediaItemData* paused = List()->GetMediaItemData(rows[0]);
+    paused->m_nState = MEDIA_PAUSED;
+    const CProfile* pausedCopy = paused->m_pProfile;
+    DialogDriver driver([](wxDialog* shown) {
+        auto* dialog = dynamic_cast<CPropertyDlg*>(shown);
+        SetMarks(*dialog, {false, true, true, true, true});   // Alpha no longer offered
+        dialog->Close();
+    });
+    RunPreferencesCommand();
+    ASSERT_EQ(Bar()->GetCurProfile()->GetProfileName(true), "Bravo");
+    EXPECT_EQ(paused->m_pProfile, pausedCopy);
+    EXPECT_EQ(paused->m_pProfile->GetProfileName(true), "Alpha");
+    EXPECT_EQ(List()->GetMediaItemData(rows[1])->m_pProfile->GetProfileName(true), "Bravo");
+    paused->m_nState = MEDIA_IDLE;
 }
