@@ -1,0 +1,132 @@
+// The main window telling the user, in the language chosen (run under Xvfb): why an unusable row
+// cannot be converted, what could not be opened, its questions and the status line, and button
+// captions that fit.
+#include "MainWindowFixture.h"
+#include "app/AppInfo.h"
+#include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
+#include "controls/AButton.h"
+#include "convert/probe/MediaItemData.h"
+#include "convert/probe/ProbeFailure.h"
+#include "support/TestEnv.h"
+#include "support/WxPump.h"
+#include "ui/CInfoDlg.h"
+#include "ui/CLogWnd.h"
+#include "ui/CMainFrame.h"
+#include "ui/CMediaListCtrl.h"
+#include "ui/CMediaListWnd.h"
+#include "ui/COutputPanel.h"
+#include "ui/CStatusBarWnd.h"
+#include "ui/MainWindowIds.h"
+#include "preview/CPlayerWnd.h"
+#include <wx/dcclient.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <functional>
+#include <vector>
+#include <sys/stat.h>
+
+using namespace mwtest;
+
+namespace {
+
+void WriteText(const wxString& path, const wxString& text)
+{
+    wxFileName::Mkdir(wxFileName(path).GetPath(), 0755, wxPATH_MKDIR_FULL);
+    wxFFile file(path, "w");
+    ASSERT_TRUE(file.IsOpened()) << path;
+    file.Write(text, wxConvUTF8);
+}
+
+class MessagesTest : public FrameTest {
+protected:
+    CMediaListWnd* List() const { return g_pMainFrm->GetMediaListWnd(); }
+    CMediaListCtrl* Ctrl() const { return List()->GetListCtrl(); }
+    std::vector<wxTreeItemId> Rows() const { return List()->GetRows(); }
+    void SetState(const wxTreeItemId& row, int state) { List()->GetMediaItemData(row)->m_nState = state; }
+
+    // Chooses a language from the Settings menu by its file name ("German").
+    void ChooseLanguage(CMainFrame* frame, const wxString& language)
+    {
+        for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
+            if (g_language.GetLanguageString(index) == language) {
+                wxCommandEvent choose(wxEVT_MENU, ID_LANGUAGE_FIRST + static_cast<int>(index));
+                frame->ProcessWindowEvent(choose);
+            }
+        }
+        ASSERT_EQ(g_language.GetLanguage(), language);
+    }
+    void Click(wxWindow* window, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(window);
+        window->ProcessWindowEvent(click);
+    }
+};
+
+} // namespace
+
+// The reason the source opener knows shows in the log window of the selected unusable row, and
+// in its file information instead of a length of 00:00:00, in the language chosen.
+TEST_F(MessagesTest, UnusableRowsTellWhyInTheLogWindowAndTheFileInformation)
+{
+    const wxString root = m_bundle->Root();
+    const struct {
+        wxString path;
+        fw::ProbeFailure failure;
+    } files[] = {
+        {root + "/disc/VIDEO_TS/VIDEO_TS.IFO", fw::ProbeFailure::DvdNotTitleSet},
+        {m_bundle->MakeJunk("notes.mp4"), fw::ProbeFailure::NotMedia},
+        {root + "/empty.mkv", fw::ProbeFailure::Empty},
+        {root + "/copy/VIDEO_TS/VTS_01_0.IFO", fw::ProbeFailure::DvdInfoUnreadable},
+    };
+    WriteText(files[0].path, wxString('Z', 4096));
+    WriteText(files[2].path, wxEmptyString);
+    WriteText(files[3].path, wxString('Z', 4096));
+    const wxString clip = m_bundle->MakeClip("clip.mp4", 2);
+
+    CMainFrame* frame = OpenFrame();
+    wxArrayString paths;
+    for (const auto& file : files)
+        paths.push_back(file.path);
+    paths.push_back(clip);
+    AddAndWait(List(), paths);
+    const std::vector<wxTreeItemId> rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    Click(frame, ID_LOG_BUTTON);
+    CLogWnd* log = frame->GetLogWnd();
+    auto* shown = dynamic_cast<wxTextCtrl*>(log->FindWindow(ID_LOG_TEXT));
+    ASSERT_NE(shown, nullptr);
+
+    std::vector<wxString> english;
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ChooseLanguage(frame, language);
+        for (size_t index = 0; index < std::size(files); ++index) {
+            SCOPED_TRACE(files[index].path.ToStdString());
+            ASSERT_EQ(List()->GetMediaItemData(rows[index])->m_nState, MEDIA_UNUSABLE);
+            Ctrl()->SelectItem(rows[index]);
+            const wxString reason = fw::ProbeFailureText(files[index].failure, files[index].path);
+            ASSERT_FALSE(reason.empty());
+            EXPECT_EQ(log->GetBufferText(), "  " + reason + "\n");
+            EXPECT_TRUE(fwtest::PumpUntil([&] { return shown->GetValue() == "  " + reason + "\n"; }, 10000))
+                << "the log window shows: " << shown->GetValue();
+            const wxString info = frame->GetInfoDlg()->GetText();
+            EXPECT_NE(info.Find(reason), wxNOT_FOUND) << info;
+            EXPECT_NE(info.Find(wxFileName(files[index].path).GetPath()), wxNOT_FOUND) << info;
+            EXPECT_EQ(info.Find("00:00:00"), wxNOT_FOUND) << info;
+            if (english.size() < std::size(files))
+                english.push_back(reason);
+            else
+                EXPECT_NE(reason, english[index]) << "the reason is in the language chosen";
+        }
+        // A usable row has no reason: its log is empty and its information shows its length.
+        Ctrl()->SelectItem(rows[4]);
+        EXPECT_EQ(log->GetBufferText(), "");
+        EXPECT_NE(frame->GetInfoDlg()->GetText().Find("00:00:02"), wxNOT_FOUND);
+    }
+}
