@@ -2,7 +2,7 @@
 #include "ui/CMainFrame.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
-#include "app/LaunchBrowser.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "controls/AButton.h"
 #include "ui/CAbout.h"
 #include "ui/CChooseDlg.h"
@@ -308,7 +308,7 @@ void CMainFrame::OnHelpContents(wxCommandEvent&)
     // A properly escaped file address, so that blanks and characters such as '#' or '%' in the
     // bundle's path do not change which file opens.
     const wxString readme = g_pref.GetAppBuddleDir() + "/readme.htm";
-    LaunchBrowser(wxFileSystem::FileNameToURL(wxFileName(readme)));
+    fw::OpenAddress(wxFileSystem::FileNameToURL(wxFileName(readme)), this, readme);
 }
 
 void CMainFrame::OnUpdateHelpAbout(wxUpdateUIEvent&) {}
@@ -344,7 +344,7 @@ void CMainFrame::OnShowInfomation(wxCommandEvent&)
 
 void CMainFrame::OnFeedBack(wxCommandEvent&)
 {
-    LaunchBrowser(g_pref.GetAppInfo().feedback);
+    fw::OpenAddress(g_pref.GetAppInfo().feedback, this);
 }
 
 void CMainFrame::OnClickLog(wxCommandEvent&)

@@ -34,12 +34,78 @@ using namespace mwtest;
 
 namespace {
 
+// Answers every modal dialog with `answer` without showing it, and keeps what each message box
+// said and how its Yes and No buttons read.
+class MessageBoxes : public wxModalDialogHook {
+public:
+    struct Shown {
+        wxString message;
+        wxString caption;
+        bool yesNo = false;
+        wxString yes;
+        wxString no;
+    };
+    explicit MessageBoxes(int answer = wxID_OK) : m_answer(answer) { Register(); }
+    ~MessageBoxes() override { Unregister(); }
+    std::vector<Shown> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        Shown seen;
+        if (const auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            seen.message = box->GetMessage();
+            seen.caption = box->GetCaption();
+            seen.yesNo = (box->GetMessageDialogStyle() & wxYES_NO) != 0;
+            seen.yes = box->GetYesLabel();
+            seen.no = box->GetNoLabel();
+        }
+        shown.push_back(seen);
+        return m_answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
+};
+
+// PATH as a test wants it, the previous one back afterwards: the desktop's opener (xdg-open) is
+// looked up there.
+class PathForTest {
+public:
+    explicit PathForTest(const wxString& path)
+    {
+        m_had = wxGetEnv("PATH", &m_previous);
+        wxSetEnv("PATH", path);
+    }
+    ~PathForTest()
+    {
+        if (m_had)
+            wxSetEnv("PATH", m_previous);
+        else
+            wxUnsetEnv("PATH");
+    }
+
+private:
+    bool m_had = false;
+    wxString m_previous;
+};
+
 void WriteText(const wxString& path, const wxString& text)
 {
     wxFileName::Mkdir(wxFileName(path).GetPath(), 0755, wxPATH_MKDIR_FULL);
     wxFFile file(path, "w");
     ASSERT_TRUE(file.IsOpened()) << path;
     file.Write(text, wxConvUTF8);
+}
+
+wxString ReadText(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "r");
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
 }
 
 class MessagesTest : public FrameTest {
@@ -128,5 +194,62 @@ TEST_F(MessagesTest, UnusableRowsTellWhyInTheLogWindowAndTheFileInformation)
         Ctrl()->SelectItem(rows[4]);
         EXPECT_EQ(log->GetBufferText(), "");
         EXPECT_NE(frame->GetInfoDlg()->GetText().Find("00:00:02"), wxNOT_FOUND);
+    }
+}
+
+// With no desktop opener to start, Help, Send Feedback and the Open buttons say what could not
+// be opened; with one, they hand it the address and say nothing.
+TEST_F(MessagesTest, WhatCannotBeOpenedIsNamedInAMessage)
+{
+    _AppInfo info = g_pref.GetAppInfo();
+    info.feedback = "mailto:feedback@framewell.example.org";
+    g_pref.SetAppInfo(info);
+    const wxString snapshots = m_bundle->Root() + "/snapshots";
+    g_pref.PutString("SnapPath", snapshots, "Preferences");
+    CMainFrame* frame = OpenFrame();
+    ChooseLanguage(frame, "German");
+
+    const wxString readme = g_pref.GetAppBuddleDir() + "/readme.htm";
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        wxString named;   // in the message, and in what the opener was given
+    } commands[] = {
+        {"Help", [&] { wxCommandEvent help(wxEVT_MENU, ID_HELP_CONTENTS); frame->ProcessWindowEvent(help); },
+         readme},
+        {"Send Feedback", [&] { wxCommandEvent feedback(wxEVT_MENU, ID_HELP_FEEDBACK); frame->ProcessWindowEvent(feedback); },
+         info.feedback},
+        {"Open (output folder)", [&] { Click(frame->GetOutputPanel(), ID_OUTPUT_OPEN); }, m_bundle->OutputDir()},
+        {"Open the snapshot folder (preview)",
+         [&] { Click(frame->GetPlayerWnd(), CPlayerWnd::ID_SNAPSHOT_FOLDER); }, snapshots},
+    };
+
+    const wxString nothing = m_bundle->Root() + "/no-opener";
+    wxFileName::Mkdir(nothing, 0755, wxPATH_MKDIR_FULL);
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.command);
+        PathForTest path(nothing);
+        MessageBoxes boxes;
+        command.run();
+        ASSERT_EQ(boxes.shown.size(), 1u) << "a message says what could not be opened";
+        wxString expected = g_language.GetString(984);
+        expected.Replace("%s", command.named);
+        EXPECT_EQ(boxes.shown[0].message, expected);
+        EXPECT_EQ(boxes.shown[0].caption, "Framewell");
+    }
+
+    // An opener that writes down what it was given.
+    const wxString opener = m_bundle->Root() + "/opener";
+    const wxString record = m_bundle->Root() + "/opened.txt";
+    WriteText(opener + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n");
+    ASSERT_EQ(::chmod((opener + "/xdg-open").utf8_str(), 0755), 0);
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.command);
+        PathForTest path(opener);
+        MessageBoxes boxes;
+        command.run();
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].message;
+        EXPECT_TRUE(fwtest::PumpUntil([&] { return ReadText(record).Contains(command.named); }, 20000))
+            << "the opener got: " << ReadText(record);
     }
 }
