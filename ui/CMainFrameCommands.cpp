@@ -362,9 +362,9 @@ void CMainFrame::OnClickLog(wxCommandEvent&)
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     if (m_pMediaList && m_pMediaList->IsEncoding(true)) {
-        const int answer = wxMessageBox(g_language.GetString(kCloseQuestionText),
-                                        g_language.GetString(kCloseQuestionCaption),
-                                        wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this);
+        const int answer = fw::LanguageMessageBox(g_language.GetString(kCloseQuestionText),
+                                                  g_language.GetString(kCloseQuestionCaption),
+                                                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this);
         if (answer != wxYES) {
             if (event.CanVeto())
                 event.Veto();

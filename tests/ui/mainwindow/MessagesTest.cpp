@@ -253,3 +253,57 @@ TEST_F(MessagesTest, WhatCannotBeOpenedIsNamedInAMessage)
             << "the opener got: " << ReadText(record);
     }
 }
+
+// Every Yes/No question reads its buttons in the language chosen.
+TEST_F(MessagesTest, QuestionsAnswerInTheLanguageChosen)
+{
+    CMainFrame* frame = OpenFrame();
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    paths.push_back(m_bundle->Root() + "/b.mp4");
+    AddAndWait(List(), paths);
+    const std::vector<wxTreeItemId> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+
+    const struct {
+        const char* question;
+        unsigned int text;
+        int first, second;   // the rows' states before asking
+        std::function<void()> ask;
+    } questions[] = {
+        {"quit while conversions are queued", 173, MEDIA_QUEUED, MEDIA_IDLE, [&] { frame->Close(); }},
+        {"convert finished files again", 127, MEDIA_FINISHED, MEDIA_UNUSABLE, [&] { Click(List(), ID_BTN_ENCODE); }},
+        {"stop every conversion", 177, MEDIA_PAUSED, MEDIA_QUEUED, [&] { Click(List(), ID_BTN_STOP); }},
+    };
+    const struct {
+        const char* language;
+        const char* yes;
+        const char* no;
+    } languages[] = {{"German", "Ja", "Nein"}, {"English", "Yes", "No"}};
+    // The labels as shown, without their mnemonic marks (the toolkit keeps GTK's "_").
+    auto plain = [](wxString label) {
+        label.Replace("&", "");
+        label.Replace("_", "");
+        return label;
+    };
+    for (const auto& language : languages) {
+        ChooseLanguage(frame, language.language);
+        for (const auto& question : questions) {
+            SCOPED_TRACE(std::string(language.language) + ": " + question.question);
+            SetState(rows[0], question.first);
+            SetState(rows[1], question.second);
+            MessageBoxes boxes(wxID_NO);
+            question.ask();
+            Settle(20);
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].message, g_language.GetString(question.text));
+            EXPECT_TRUE(boxes.shown[0].yesNo);
+            EXPECT_EQ(plain(boxes.shown[0].yes), language.yes);
+            EXPECT_EQ(plain(boxes.shown[0].no), language.no);
+            ASSERT_EQ(g_pMainFrm, frame) << "No keeps the window";
+            EXPECT_EQ(List()->GetMediaItemData(rows[0])->m_nState, question.first) << "No changes nothing";
+        }
+    }
+    SetState(rows[0], MEDIA_IDLE);
+    SetState(rows[1], MEDIA_IDLE);
+}
