@@ -307,3 +307,60 @@ TEST_F(MessagesTest, QuestionsAnswerInTheLanguageChosen)
     SetState(rows[0], MEDIA_IDLE);
     SetState(rows[1], MEDIA_IDLE);
 }
+
+// The engine speaks English; the status panel shows its status words in the language chosen and
+// leaves the application's own texts as they are.
+TEST_F(MessagesTest, StatusPanelShowsTheEnginesWordsInTheLanguageChosen)
+{
+    CMainFrame* frame = OpenFrame();
+    CStatusBarWnd* status = frame->GetStatusWnd();
+    const wxString progress = "frame=258 time=00:00:10.32 size=443kB bitrate=352.2kbit/s speed=6.02x";
+    const struct {
+        const char* language;
+        wxString engine;
+        wxString shown;
+    } lines[] = {
+        {"English", "done: /out/clip.m4v", "Finished: /out/clip.m4v"},
+        {"English", "stopped: /out/clip.m4v", "Stopped: /out/clip.m4v"},
+        {"English", progress,
+         wxString::FromUTF8("Converted 00:00:10.32   Size 443 kB   Bit rate 352.2 kbit/s   Speed 6.02×   Picture 258")},
+        {"German", "done: /out/clip.m4v", "Fertig: /out/clip.m4v"},
+        {"German", "stopped: /out/clip.m4v", "Gestoppt: /out/clip.m4v"},
+        {"German", progress,
+         wxString::FromUTF8("Konvertiert 00:00:10.32   Größe 443 kB   Bitrate 352.2 kbit/s   Tempo 6.02×   Bild 258")},
+        // Not the engine's status words: shown as they are.
+        {"German", "frame=258 time=00:00:10.32", "frame=258 time=00:00:10.32"},
+        {"German", "done:", "done:"},
+        {"German", wxString::FromUTF8("Dateien werden hinzugefügt: 1 von 3"),
+         wxString::FromUTF8("Dateien werden hinzugefügt: 1 von 3")},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(std::string(line.language) + ": " + line.engine.ToStdString());
+        ChooseLanguage(frame, line.language);
+        status->WriteText(line.engine);
+        EXPECT_EQ(status->GetText(), line.shown);
+    }
+}
+
+// A conversion that finishes in German: the engine's "done: <file>" reaches the status panel as
+// the language's words.
+TEST_F(MessagesTest, AFinishedConversionsStatusLineIsInTheLanguageChosen)
+{
+    ASSERT_TRUE(m_bundle->UseBuiltEngine());
+    const wxString clip = m_bundle->MakeClip("clip.mp4", 2);
+    CMainFrame* frame = OpenFrame();
+    ChooseLanguage(frame, "German");
+    wxArrayString paths;
+    paths.push_back(clip);
+    AddAndWait(List(), paths);
+    const wxTreeItemId row = Rows().at(0);
+    Ctrl()->SelectItem(row);
+    Click(List(), ID_BTN_ENCODE);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return List()->GetMediaItemData(row)->m_nState == MEDIA_FINISHED; }, 120000))
+        << "state " << List()->GetMediaItemData(row)->m_nState;
+    // The row's selection handling shows its last status line.
+    List()->MediaListItemChangedHandler(row);
+    const wxString shown = frame->GetStatusWnd()->GetText();
+    EXPECT_TRUE(shown.StartsWith("Fertig: " + m_bundle->OutputDir())) << shown;
+    EXPECT_FALSE(shown.Contains("done")) << shown;
+}
