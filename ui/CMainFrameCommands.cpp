@@ -175,9 +175,9 @@ void CMainFrame::BuildMenus()
         // Only ids the event table covers can switch the language.
         if (id > ID_LANGUAGE_LAST)
             break;
-        const wxString name = g_language.GetLanguageString(index);
-        languages->AppendRadioItem(id, name);
-        if (name == g_language.GetLanguage())
+        // Each language by its own name, so that a user finds it whatever language is shown.
+        languages->AppendRadioItem(id, g_language.GetLanguageOwnName(index));
+        if (g_language.GetLanguageString(index) == g_language.GetLanguage())
             languages->Check(id, true);
     }
     auto* settings = new wxMenu;
@@ -290,11 +290,12 @@ void CMainFrame::OnLanguageSelection(wxCommandEvent& event)
     if (!bar || bar->GetMenuCount() <= kSettingsMenuIndex)
         return;
     wxMenuItem* item = bar->GetMenu(kSettingsMenuIndex)->FindItem(event.GetId());
-    if (!item || item->IsSubMenu())
+    if (!item || item->IsSubMenu() || !IsLanguageItem(event.GetId()))
         return;
     // A command sent by code does not move the radio mark as a click does.
     item->Check(true);
-    g_language.SetLanguage(item->GetItemLabelText());
+    // The item shows the language's own name; the language file is the one listed at its place.
+    g_language.SetLanguage(g_language.GetLanguageString(static_cast<size_t>(event.GetId() - ID_LANGUAGE_FIRST)));
     g_language.SetMenuBar(bar);
     RelabelMenuItems();
     RefreshLanguage();

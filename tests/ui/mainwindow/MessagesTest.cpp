@@ -364,3 +364,51 @@ TEST_F(MessagesTest, AFinishedConversionsStatusLineIsInTheLanguageChosen)
     EXPECT_TRUE(shown.StartsWith("Fertig: " + m_bundle->OutputDir())) << shown;
     EXPECT_FALSE(shown.Contains("done")) << shown;
 }
+
+// The list's buttons are as wide as the skin's 65-pixel pictures: every shipped language's
+// captions are drawn whole in them, at most one point smaller than the caption font. Each
+// command has one name: the button's word is the one its menu item uses, and the trim dialog is
+// called as its button.
+TEST_F(MessagesTest, EveryLanguagesButtonCaptionsFitAndNameTheirMenuItems)
+{
+    m_bundle->UseBuiltDefaultSkin();
+    CMainFrame* frame = OpenFrame();
+    wxClientDC dc(frame);
+    const int fullPoints = AButton::CaptionFont().GetPointSize();
+    const struct {
+        int button;
+        unsigned int dialogText;   // 0: language text
+        unsigned int languageText;
+        int menuItem;              // 0: none
+    } captions[] = {
+        {ID_BTN_ADD, ID_BTN_ADD, 0, ID_FILE_ADD},
+        {ID_BTN_REMOVE, ID_BTN_REMOVE, 0, ID_FILE_REMOVE},
+        {ID_BTN_CLEAR, ID_BTN_CLEAR, 0, ID_FILE_CLEAR},
+        {ID_BTN_ENCODE, ID_BTN_ENCODE, 0, 0},
+        {ID_BTN_ENCODE, 1009, 0, 0},   // the Encode button while it pauses
+        {ID_BTN_STOP, ID_BTN_STOP, 0, ID_FILE_STOP},
+        {ID_BTN_TRIM, 0, 700, ID_FILE_TRIM},
+    };
+    for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
+        const wxString language = g_language.GetLanguageString(index);
+        SCOPED_TRACE(language.ToStdString());
+        ChooseLanguage(frame, language);
+        for (const auto& caption : captions) {
+            const wxString text = caption.dialogText ? g_language.GetDialogString(caption.dialogText)
+                                                     : g_language.GetString(caption.languageText);
+            SCOPED_TRACE(text.ToStdString());
+            ASSERT_FALSE(text.empty());
+            const int width = List()->GetButton(caption.button)->GetSize().GetWidth();
+            EXPECT_EQ(width, 65);
+            const wxFont font = AButton::FittedCaptionFont(dc, text, width);
+            dc.SetFont(font);
+            EXPECT_LE(dc.GetTextExtent(text).GetWidth(), width - 2);
+            EXPECT_GE(font.GetPointSize(), fullPoints - 1);
+            if (caption.menuItem) {
+                const wxString menu = wxMenuItem::GetLabelText(g_language.GetSubMenuItem(MenuLabelNumber(caption.menuItem)));
+                EXPECT_TRUE(menu.Lower().Contains(text.Lower())) << "menu item: " << menu;
+            }
+        }
+        EXPECT_EQ(g_language.GetString(721), g_language.GetString(700)) << "the trim dialog's title";
+    }
+}
