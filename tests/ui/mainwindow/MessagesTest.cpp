@@ -292,9 +292,9 @@ TEST_F(MessagesTest, QuestionsAnswerInTheLanguageChosen)
             SCOPED_TRACE(std::string(language.language) + ": " + question.question);
             SetState(rows[0], question.first);
             SetState(rows[1], question.second);
+            // Asked at once, without the list's timer getting a turn in between.
             MessageBoxes boxes(wxID_NO);
             question.ask();
-            Settle(20);
             ASSERT_EQ(boxes.shown.size(), 1u);
             EXPECT_EQ(boxes.shown[0].message, g_language.GetString(question.text));
             EXPECT_TRUE(boxes.shown[0].yesNo);
