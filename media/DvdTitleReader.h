@@ -14,6 +14,7 @@
 //                       -1 = the title's own rate (25 or 30000/1001), any other 25000/1001
 //                       (default -1)
 
+#include "dvd/DvdOpenFault.h"
 #include "media/FFmpeg.h"
 
 #include <string>
@@ -29,9 +30,9 @@ public:
     // as the source opener uses them: the reader's own entries are taken, the others stay.
     // `interrupt` (may be null, must outlive the context) stops a long read when it answers
     // non-zero. Returns 0 with `input` owning the context, or a negative FFmpeg error code with
-    // `input` empty and `error` saying why in words for the user.
+    // `input` empty, `error` saying why in words for the user and `fault` (when given) its kind.
     static int Open(const std::string& path, ffmpeg::InputFormatContextPtr& input, AVDictionary** options,
-                    const AVIOInterruptCB* interrupt, std::string& error);
+                    const AVIOInterruptCB* interrupt, std::string& error, DvdOpenFault* fault = nullptr);
 
     // Whether `input` is a DVD title opened by this reader.
     static bool IsTitle(const AVFormatContext* input);

@@ -9,6 +9,7 @@
 // byte 0. DVD titles (".IFO" files) open through the DVD title reader (media/DvdTitleReader.h),
 // which takes its own options from `options`.
 
+#include "dvd/DvdOpenFault.h"
 #include "media/FFmpeg.h"
 
 #include <string>
@@ -31,6 +32,8 @@ struct SourceOpenResult {
     int libraryError = 0;
     // Why a DVD title cannot be read, in words for an error line, when `error` is DvdTitleUnreadable.
     std::string detail;
+    // The kind of that reason, for a message in the user's language.
+    DvdOpenFault dvdFault = DvdOpenFault::None;
 
     bool Succeeded() const { return error == SourceError::None; }
 };

@@ -4,7 +4,7 @@
 #include "app/CAppPref.h"
 #include "app/DesktopFolders.h"
 #include "app/FileSystemPath.h"
-#include "app/LaunchBrowser.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "app/ZunLanguage.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
@@ -75,5 +75,5 @@ void CPlayerWnd::OnOpenSnapshotFolder(wxCommandEvent&)
     bool made = false;
     const wxString folder = GetSnapPath(&made);
     if (made)
-        fw::LaunchFolder(folder);
+        fw::OpenFolder(folder, this);
 }

@@ -3,6 +3,7 @@
 #include "app/FileSystemPath.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/CommandLineText.h"
 #include "convert/jobs/EngineCommandLine.h"
@@ -135,15 +136,15 @@ fw::JobHost::Clock::time_point MediaListJobHost::Now() const
 
 bool MediaListJobHost::AskRequeueFinished()
 {
-    return wxMessageBox(g_language.GetString(kFinishedQuestion),
-                        g_language.GetString(kFinishedCaption),
-                        wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION) == wxYES;
+    return fw::LanguageMessageBox(g_language.GetString(kFinishedQuestion),
+                                  g_language.GetString(kFinishedCaption),
+                                  wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION) == wxYES;
 }
 
 bool MediaListJobHost::AskStop()
 {
-    return wxMessageBox(g_language.GetString(kStopQuestion), g_language.GetString(kStopCaption),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, &m_panel) == wxYES;
+    return fw::LanguageMessageBox(g_language.GetString(kStopQuestion), g_language.GetString(kStopCaption),
+                                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, &m_panel) == wxYES;
 }
 
 void MediaListJobHost::ShowSuspendFailed()

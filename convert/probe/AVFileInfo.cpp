@@ -76,6 +76,36 @@ bool HasVideoOrAudio(const AVFormatContext& input)
     return false;
 }
 
+fw::ProbeFailure DvdFailure(fw::DvdOpenFault fault)
+{
+    switch (fault) {
+    case fw::DvdOpenFault::NotTitleSetInfo: return fw::ProbeFailure::DvdNotTitleSet;
+    case fw::DvdOpenFault::InfoUnreadable: return fw::ProbeFailure::DvdInfoUnreadable;
+    case fw::DvdOpenFault::VideoFilesMissing: return fw::ProbeFailure::DvdVideoFilesMissing;
+    case fw::DvdOpenFault::NoSuchTitle: return fw::ProbeFailure::DvdNoTitle;
+    case fw::DvdOpenFault::Encrypted: return fw::ProbeFailure::DvdEncrypted;
+    case fw::DvdOpenFault::VideoUnreadable: return fw::ProbeFailure::DvdVideoUnreadable;
+    case fw::DvdOpenFault::None:
+    case fw::DvdOpenFault::Other: break;
+    }
+    return fw::ProbeFailure::Other;
+}
+
+// Why the source opener refused a file, as the probe tells it.
+fw::ProbeFailure FailureOf(const fw::SourceOpenResult& opened)
+{
+    switch (opened.error) {
+    case fw::SourceError::None: return fw::ProbeFailure::None;
+    case fw::SourceError::Missing: return fw::ProbeFailure::Missing;
+    case fw::SourceError::NotAFile: return fw::ProbeFailure::NotAFile;
+    case fw::SourceError::Empty: return fw::ProbeFailure::Empty;
+    case fw::SourceError::DvdTitleUnreadable: return DvdFailure(opened.dvdFault);
+    case fw::SourceError::NotMedia: break;
+    }
+    // An open that was called off says nothing about the file.
+    return opened.libraryError == AVERROR_EXIT ? fw::ProbeFailure::Other : fw::ProbeFailure::NotMedia;
+}
+
 void ClearNumbers(_ZunFileInfo& info)
 {
     info.hours = info.minutes = info.seconds = 0;
@@ -104,15 +134,21 @@ bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
 bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt)
 {
     info.path = path;
+    info.failure = fw::ProbeFailure::None;
     ClearNumbers(info);
     ffmpeg::InputFormatContextPtr input;
-    if (!fw::SourceOpener::Open(fw::ToFileSystem(path), input, nullptr, interrupt).Succeeded())
+    const fw::SourceOpenResult opened = fw::SourceOpener::Open(fw::ToFileSystem(path), input, nullptr, interrupt);
+    if (!opened.Succeeded()) {
+        info.failure = FailureOf(opened);
         return false;
+    }
 
     // What the analysis could not fill in stays unknown; the rest is still worth showing.
     avformat_find_stream_info(input.get(), nullptr);
-    if (!HasVideoOrAudio(*input))
+    if (!HasVideoOrAudio(*input)) {
+        info.failure = fw::ProbeFailure::NoPictureOrSound;
         return false;
+    }
 
     SetDuration(input->duration, info);
     info.bitRate = input->bit_rate == 0 ? -1 : ToInt(input->bit_rate);

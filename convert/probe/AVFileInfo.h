@@ -12,9 +12,9 @@
 // The caller passes a fresh record: the stream arrays are appended to, never cleared.
 // A DVD title set's information file (.IFO) is probed as its first title: raw YUV 4:2:0 pictures
 // and 16-bit stereo sound at the rates the DVD title reader declares, the sum of its cells long.
-// Returns false, with `info.path` set, the numbers 0 and no stream appended, when the file is not
-// a readable regular file, the media library cannot open it (for a DVD title: no title set, VOB
-// files missing, encrypted...), or it has neither video nor audio. A duration the library does not
+// Returns false, with `info.path` set, the numbers 0, no stream appended and `info.failure` saying
+// why, when the file is not a readable regular file, the media library cannot open it (for a DVD
+// title: no title set, VOB files missing, encrypted...), or it has neither video nor audio. A duration the library does not
 // know, or one of more whole seconds than an int holds, leaves the numbers 0 and the file usable.
 // A probe takes as long as the file needs (a slow disk is no reason to give up); `interrupt` (may
 // be null) can end it early, which answers false.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -170,4 +172,38 @@ TEST_F(LinkWindowTest, ClickWithNothingToOpenDoesNothing)
     down.SetEventObject(link);
     link->GetEventHandler()->ProcessEvent(down);
     EXPECT_TRUE(m_opened.empty());
+}
+
+// Unless replaced, a click opens the address with the desktop's opener; when none can be started
+// (no xdg-open on the PATH), a message names the address instead of nothing happening.
+TEST_F(LinkWindowTest, AnAddressNothingCanOpenIsNamedInAMessage)
+{
+    class Messages : public wxModalDialogHook {
+    public:
+        Messages() { Register(); }
+        ~Messages() override { Unregister(); }
+        std::vector<wxString> texts;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            const auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            texts.push_back(box ? box->GetMessage() : wxString("(not a message box)"));
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+    } messages;
+
+    auto* link = new CStaticLink(m_panel, wxID_ANY, "Framewell Project", "https://framewell.example.org/", false,
+                                 wxPoint(20, 30));
+    wxString path;
+    const bool hadPath = wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", "/nonexistent-folder");
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(link);
+    link->GetEventHandler()->ProcessEvent(down);
+    if (hadPath)
+        wxSetEnv("PATH", path);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].Find("https://framewell.example.org/"), wxNOT_FOUND) << messages.texts[0];
 }

@@ -349,6 +349,13 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_EQ(bar->GetMenuLabelText(0), "File");
     EXPECT_EQ(Ctrl()->GetColumnText(1), "Duration");
+    // Each language is named in itself, whatever language the menus are in.
+    auto expectOwnNames = [&] {
+        ASSERT_EQ(g_language.GetLanguageCount(), 2u);
+        EXPECT_EQ(bar->GetLabel(ID_LANGUAGE_FIRST), "English");
+        EXPECT_EQ(bar->GetLabel(ID_LANGUAGE_FIRST + 1), "Deutsch");
+    };
+    expectOwnNames();
 
     int german = -1;
     for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
@@ -363,7 +370,7 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     EXPECT_EQ(g_pref.GetString("language", "Preferences"), "German");
     EXPECT_EQ(bar->GetMenuLabelText(0), "Datei");
     EXPECT_EQ(bar->GetMenuLabelText(4), "Hilfe");
-    EXPECT_EQ(bar->GetLabel(ID_FILE_ADD), wxString::FromUTF8("Dateien hinzufügen..."));
+    EXPECT_EQ(bar->GetLabel(ID_FILE_ADD), wxString::FromUTF8("Dateien laden..."));
     EXPECT_EQ(bar->GetLabel(wxID_ABOUT), wxString::FromUTF8("Über Framewell"));
     EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(wxID_PREFERENCES)), "Einstellungen...");
     EXPECT_EQ(Ctrl()->GetColumnText(1), "Dauer");
@@ -372,6 +379,7 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     EXPECT_EQ(frame->GetSize(), wxSize(m_numbers.width, m_numbers.height));
     ExpectLayout(frame, m_numbers);
     EXPECT_TRUE(bar->IsChecked(german));
+    expectOwnNames();
 
     wxCommandEvent back(wxEVT_MENU, german == ID_LANGUAGE_FIRST ? ID_LANGUAGE_FIRST + 1 : ID_LANGUAGE_FIRST);
     frame->ProcessWindowEvent(back);

@@ -290,8 +290,35 @@ TEST_F(PreferencesDialog, OpenStoresTheShownFolder)
 {
     auto dialog = Open(1);
     EXPECT_EQ(g_pref.GetString("SnapPath", "Preferences", "<unset>"), "<unset>");
+    DialogDriver driver;   // on a machine without a desktop opener Open says so
     PressButton(dialog.get(), CSnapPanel::ID_OPEN);
     EXPECT_EQ(g_pref.GetString("SnapPath", "Preferences"), Home() + "/Pictures/Framewell");
+}
+
+// Open makes a folder that is not there yet (as the preview's Open does), and when no desktop
+// opener can be started (no xdg-open on the PATH) a message says which folder could not be opened.
+TEST_F(PreferencesDialog, OpenMakesTheFolderAndSaysWhenNothingCanOpenIt)
+{
+    const wxString folder = m_bundle->Root() + "/not yet/shots";
+    g_pref.PutString("SnapPath", folder, "Preferences");
+    auto dialog = Open(1);
+    ASSERT_EQ(dialog->GetSnapPage()->GetFolder(), folder);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    ASSERT_FALSE(wxFileName::DirExists(folder));
+
+    wxString path;
+    const bool hadPath = wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", m_bundle->Root());
+    DialogDriver driver;
+    PressButton(dialog.get(), CSnapPanel::ID_OPEN);
+    if (hadPath)
+        wxSetEnv("PATH", path);
+    EXPECT_TRUE(wxFileName::DirExists(folder));
+    ASSERT_EQ(driver.messages, 1);
+    wxString expected = g_language.GetString(984);
+    ASSERT_FALSE(expected.empty());
+    expected.Replace("%s", folder);
+    EXPECT_EQ(driver.messageTexts.back(), expected);
 }
 
 TEST_F(PreferencesDialog, AdvancedPageReadsTheOfferedProfiles)
