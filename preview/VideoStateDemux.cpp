@@ -171,6 +171,8 @@ bool OpenVideoComponent(VideoState* is, int index)
 void CloseVideoComponent(VideoState* is)
 {
     is->videoq.Abort();
+    // A paused video thread waits for a nudge rather than polling the queue.
+    nudge_idle_threads(is);
     {
         std::lock_guard<std::mutex> hold(is->pictLock);
         is->pictCond.notify_all();
