@@ -383,6 +383,22 @@ int DvdTitleReader::Open(const std::string& path, ffmpeg::InputFormatContextPtr&
 
 bool DvdTitleReader::IsTitle(const AVFormatContext* input) { return input && input->iformat == &IfoFormat(); }
 
+bool DvdTitleReader::StoredStreams(const AVFormatContext* input, const AVIOInterruptCB* interrupt,
+                                   DvdTitleStreams& streams, std::string& error)
+{
+    if (!IsTitle(input) || !input->url) {
+        error = "not a DVD title";
+        return false;
+    }
+    // The title, angle and sound track the reader was opened with.
+    const IfoContext& options = *static_cast<const IfoContext*>(input->priv_data);
+    DvdDecoderSettings settings;
+    settings.title = static_cast<size_t>(std::max(options.pgc, 0));
+    settings.angle = options.angle;
+    settings.soundTrack = options.track;
+    return DvdTitleStreams::Read(input->url, settings, interrupt, streams, error);
+}
+
 } // namespace fw
 
 int64_t ifo_get_cur_time(const AVFormatContext* title)

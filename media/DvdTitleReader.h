@@ -15,6 +15,7 @@
 //                       (default -1)
 
 #include "dvd/DvdOpenFault.h"
+#include "dvd/DvdTitleStreams.h"
 #include "media/FFmpeg.h"
 
 #include <string>
@@ -36,6 +37,15 @@ public:
 
     // Whether `input` is a DVD title opened by this reader.
     static bool IsTitle(const AVFormatContext* input);
+
+    // What the title open in `input` holds as it lies on the disc (its MPEG picture and the sound
+    // track the reader plays, see dvd/DvdTitleStreams.h): the input's own streams are the decoded
+    // pictures and samples the reader hands out, which say nothing about the title itself. Reads
+    // the title once more, apart from `input`, which goes on unchanged. `interrupt` as for Open.
+    // False, with `error` in words for the user, when `input` is no DVD title or the title cannot
+    // be read.
+    static bool StoredStreams(const AVFormatContext* input, const AVIOInterruptCB* interrupt,
+                              DvdTitleStreams& streams, std::string& error);
 };
 
 } // namespace fw

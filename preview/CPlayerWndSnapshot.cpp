@@ -52,6 +52,8 @@ wxString CPlayerWnd::SnapBaseName(const MediaItemData& row)
 
 void CPlayerWnd::OnSnapshot(wxCommandEvent&)
 {
+    if (!CanSnapshot())
+        return;
     // A row without sound gets the shutter's sound instead, even when nothing is written.
     if (m_pPlayingItem && m_pPlayingItem->m_fileInfo.audioStreams.empty())
         m_shutter.Play();

@@ -3,10 +3,12 @@
 #include "media/FFmpeg.h"
 #include "convert/probe/StreamTexts.h"
 #include "app/FileSystemPath.h"
+#include "media/DvdTitleReader.h"
 #include "media/SourceOpener.h"
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -29,9 +31,9 @@ void SetDuration(int64_t duration, _ZunFileInfo& info)
     info.hours = (total / 60) / 60;
 }
 
-void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
+// One stream's record, from its codec parameters and (for pictures) its frames a second.
+void AddStream(const AVCodecParameters& parameters, float frameRate, _ZunFileInfo& info)
 {
-    const AVCodecParameters& parameters = *stream->codecpar;
     switch (parameters.codec_type) {
     case AVMEDIA_TYPE_VIDEO: {
         _VideoStreamInfo video;
@@ -39,7 +41,7 @@ void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
         if (parameters.width != 0) {
             video.width = parameters.width;
             video.height = parameters.height;
-            video.frameRate = fw::GetFrameRate(input, stream);
+            video.frameRate = frameRate;
         }
         video.bitRate = ToInt(parameters.bit_rate);
         info.videoStreams.Add(video);
@@ -64,6 +66,30 @@ void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
     default:
         break;
     }
+}
+
+void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
+{
+    const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+    AddStream(*stream->codecpar, video ? fw::GetFrameRate(input, stream) : 0.0f, info);
+}
+
+// A DVD title's own streams as they lie on the disc (MPEG picture, AC-3 or other sound) and its
+// bit rate, in place of the decoded pictures and samples the title reader hands out. False when
+// the title cannot be read that way; the reader's streams then stand.
+bool AddStoredTitleStreams(const AVFormatContext* input, const AVIOInterruptCB* interrupt, _ZunFileInfo& info)
+{
+    fw::DvdTitleStreams stored;
+    std::string error;
+    if (!fw::DvdTitleReader::StoredStreams(input, interrupt, stored, error))
+        return false;
+    const AVRational rate = stored.picture.frameRate;
+    const float frameRate = rate.num > 0 && rate.den > 0 ? static_cast<float>(av_q2d(rate)) : 0.0f;
+    AddStream(*stored.picture.parameters, frameRate, info);
+    if (stored.sound.parameters)
+        AddStream(*stored.sound.parameters, 0.0f, info);
+    info.bitRate = stored.bitRate == 0 ? -1 : ToInt(stored.bitRate);
+    return true;
 }
 
 bool HasVideoOrAudio(const AVFormatContext& input)
@@ -151,6 +177,8 @@ bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterrupt
     }
 
     SetDuration(input->duration, info);
+    if (fw::DvdTitleReader::IsTitle(input.get()) && AddStoredTitleStreams(input.get(), interrupt, info))
+        return true;
     info.bitRate = input->bit_rate == 0 ? -1 : ToInt(input->bit_rate);
     for (unsigned int i = 0; i < input->nb_streams; ++i)
         AddStream(input.get(), input->streams[i], info);

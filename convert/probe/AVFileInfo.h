@@ -10,8 +10,10 @@
 // Probes `path` into `info`: path, duration (hours, minutes, seconds, microseconds), container
 // bit rate (-1 when unknown) and one record per video, audio and data stream, in stream order.
 // The caller passes a fresh record: the stream arrays are appended to, never cleared.
-// A DVD title set's information file (.IFO) is probed as its first title: raw YUV 4:2:0 pictures
-// and 16-bit stereo sound at the rates the DVD title reader declares, the sum of its cells long.
+// A DVD title set's information file (.IFO) is probed as its first title, the sum of its cells
+// long, with the title's own streams as they lie on the disc (its MPEG picture and the sound
+// track that plays) and the bit rate of its data, not the decoded pictures and samples that the
+// DVD title reader hands the player and the engine.
 // Returns false, with `info.path` set, the numbers 0, no stream appended and `info.failure` saying
 // why, when the file is not a readable regular file, the media library cannot open it (for a DVD
 // title: no title set, VOB files missing, encrypted...), or it has neither video nor audio. A duration the library does not

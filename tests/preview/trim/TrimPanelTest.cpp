@@ -1,6 +1,7 @@
 // The trim panel and the trim dialog under Xvfb over generated clips whose pictures show their
-// own index: begin and end kept within the row, the buttons' rules, the second steps and the
-// slider moving the picture while paused, Set begin and Set end, the end of the media, files
+// own index: begin and end kept within the row, the buttons' rules, the second steps (from where
+// the playback stands) and the slider moving the picture while paused, Set begin and Set end,
+// the end of the media and Stop (slider and time back at the start together), files
 // that cannot be played, where the markers go, the dialog's OK, Cancel, Reset and close box
 // (its playback gone at once), the preview stopped when the dialog opens, and a screenshot of
 // the dialog (<build>/trim-dialog-screenshot.png).
@@ -26,6 +27,7 @@
 #include <wx/slider.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -95,6 +97,16 @@ void Pause(CTrimPanel* panel)
 {
     Click(panel, CTrimPanel::ID_PAUSE);
     PumpEvents(100);
+}
+
+// A paused playback goes to `seconds` and shows the picture there (as a user pausing there
+// would have it).
+::testing::AssertionResult ShowPausedAt(double seconds)
+{
+    fw::SeekToPicture(seconds);
+    if (!PumpUntil([seconds] { return ShownIndex() == IndexAt(seconds) && !fw::GetPlaybackStats().seeking; }, 5000))
+        return ::testing::AssertionFailure() << "shown " << ShownIndex() << " for " << seconds << " s";
+    return ::testing::AssertionSuccess();
 }
 
 // Runs `dialog` modally while `drive` works it from inside its modal loop; `drive` ends it (or
@@ -244,6 +256,8 @@ TEST_F(TrimPanelTest, SecondStepsMoveThePictureWhilePaused)
     CTrimPanel* panel = Panel(Row(s_media->OneKeyPicture(8), 8));
     ASSERT_TRUE(PlayAndWait(panel));
     Pause(panel);
+    // Steps go from where the playback stands: from the start.
+    ASSERT_TRUE(ShowPausedAt(0.0));
     panel->GetSlider()->SetValue(0);
     for (int step : {+1, +1, +1, -1, +1, +1, -1}) {
         const int target = panel->GetSlider()->GetValue() + step;
@@ -271,6 +285,38 @@ TEST_F(TrimPanelTest, SecondStepsMoveThePictureWhilePaused)
     EXPECT_EQ(panel->GetSlider()->GetValue(), 8);
     ASSERT_TRUE(PumpUntil([] { return ShownIndex() == IndexAt(8) - 1; }, 4000)) << "the last picture, shown " << ShownIndex();
     EXPECT_TRUE(panel->IsPlaying()) << "paused at the end is no end of the playback";
+}
+
+TEST_F(TrimPanelTest, ASecondStepGoesFromWhereThePlaybackStands)
+{
+    CTrimPanel* panel = Panel(Row(s_media->OneKeyPicture(8), 8));
+    ASSERT_TRUE(PlayAndWait(panel));
+    Pause(panel);
+    struct Case {
+        double from;
+        int button;
+        double to;
+        int slider;
+        const char* time;
+    };
+    const Case cases[] = {
+        {3.52, CTrimPanel::ID_PREVIOUS_SECOND, 2.52, 2, "00:00:02"},
+        {3.52, CTrimPanel::ID_NEXT_SECOND, 4.52, 4, "00:00:04"},
+        {6.96, CTrimPanel::ID_NEXT_SECOND, 7.96, 7, "00:00:07"},
+        {0.48, CTrimPanel::ID_PREVIOUS_SECOND, 0.0, 0, "00:00:00"},   // no further than the start
+        {7.60, CTrimPanel::ID_NEXT_SECOND, 8.0, 8, "00:00:08"},       // nor the end: the last picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " s, " << (c.button == CTrimPanel::ID_NEXT_SECOND ? "next" : "previous"));
+        ASSERT_TRUE(ShowPausedAt(c.from));
+        Click(panel, c.button);
+        EXPECT_NEAR(avp_get_cur_pos(), c.to, 1e-3);
+        EXPECT_EQ(panel->GetSlider()->GetValue(), c.slider);
+        EXPECT_EQ(panel->GetTimeLabel(), c.time);
+        const int picture = std::min(IndexAt(c.to), IndexAt(8.0) - 1);
+        EXPECT_TRUE(PumpUntil([picture] { return ShownIndex() == picture; }, 4000)) << "shown " << ShownIndex();
+        EXPECT_TRUE(panel->IsPaused());
+    }
 }
 
 TEST_F(TrimPanelTest, ReleasingTheSliderWhilePausedShowsTheNewPictureAndStaysPaused)
@@ -303,6 +349,7 @@ TEST_F(TrimPanelTest, SetBeginAndSetEndTakeTheSliderValue)
     CTrimPanel* panel = Panel(Row(s_media->Clip(8), 8));
     ASSERT_TRUE(PlayAndWait(panel));
     Pause(panel);
+    ASSERT_TRUE(ShowPausedAt(0.0));
     panel->GetSlider()->SetValue(0);
     Click(panel, CTrimPanel::ID_NEXT_SECOND);
     Click(panel, CTrimPanel::ID_NEXT_SECOND);
@@ -337,6 +384,26 @@ TEST_F(TrimPanelTest, TheEndOfTheMediaStopsThePlayback)
     EXPECT_EQ(RulesOf(panel), (Rules{true, false, false, false, false, false, false, false}));
     // And plays again.
     ASSERT_TRUE(PlayAndWait(panel));
+}
+
+TEST_F(TrimPanelTest, StoppedTheSliderAndTheTimeAgreeAtTheStart)
+{
+    struct Case {
+        const char* how;
+        bool byButton;
+    };
+    for (const Case c : {Case{"the end of the media", false}, Case{"the Stop button", true}}) {
+        SCOPED_TRACE(c.how);
+        CTrimPanel* panel = Panel(Row(s_media->Clip(2), 2));
+        ASSERT_TRUE(PlayAndWait(panel));
+        ASSERT_TRUE(PumpUntil([panel] { return panel->GetTimeLabel() == "00:00:01"; }, 5000)) << "the time did not move";
+        if (c.byButton)
+            Click(panel, CTrimPanel::ID_STOP);
+        ASSERT_TRUE(PumpUntil([panel] { return !panel->IsPlaying(); }, 6000));
+        EXPECT_EQ(panel->GetSlider()->GetValue(), 0);
+        EXPECT_EQ(panel->GetTimeLabel(), "00:00:00");
+        panel->Destroy();
+    }
 }
 
 TEST_F(TrimPanelTest, AFileThatCannotBePlayedLeavesThePanelIdle)
