@@ -16,8 +16,9 @@
 // DVD title reader hands the player and the engine.
 // Returns false, with `info.path` set, the numbers 0, no stream appended and `info.failure` saying
 // why, when the file is not a readable regular file, the media library cannot open it (for a DVD
-// title: no title set, VOB files missing, encrypted...), or it has neither video nor audio. A duration the library does not
-// know, or one of more whole seconds than an int holds, leaves the numbers 0 and the file usable.
+// title: no title set, VOB files missing, encrypted...), or it has neither video nor audio.
+// A duration the library does not know, or one of more whole seconds than an int holds, leaves
+// the numbers 0 and the file usable.
 // A probe takes as long as the file needs (a slow disk is no reason to give up); `interrupt` (may
 // be null) can end it early, which answers false.
 bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info);
