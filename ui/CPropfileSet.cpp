@@ -215,9 +215,10 @@ void CPropfileSet::OnCbnSelchangeProfile(wxCommandEvent&)
     const int selection = m_pProfileChoice->GetSelection();
     if (selection < 0)
         return;
-    if (m_pProfileChoice->GetString(selection).Contains("Custom") ||
-        selection >= static_cast<int>(m_profiles.size())) {
-        // "Custom...": the offered profile files are chosen in the preferences dialog.
+    if (selection >= static_cast<int>(m_profiles.size())) {
+        // "Custom...", the entry after the profiles: the offered profile files are chosen in
+        // the preferences dialog. A profile whose name holds that word is chosen like any
+        // other.
         CPropertyDlg dialog(this, CPropertyDlg::PAGE_ADVANCED);
         dialog.ShowModal();
         if (dialog.IsProfileChanged())

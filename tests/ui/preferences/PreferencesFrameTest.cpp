@@ -232,3 +232,27 @@ TEST_F(PreferencesFromTheFrame, AListThatNamesNoExistingProfileOffersEveryProfil
         EXPECT_NE(Bar()->GetCurProfile(), nullptr);
     }
 }
+
+// Only the last entry, "Custom...", opens the preferences: a profile whose name holds the word
+// is chosen like any other.
+TEST_F(PreferencesFromTheFrame, AProfileNamedCustomIsChosenLikeAnyOther)
+{
+    WriteProfile(*m_bundle, "e.pf", "Custom MP4", "mp4");
+    Bar()->InitProfile();
+    wxComboBox* choice = Bar()->GetProfileChoice();
+    const int custom = choice->FindString("Custom MP4  (*.mp4)", true);
+    ASSERT_NE(custom, wxNOT_FOUND);
+    DialogDriver driver([](wxDialog* shown) { shown->Close(); });
+
+    choice->SetSelection(custom);
+    SendCommand(choice, wxEVT_COMBOBOX, custom);
+    EXPECT_EQ(driver.dialogsRun, 0) << "no preferences dialog for a profile";
+    EXPECT_EQ(choice->GetSelection(), custom);
+    ASSERT_NE(Bar()->GetCurProfile(), nullptr);
+    EXPECT_EQ(Bar()->GetCurProfile()->GetProfileName(true), "Custom MP4");
+    EXPECT_EQ(List()->GetProfile(), Bar()->GetCurProfile());
+
+    ChooseCustom();
+    EXPECT_EQ(driver.dialogsRun, 1) << "the last entry still opens them";
+    EXPECT_EQ(choice->GetSelection(), custom) << "and the profile chosen before is chosen again";
+}
