@@ -398,3 +398,19 @@ TEST_F(OptionGrid, RebuildingAfterAnEditShowsTheStoredValue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OptionGrid, AValueShowsTheOfferedEntryOnlyWhenItIsThatEntry)
+{
+    FixtureProfile profile("P", {{"rate", "48", {"480", "960"}}, {"abr", "2", {"1 (Mono)", "2 (Stereo)"}}});
+    m_panel->SetProfile(&profile);
+    optiontest::Settle();
+    EXPECT_EQ(m_grid->GetItemText(Row("rate"), 1), "48") << "48 is not 480";
+    EXPECT_EQ(m_grid->GetItemText(Row("abr"), 1), "2 (Stereo)") << "2 is the entry 2 with its description";
+    m_grid->OnBeginEdit(Row("rate"));
+    EXPECT_NE(m_grid->GetComboEditor()->GetValue(), "480");
+    m_panel->SetProfile(nullptr);
+}
+
+} // namespace
