@@ -6,6 +6,7 @@
 #include "controls/wxDRMItemData.h"
 #include "controls/wxInputDialog.h"
 #include "convert/profile/CProfile.h"
+#include "convert/profile/OptionValueRule.h"
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -267,6 +268,8 @@ bool CDRMListCtrl::AskCustomValue(int index, wxString& text, wxString& value)
     wxDRMItemData* record = GetRecord(row);
     wxEditComboBoxItemData* entry = record->GetEntries()->GetItem(index);
     wxInputDialog dialog(this, GetItemText(row, 0), entry->GetValue(), record->GetDescription());
+    const wxString option = record->GetOptionName();
+    dialog.SetValueCheck([option](const wxString& typed) { return fw::OptionValueRule::Refusal(option, typed); });
     m_pComboEditor->Hide();
     const int answer = dialog.ShowModal();
     // The dialog ran an event loop: the rows may have been rebuilt and the record deleted.

@@ -2,6 +2,7 @@
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -96,12 +97,21 @@ void wxInputDialog::PlaceChildren()
 
 void wxInputDialog::Finish(const wxString& typed)
 {
-    m_value = typed;
-    m_value.Trim(true).Trim(false);
-    if (m_value.empty()) {
+    wxString value = typed;
+    value.Trim(true).Trim(false);
+    if (value.empty()) {
         EndDialog(wxID_CANCEL);
         return;
     }
+    const wxString refusal = m_check ? m_check(value) : wxString();
+    if (!refusal.empty()) {
+        // The caller's value stays until a usable one is typed.
+        wxMessageBox(refusal, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+        m_pEditor->SetFocus();
+        m_pEditor->SelectAll();
+        return;
+    }
+    m_value = value;
     AcceptAndClose();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
 #include "convert/jobs/OutputNaming.h"
+#include "convert/profile/OptionValueRule.h"
 #include "convert/profile/ProfileOfferFile.h"
 #include "ui/CPropertyDlg.h"
 #include "ui/wxFlyWord.h"
@@ -301,6 +302,7 @@ void CPropfileSet::QualityChosen(wxComboBox* combo, const wxString& option, int&
     const int last = static_cast<int>(combo->GetCount()) - 1;
     if (combo->GetSelection() == last) {
         wxInputDialog dialog(this, g_language.GetString(label), wxEmptyString, g_language.GetString(note));
+        dialog.SetValueCheck([&option](const wxString& typed) { return fw::OptionValueRule::Refusal(option, typed); });
         if (dialog.ShowModal() != wxID_OK) {   // an empty value counts as Cancel too
             combo->SetSelection(rememberedIndex);
             return;

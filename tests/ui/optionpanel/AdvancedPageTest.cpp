@@ -229,6 +229,66 @@ TEST_F(AdvancedPage, CustomQualityThroughTheValueEntryDialog)
     EXPECT_NE(before, "1234");
 }
 
+// A custom value the converter could not use ("abc" or "-5" as a bit rate) is refused with a
+// message and the dialog stays open; nothing reaches the profiles until a usable value is typed.
+TEST_F(AdvancedPage, CustomValuesTheConverterCannotUseAreRefused)
+{
+    Open();
+    const wxTreeItemId row = Add("clip");
+    Select({row});
+    ShowAdvancedPage();
+    const wxString before = Copy(row).GetVal("b");
+    const wxTreeItemId rate = GridRow("b");
+    m_grid->SelectItem(rate);
+    wxComboBox* combo = m_grid->GetComboEditor();
+    ASSERT_TRUE(combo->IsShown());
+    const int custom = static_cast<int>(combo->GetCount()) - 1;
+    auto chooseCustom = [&] {
+        combo->SetSelection(custom);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        chosen.SetInt(custom);
+        chosen.SetString(combo->GetString(custom));
+        combo->GetEventHandler()->ProcessEvent(chosen);
+    };
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"abc", "-5"});
+        chooseCustom();
+        EXPECT_EQ(driver.shown, 1);
+        ASSERT_EQ(driver.refusals.size(), 2u) << "both values refused, the dialog kept open";
+        EXPECT_TRUE(driver.refusals[0].Contains("abc"));
+        EXPECT_TRUE(driver.refusals[1].Contains(g_language.GetString(848)));
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), before) << "a refused value reaches no profile";
+    EXPECT_EQ(m_grid->GetItemText(rate, 1), before);
+
+    m_grid->SelectItem(GridRow("title"));
+    m_grid->SelectItem(rate);
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"fast", "1500"});
+        chooseCustom();
+        EXPECT_EQ(driver.refusals.size(), 1u);
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), "1500");
+    EXPECT_EQ(m_grid->GetItemText(rate, 1), "1500");
+
+    // The side bar's quality choice asks the same way.
+    wxComboBox* video = m_bar->GetVideoQuality();
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"-5"});
+        ChooseVideoQuality(static_cast<int>(video->GetCount()) - 1);
+        EXPECT_EQ(driver.refusals.size(), 1u);
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), "1500");
+    EXPECT_EQ(video->FindString("-5"), wxNOT_FOUND);
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"0", "900"});
+        ChooseVideoQuality(static_cast<int>(video->GetCount()) - 1);
+        EXPECT_EQ(driver.refusals.size(), 1u);
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), "900");
+}
+
 // Leaves <build>/advanced-page-screenshot.png for a person to look at.
 TEST_F(AdvancedPage, Screenshot)
 {
