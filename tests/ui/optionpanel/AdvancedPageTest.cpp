@@ -289,6 +289,61 @@ TEST_F(AdvancedPage, CustomValuesTheConverterCannotUseAreRefused)
     EXPECT_EQ(Copy(row).GetVal("b"), "900");
 }
 
+// The page's layout: the grid keeps most of the page and its two columns fill its width; rows
+// are as tall as GTK's drop-down, which covers its own row and no other; the description breaks
+// between words, in English and in German.
+TEST_F(AdvancedPage, TheGridFillsThePageAndEditorsFitTheirRows)
+{
+    Open();
+    const wxTreeItemId row = Add("clip");
+    Select({row});
+    ShowAdvancedPage();
+    CAdvPropCtrl* panel = m_bar->GetOptionPanel();
+    const int page = panel->GetClientSize().GetHeight();
+    EXPECT_GE(m_grid->GetSize().GetHeight() * 3, page * 2) << "the grid keeps two thirds of the page";
+    const int rows = m_grid->GetMainWindow()->GetClientSize().GetWidth() - 2;
+    EXPECT_EQ(m_grid->GetColumnWidth(0) + m_grid->GetColumnWidth(1), rows) << "the columns fill the width";
+    EXPECT_GT(m_grid->GetColumnWidth(1), 90) << "the value column shares the room";
+
+    for (const char* option : {"b", "title"}) {
+        SCOPED_TRACE(option);
+        const wxTreeItemId editable = GridRow(option);
+        m_grid->SelectItem(editable);
+        mwtest::Settle(30);
+        wxWindow* editor = m_grid->GetComboEditor()->IsShown() ? static_cast<wxWindow*>(m_grid->GetComboEditor())
+                                                              : m_grid->GetTextEditor();
+        ASSERT_TRUE(editor->IsShown());
+        const wxRect cell = m_grid->GetValueCellRect(editable);
+        EXPECT_EQ(editor->GetRect().GetTop(), cell.GetTop());
+        EXPECT_EQ(editor->GetRect().GetBottom(), cell.GetBottom()) << "the editor ends where its row ends";
+        EXPECT_GE(cell.height, m_grid->GetComboEditor()->GetBestSize().GetHeight());
+        EXPECT_EQ(m_grid->GetValueCellRect(m_grid->GetNext(editable)).GetTop(), cell.GetBottom() + 1);
+    }
+
+    wxCommentCtrl* box = panel->GetCommentCtrl();
+    const int width = box->GetClientSize().GetWidth();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        g_language.Init(m_bundle->Resources(), language);
+        panel->RefreshLanguage();
+        m_grid->SelectItem(GridRow("b"));
+        box->Update();
+        mwtest::Settle(30);
+        const wxString text = box->GetText();
+        ASSERT_TRUE(text.Contains("Auto")) << text;
+        // The lines as the box painted them (kept until the text or width changes).
+        const wxArrayString& lines = box->GetLines(width, [](const wxString&) { return 0; });
+        ASSERT_GT(lines.size(), 1u) << "the description needs several lines";
+        wxString joined;
+        for (const wxString& line : lines) {
+            EXPECT_FALSE(line.StartsWith(" ") || line.EndsWith(" ")) << "'" << line << "'";
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, text) << "every word whole: none is cut or hyphenated";
+    }
+    g_language.Init(m_bundle->Resources(), "English");
+}
+
 // Leaves <build>/advanced-page-screenshot.png for a person to look at.
 TEST_F(AdvancedPage, Screenshot)
 {
