@@ -70,10 +70,12 @@ void wxInputDialog::CreateChildren()
 void wxInputDialog::PlaceChildren()
 {
     const int width = GetClientSize().GetWidth();
-    const int editorHeight = m_pEditor->GetBestSize().GetHeight();
+    // Before it is on the screen a GTK text field reports less height than it then needs; the
+    // buttons know theirs, which is the same.
+    const int editorHeight = std::max(m_pEditor->GetBestSize().GetHeight(), m_pOk->GetBestSize().GetHeight());
     const int labelHeight = m_pLabelText->GetBestSize().GetHeight();
     m_pLabelText->Move(kMargin, kFirstRowY + std::max(0, (editorHeight - labelHeight) / 2));
-    m_pEditor->SetSize(kEditorX, kFirstRowY, std::max(1, width - kEditorX - kMargin), -1);
+    m_pEditor->SetSize(kEditorX, kFirstRowY, std::max(1, width - kEditorX - kMargin), editorHeight);
 
     const int rowY = std::max(kSecondRowY, kFirstRowY + editorHeight + 8);
     m_pPromptText->Move(kMargin, rowY);

@@ -30,6 +30,12 @@ CMainFrame::CMainFrame(const wxString& title)
               "frame")
 {
     g_pMainFrm = this;
+    // Shown at once rather than once the window manager has told the size of its frame. That
+    // deferred first show (the toolkit's own) realizes the window at 2 x 1 pixels and lays the
+    // menu bar, the lists' scroll bars and the text fields out for that passing size, and GTK
+    // prints critical warnings at every start. So the skin's size is the window's inside, and a
+    // window manager's frame comes on top of it.
+    m_deferShow = false;
 
     // Children read their pictures and spacing from the current skin as they are built.
     g_skinMgr.LoadSkin(StoredSkinFolder());

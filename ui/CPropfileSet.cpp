@@ -400,9 +400,13 @@ void CPropfileSet::PlaceChildren()
     // Label and control of each row: (label y, control y) below the page buttons.
     const int offsets[4][2] = {{0, 20}, {70, 90}, {125, 145}, {195, 215}};
     wxWindow* inputs[] = {m_pProfileChoice, m_pVideoQuality, m_pAudioQuality, m_pBaseName};
+    // The name field as tall as the drop-downs above it: before it is on the screen a GTK text
+    // field reports less height than it then needs.
+    const int inputHeight = std::max(m_pBaseName->GetBestSize().GetHeight(),
+                                     m_pProfileChoice->GetBestSize().GetHeight());
     for (size_t row = 0; row < 4; ++row) {
         m_labels[row]->SetSize(m, b + offsets[row][0], width, -1);
-        inputs[row]->SetSize(m, b + offsets[row][1], width, -1);
+        inputs[row]->SetSize(m, b + offsets[row][1], width, inputHeight);
     }
     const int a = m_pBtnAdvanced->GetSize().GetHeight();
     m_pOptionPanel->SetSize(1, a + 2, std::max(1, W - 2), std::max(1, H - a - 1));
