@@ -264,21 +264,23 @@ void CPropfileSet::RefreshProfileList(ProfileList* list)
             }
         }
     }
-    FillQuality(m_pVideoQuality, "b", m_videoIndex, haveList && !m_locked);
-    FillQuality(m_pAudioQuality, "ab", m_audioIndex, haveList && !m_locked);
+    m_videoUsable = FillQuality(m_pVideoQuality, "b", m_videoIndex, haveList);
+    m_audioUsable = FillQuality(m_pAudioQuality, "ab", m_audioIndex, haveList);
 
     m_pBaseName->ChangeValue(first->GetOutputBaseName());
-    m_pBaseName->Enable(haveList && !several && !m_locked);
+    m_nameUsable = haveList && !several;
+    m_pBaseName->Enable(m_nameUsable && !m_locked);
     Refresh();
 }
 
-void CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex,
-                               bool enable)
+bool CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex,
+                               bool rowsInHand)
 {
     combo->Clear();
     wxArrayString values;
     CProfile::ListGetArrayVal(&m_workList, option, values);
-    combo->Enable(enable && !values.empty());
+    const bool usable = rowsInHand && !values.empty();
+    combo->Enable(usable && !m_locked);
     CProfile* first = m_workList.front();
     wxString shown = first->GetVal(option);
     if (shown.empty())
@@ -293,6 +295,7 @@ void CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& r
     }
     combo->SetSelection(index);
     rememberedIndex = index;
+    return usable;
 }
 
 void CPropfileSet::QualityChosen(wxComboBox* combo, const wxString& option, int& rememberedIndex,
@@ -376,6 +379,13 @@ void CPropfileSet::OnEncodingStateChanged(wxCommandEvent& event)
             control->Enable(!m_locked);
     }
     m_pOptionPanel->SetLocked(m_locked);
+    // Unlocked, the quality drop-downs and the name field serve the profiles in hand as before
+    // the lock: with no row selected they stay disabled, as a choice there would reach no row.
+    if (!m_locked) {
+        m_pVideoQuality->Enable(m_videoUsable);
+        m_pAudioQuality->Enable(m_audioUsable);
+        m_pBaseName->Enable(m_nameUsable);
+    }
 }
 
 void CPropfileSet::OnMove(wxMoveEvent& event)

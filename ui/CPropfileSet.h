@@ -72,7 +72,9 @@ private:
     void ReadAllowedNames();
     void FillProfile();
     void ChooseProfile(int index);
-    void FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex, bool enable);
+    // Fills a quality drop-down from the working list; returns whether it may be used (rows in
+    // hand and values to offer), which it is unless the side bar is locked.
+    bool FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex, bool rowsInHand);
     void QualityChosen(wxComboBox* combo, const wxString& option, int& rememberedIndex,
                        unsigned int label, unsigned int note);
     void ShowPage(bool advanced);
@@ -100,6 +102,11 @@ private:
     std::array<wxFlyWord*, 4> m_labels{};
     int m_videoIndex = 0;
     int m_audioIndex = 0;
+    // Whether the quality drop-downs and the name field serve the profiles in hand (set by
+    // RefreshProfileList); while locked they are disabled whatever these say.
+    bool m_videoUsable = false;
+    bool m_audioUsable = false;
+    bool m_nameUsable = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -157,6 +157,37 @@ TEST_F(SideBar, LockedWhileConverting)
     EXPECT_TRUE(m_bar->GetProfileChoice()->IsEnabled());
 }
 
+// The end of a batch unlocks the side bar: the quality drop-downs and the name field serve the
+// selected rows again, and with no row selected they stay disabled (a choice would reach none).
+TEST_F(SideBar, TheEndOfABatchEnablesOnlyWhatServesTheSelectedRows)
+{
+    const wxTreeItemId row = Add("clip");
+    auto notice = [this](bool active) {
+        wxCommandEvent changed(wxEVT_ENCODING_STATE_CHANGED, 0);
+        changed.SetInt(active ? 1 : 0);
+        m_bar->GetEventHandler()->ProcessEvent(changed);
+    };
+    wxWindow* controls[] = {m_bar->GetVideoQuality(), m_bar->GetAudioQuality(), m_bar->GetBaseNameField()};
+    const struct {
+        const char* what;
+        bool rowSelected;
+    } cases[] = {{"no row", false}, {"one row", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notice(true);
+        c.rowSelected ? Select({row}) : Select({});
+        for (wxWindow* control : controls)
+            EXPECT_FALSE(control->IsEnabled()) << "locked";
+        notice(false);
+        EXPECT_TRUE(m_bar->GetProfileChoice()->IsEnabled());
+        for (wxWindow* control : controls)
+            EXPECT_EQ(control->IsEnabled(), c.rowSelected);
+    }
+    Select({});
+    Select({row});
+    EXPECT_TRUE(m_bar->GetVideoQuality()->IsEnabled());
+}
+
 TEST_F(SideBar, ChosenProfileReplacesOnlyOtherProfilesCopies)
 {
     const wxTreeItemId a = Add("first");
