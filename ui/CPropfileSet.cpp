@@ -154,8 +154,16 @@ void CPropfileSet::FillProfile()
             continue;
         }
         m_profiles.push_back(profile);
-        m_pProfileChoice->Append(EntryText(*profile));
     }
+    AppendProfileEntries();
+}
+
+void CPropfileSet::AppendProfileEntries()
+{
+    // Listed by the name the user reads, which depends on the interface language.
+    std::stable_sort(m_profiles.begin(), m_profiles.end(), fw::ProfileOfferFile::ListedBefore);
+    for (CProfile* profile : m_profiles)
+        m_pProfileChoice->Append(EntryText(*profile));
 }
 
 int CPropfileSet::FindProfile(const wxString& name, bool exact) const
@@ -441,15 +449,23 @@ bool CPropfileSet::LoadSkin(const wxString& folder)
 
 void CPropfileSet::RefreshLanguage()
 {
-    // Relabel the profile entries in the new language, keeping the chosen profile.
-    const int selection = m_pProfileChoice->GetSelection();
+    // Relabel the profile entries in the new language, in the new order, keeping the chosen
+    // profile and the one the preferences entry returns to.
+    const auto profileAt = [this](int index) {
+        return index >= 0 && index < static_cast<int>(m_profiles.size()) ? m_profiles[index] : nullptr;
+    };
+    const CProfile* selected = profileAt(m_pProfileChoice->GetSelection());
+    const CProfile* remembered = profileAt(m_profileIndex);
     m_pProfileChoice->Clear();
-    for (CProfile* profile : m_profiles)
-        m_pProfileChoice->Append(EntryText(*profile));
+    AppendProfileEntries();
     m_pProfileChoice->Append(kCustomProfileEntry);
+    const auto indexOf = [this](const CProfile* profile) {
+        const auto found = std::find(m_profiles.begin(), m_profiles.end(), profile);
+        return found == m_profiles.end() ? 0 : static_cast<int>(found - m_profiles.begin());
+    };
+    m_profileIndex = indexOf(remembered);
     if (!m_profiles.empty())
-        m_pProfileChoice->SetSelection(
-            selection >= 0 && selection < static_cast<int>(m_profiles.size()) ? selection : 0);
+        m_pProfileChoice->SetSelection(indexOf(selected));
     for (size_t i = 0; i < m_labels.size(); ++i)
         m_labels[i]->SetLabel(g_language.GetString(kLabelTexts[i]));
     m_pBtnGeneral->m_caption = g_language.GetString(kGeneralCaption);

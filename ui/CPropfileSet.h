@@ -71,6 +71,8 @@ private:
     static wxString EntryText(const CProfile& profile);
     void ReadAllowedNames();
     void FillProfile();
+    // Orders the loaded profiles as the user reads them and appends their entries.
+    void AppendProfileEntries();
     void ChooseProfile(int index);
     // Fills a quality drop-down from the working list; returns whether it may be used (rows in
     // hand and values to offer), which it is unless the side bar is locked.
