@@ -253,6 +253,7 @@ void CPropfileSet::RefreshProfileList(ProfileList* list)
         m_pOptionPanel->RefreshProfileList(list);
     }
 
+    m_rowsInHand = haveList;
     if (haveList)
         m_workList = *list;
     else if (m_pCurProfile)
@@ -353,7 +354,10 @@ void CPropfileSet::OnChangePath(wxCommandEvent&)
 void CPropfileSet::ShowPage(bool advanced)
 {
     m_page = advanced;
-    ProfileList copy = m_workList;
+    // The profiles in hand again: the selected rows' copies, or (an empty list) the chosen
+    // profile alone when no row is selected. The chosen profile is no row: a quality or a name
+    // given to it would reach no conversion (rows copy their profile from its file).
+    ProfileList copy = m_rowsInHand ? m_workList : ProfileList();
     RefreshProfileList(&copy);
     for (wxWindow* control : m_generalControls) {
         if (control)

@@ -109,6 +109,7 @@ private:
     bool m_videoUsable = false;
     bool m_audioUsable = false;
     bool m_nameUsable = false;
+    bool m_rowsInHand = false;   // the working list holds selected rows' copies
 
     wxDECLARE_EVENT_TABLE();
 };

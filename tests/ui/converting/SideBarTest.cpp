@@ -160,15 +160,21 @@ TEST_F(SideBar, LockedWhileConverting)
     EXPECT_TRUE(m_bar->GetProfileChoice()->IsEnabled());
 }
 
-// The end of a batch unlocks the side bar: the quality drop-downs and the name field serve the
-// selected rows again, and with no row selected they stay disabled (a choice would reach none).
-TEST_F(SideBar, TheEndOfABatchEnablesOnlyWhatServesTheSelectedRows)
+// The quality drop-downs and the name field serve selected rows only: with no row selected they
+// stay disabled after a page switch and at the end of a batch (a choice there would reach no
+// conversion: rows copy their profile from its file, not from the chosen profile in memory).
+TEST_F(SideBar, QualityAndNameServeOnlySelectedRows)
 {
     const wxTreeItemId row = Add("clip");
     auto notice = [this](bool active) {
         wxCommandEvent changed(wxEVT_ENCODING_STATE_CHANGED, 0);
         changed.SetInt(active ? 1 : 0);
         m_bar->GetEventHandler()->ProcessEvent(changed);
+    };
+    auto switchPages = [this] {
+        wxCommandEvent click(wxEVT_BUTTON);
+        m_bar->OnAdvance(click);
+        m_bar->OnGeneral(click);
     };
     wxWindow* controls[] = {m_bar->GetVideoQuality(), m_bar->GetAudioQuality(), m_bar->GetBaseNameField()};
     const struct {
@@ -177,18 +183,24 @@ TEST_F(SideBar, TheEndOfABatchEnablesOnlyWhatServesTheSelectedRows)
     } cases[] = {{"no row", false}, {"one row", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        notice(true);
         c.rowSelected ? Select({row}) : Select({});
+        switchPages();
+        for (wxWindow* control : controls)
+            EXPECT_EQ(control->IsEnabled(), c.rowSelected) << "after a page switch";
+        notice(true);
         for (wxWindow* control : controls)
             EXPECT_FALSE(control->IsEnabled()) << "locked";
         notice(false);
         EXPECT_TRUE(m_bar->GetProfileChoice()->IsEnabled());
         for (wxWindow* control : controls)
-            EXPECT_EQ(control->IsEnabled(), c.rowSelected);
+            EXPECT_EQ(control->IsEnabled(), c.rowSelected) << "after the batch";
     }
+    // Deselected while the batch runs: disabled when it ends.
+    notice(true);
     Select({});
-    Select({row});
-    EXPECT_TRUE(m_bar->GetVideoQuality()->IsEnabled());
+    notice(false);
+    for (wxWindow* control : controls)
+        EXPECT_FALSE(control->IsEnabled());
 }
 
 TEST_F(SideBar, ChosenProfileReplacesOnlyOtherProfilesCopies)
