@@ -14,7 +14,9 @@
 #include "ui/MainWindowIds.h"
 #include <wx/display.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
+#include <algorithm>
 
 CMainFrame* g_pMainFrm = nullptr;
 
@@ -151,9 +153,24 @@ void CMainFrame::ReadLayoutNumbers()
 
 void CMainFrame::ApplyWindowSize()
 {
-    const wxSize size(m_metrics.width, m_metrics.height);
+    // The skin's size is the window's own, menu bar included; a window manager's frame comes on
+    // top of it, as it does at the first show.
+    const wxSize size = wxSize(m_metrics.width, m_metrics.height) + WindowManagerFrame();
     SetSize(size);
     SetSizeHints(size, wxDefaultSize, wxDefaultSize);
+}
+
+wxSize CMainFrame::WindowManagerFrame() const
+{
+    // Known once the window is on the screen: what the window is bigger than its inside and its
+    // menu bar.
+    if (!IsShown())
+        return wxSize(0, 0);
+    const wxMenuBar* bar = GetMenuBar();
+    wxSize frame = GetSize() - GetClientSize();
+    if (bar)
+        frame.y -= bar->GetSize().GetHeight();
+    return wxSize(std::max(0, frame.x), std::max(0, frame.y));
 }
 
 wxPoint CMainFrame::RestoredPosition(int storedX, int storedY, const wxSize& size)

@@ -3,6 +3,7 @@
 // its dialogs are opened here under openbox, as a user opens them, and GTK must print nothing.
 #include "../mainwindow/MainWindowFixture.h"
 #include "QuietToolkit.h"
+#include "app/skin/CSkinInfo.h"
 #include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/CAdvPropCtrl.h"
@@ -21,6 +22,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
@@ -191,9 +193,18 @@ TEST_F(QuietToolkit, PagesEditorsLanguagesAndSkinsPrintNothing)
     AddClip(frame);
     CPropfileSet* bar = frame->GetPropfileSet();
     CDRMListCtrl* grid = bar->GetOptionPanel()->GetListCtrl();
+    // The window's inside (menu bar and client area) is the skin's size; the window manager's
+    // frame comes around it.
+    const CSkinInfo skinInfo(m_bundle->Resources() + "/skin/default");
+    const wxSize skinSize(skinInfo.GetInt("Width"), skinInfo.GetInt("Height"));
+    const auto inside = [frame] {
+        return frame->GetClientSize() + wxSize(0, frame->GetMenuBar()->GetSize().GetHeight());
+    };
     for (const char* language : {"German", "English"}) {
         SCOPED_TRACE(language);
         ChooseLanguage(frame, language);
+        mwtest::Settle(100);
+        EXPECT_EQ(inside(), skinSize) << "the window keeps the skin's size";
         ShowPage(bar, true);
         OpenEveryEditor(grid);
         ShowPage(bar, false);
