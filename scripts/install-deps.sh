@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg dvdauthor
   xvfb xauth x11-apps xdotool imagemagick
+  openbox
 )
 missing=()
 for package in "${packages[@]}"; do

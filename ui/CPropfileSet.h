@@ -71,8 +71,12 @@ private:
     static wxString EntryText(const CProfile& profile);
     void ReadAllowedNames();
     void FillProfile();
+    // Orders the loaded profiles as the user reads them and appends their entries.
+    void AppendProfileEntries();
     void ChooseProfile(int index);
-    void FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex, bool enable);
+    // Fills a quality drop-down from the working list; returns whether it may be used (rows in
+    // hand and values to offer), which it is unless the side bar is locked.
+    bool FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex, bool rowsInHand);
     void QualityChosen(wxComboBox* combo, const wxString& option, int& rememberedIndex,
                        unsigned int label, unsigned int note);
     void ShowPage(bool advanced);
@@ -100,6 +104,12 @@ private:
     std::array<wxFlyWord*, 4> m_labels{};
     int m_videoIndex = 0;
     int m_audioIndex = 0;
+    // Whether the quality drop-downs and the name field serve the profiles in hand (set by
+    // RefreshProfileList); while locked they are disabled whatever these say.
+    bool m_videoUsable = false;
+    bool m_audioUsable = false;
+    bool m_nameUsable = false;
+    bool m_rowsInHand = false;   // the working list holds selected rows' copies
 
     wxDECLARE_EVENT_TABLE();
 };
