@@ -478,14 +478,6 @@ void ConversionScheduler::DeleteFailedTarget(ZunRedir* runner, const wxString& t
     unlink(fw::ToFileSystem(target).c_str());
 }
 
-void ConversionScheduler::EndJob(const Rows& rows, ZunRedir* runner)
-{
-    const auto found = std::find_if(rows.begin(), rows.end(), [runner](const MediaItemData* item) {
-        return item && runner && item->m_pRedir == runner;
-    });
-    EndRow(rows, found != rows.end() ? *found : nullptr, runner);
-}
-
 void ConversionScheduler::EndRow(const Rows& rows, MediaItemData* item, ZunRedir* runner)
 {
     if (item) {
