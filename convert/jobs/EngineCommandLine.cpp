@@ -17,8 +17,7 @@ constexpr double kThumbnailDefaultTime = 3.0;
 
 EngineCommandLine::EngineCommandLine(CProfile& profile, const MediaItemData& item)
 {
-    for (const wxString& option : fw::CommandLineText::SplitArguments(profile.GetOptionString()))
-        m_options.Add(option);
+    m_options = profile.GetOptionArguments();
 
     const wxSize size = profile.GetSizeDirect();
     if ((size.GetWidth() < 1 || size.GetHeight() < 1) && !item.m_fileInfo.videoStreams.empty()) {

@@ -41,7 +41,7 @@ public:
     static wxString ToText(const wxString& executable, const wxArrayString& arguments);
 
 private:
-    wxArrayString m_options;   // the profile's option string, split
+    wxArrayString m_options;   // the profile's options, one entry per argument
     wxString m_source;
     wxString m_format;
     wxString m_ext;

@@ -58,18 +58,25 @@ double ParseFrameRate(const wxString& value)
     return numerator;
 }
 
-// A value as the engine's command line carries it inside double quotes: the line is split at
-// blanks with quotes grouping and a backslash escaping the next character, so a double quote
-// becomes 0x0B (the engine reads it back as a quote) and a backslash is escaped.
+// A value as the engine receives it: a double quote becomes 0x0B, which the engine reads back as
+// a quote.
+wxString EngineValue(const wxString& value)
+{
+    wxString result = value;
+    result.Replace("\"", wxString(wxUniChar(0x0B)));
+    return result;
+}
+
+// An engine value as the command line text carries it inside double quotes: the line is split
+// at blanks with quotes grouping and a backslash escaping the next character, so a backslash is
+// escaped (an engine value holds no double quote).
 wxString QuoteForCommandLine(const wxString& value)
 {
     wxString quoted;
     quoted.reserve(value.length() + 2);
     quoted += '"';
     for (wxUniChar c : value) {
-        if (c == '"')
-            quoted += wxUniChar(0x0B);
-        else if (c == '\\')
+        if (c == '\\')
             quoted += "\\\\";
         else
             quoted += c;
@@ -236,15 +243,29 @@ void CProfile::InitVals()
 wxString CProfile::GetOptionString()
 {
     wxString result;
+    wxArrayString option;
     for (_ArgOptionVal& val : m_vals) {
-        AppendOption(val, result);
+        option.clear();
+        AppendOption(val, option);
+        if (option.size() == 1)         // a switch
+            result << option[0];
+        else if (option.size() == 2)    // a name and its value
+            result << option[0] << ' ' << QuoteForCommandLine(option[1]) << ' ';
         if (!result.empty())
             result += ' ';
     }
     return result;
 }
 
-void CProfile::AppendOption(_ArgOptionVal& val, wxString& result)
+wxArrayString CProfile::GetOptionArguments()
+{
+    wxArrayString arguments;
+    for (_ArgOptionVal& val : m_vals)
+        AppendOption(val, arguments);
+    return arguments;
+}
+
+void CProfile::AppendOption(_ArgOptionVal& val, wxArrayString& arguments)
 {
     const wxString& name = val.GetName();
     const wxString value = val.GetValue();
@@ -254,7 +275,7 @@ void CProfile::AppendOption(_ArgOptionVal& val, wxString& result)
 
     if (tableFlags & ARGOPT_SWITCH) {
         if (value.CmpNoCase("true") == 0 || value.CmpNoCase("yes") == 0)
-            result << '-' << name;
+            arguments.Add('-' + name);
         return;
     }
 
@@ -294,7 +315,8 @@ void CProfile::AppendOption(_ArgOptionVal& val, wxString& result)
         return;
     if (!keepCase)
         trimmed.MakeLower();
-    result << '-' << name << ' ' << QuoteForCommandLine(trimmed) << ' ';
+    arguments.Add('-' + name);
+    arguments.Add(EngineValue(trimmed));
 }
 
 int64_t CProfile::GetStartTime()

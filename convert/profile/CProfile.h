@@ -97,6 +97,10 @@ public:
     // the start time, duration, frame size and frame rate below, and right-trims the stored
     // values that it writes.
     virtual wxString GetOptionString();
+    // The same options as the engine receives them, one entry per argument: a switch, or an
+    // option's name followed by its value (unquoted). Refreshes and trims as GetOptionString
+    // does; splitting GetOptionString's text as a command line gives the same list.
+    wxArrayString GetOptionArguments();
     // Each runs GetOptionString first. Times in microseconds.
     virtual int64_t GetStartTime();
     virtual int64_t GetDuration();
@@ -151,8 +155,9 @@ protected:
     void ClearVals();
 
 private:
-    // Writes one option into the engine options, or notes what it parses (ss, t, s, r).
-    void AppendOption(_ArgOptionVal& val, wxString& result);
+    // Appends the engine arguments of one option (none, a switch, or a name and a value), or
+    // notes what it parses (ss, t, s, r).
+    void AppendOption(_ArgOptionVal& val, wxArrayString& arguments);
 
     wxString m_outputBaseName;
     ArgOptionValArray m_vals;
