@@ -4,8 +4,6 @@
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "convert/probe/MediaItemData.h"
-#include "convert/runner/CommandLineText.h"
-#include "convert/jobs/EngineCommandLine.h"
 #include "ui/CMediaListWnd.h"
 #include "app/DesktopFolders.h"
 
@@ -57,8 +55,8 @@ bool MediaListJobHost::Launch(ZunRedir* runner, const wxArrayString& arguments)
     argv.Add(EnginePath());
     for (const wxString& argument : arguments)
         argv.Add(argument);
+    // The runner logs the command line as it starts the engine.
     const wxString arch = g_pref.GetString("RunArch", "ARCH", "ppc");
-    wxLogDebug("engine: %s", fw::EngineCommandLine::ToText(argv[0], arguments));
     return runner->StartChildProcess(argv, arch);
 }
 
