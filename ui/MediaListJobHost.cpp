@@ -104,8 +104,8 @@ bool MediaListJobHost::IsEngineAlive(const ZunRedir* runner) const
 
 bool MediaListJobHost::SourceExists(const MediaItemData& item) const
 {
-    const std::string path = fw::ToFileSystem(item.m_strSrcPath);
-    return fw::PathExists(path) && !fw::IsFolder(path);
+    // One look: the engine reports anything else about the source when it opens it.
+    return fw::IsRegularFile(fw::ToFileSystem(item.m_strSrcPath));
 }
 
 wxString MediaListJobHost::PrepareOutputFolder()

@@ -220,12 +220,17 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         const bool isPending = m_pending.item == item;
         switch (before) {
         case MEDIA_QUEUED:
-            if (!m_host.SourceExists(*item)) {
+            // The list looks at the source once, as its job is about to start (the probe looked
+            // when the row was added; the engine looks as it opens it): one that has gone fails
+            // the row with a line of its own, and no engine is started for it.
+            if (!CanStartNow())
+                break;
+            if (m_host.SourceExists(*item)) {
+                BeginStart(rows, *item);
+            } else {
                 FailMissingSource(*item);
                 AfterRowLeftActiveStates(rows);
             }
-            else if (CanStartNow())
-                BeginStart(rows, *item);
             break;
         case MEDIA_RESUME_REQUESTED:
             // An engine that ended while paused cannot resume: its end is handled instead.
