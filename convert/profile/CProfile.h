@@ -79,6 +79,8 @@ public:
     // A new profile made from the same source, with the source's values (edits made in memory
     // are not carried over) and an empty output base name. The caller owns it.
     virtual CProfile* Clone() const = 0;
+    // Clone, handed over in an owner.
+    std::unique_ptr<CProfile> CloneOwned() const { return std::unique_ptr<CProfile>(Clone()); }
     virtual bool IsEqual(const CProfile* other) const;   // always false
 
     // Lookups by option name (case-sensitive). Absent options give false, null, empty or 0.
