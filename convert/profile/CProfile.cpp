@@ -58,25 +58,29 @@ double ParseFrameRate(const wxString& value)
     return numerator;
 }
 
-// A value as the engine receives it: a double quote becomes 0x0B, which the engine reads back as
-// a quote.
+// The engine reads this character back as a double quote, which a value cannot carry itself.
+const wxUniChar kEngineQuote(0x0B);
+
+// A value as the engine receives it.
 wxString EngineValue(const wxString& value)
 {
     wxString result = value;
-    result.Replace("\"", wxString(wxUniChar(0x0B)));
+    result.Replace(wxString('"'), wxString(kEngineQuote));
     return result;
 }
 
-// An engine value as the command line text carries it inside double quotes: the line is split
-// at blanks with quotes grouping and a backslash escaping the next character, so a backslash is
-// escaped (an engine value holds no double quote).
+// A value as the engine's command line text carries it inside double quotes: the line is split
+// at blanks with quotes grouping and a backslash escaping the next character, so a double quote
+// becomes kEngineQuote and a backslash is escaped. Splitting gives back EngineValue(value).
 wxString QuoteForCommandLine(const wxString& value)
 {
     wxString quoted;
     quoted.reserve(value.length() + 2);
     quoted += '"';
     for (wxUniChar c : value) {
-        if (c == '\\')
+        if (c == '"')
+            quoted += kEngineQuote;
+        else if (c == '\\')
             quoted += "\\\\";
         else
             quoted += c;
@@ -243,14 +247,18 @@ void CProfile::InitVals()
 wxString CProfile::GetOptionString()
 {
     wxString result;
-    wxArrayString option;
+    wxString value;
     for (_ArgOptionVal& val : m_vals) {
-        option.clear();
-        AppendOption(val, option);
-        if (option.size() == 1)         // a switch
-            result << option[0];
-        else if (option.size() == 2)    // a name and its value
-            result << option[0] << ' ' << QuoteForCommandLine(option[1]) << ' ';
+        switch (TakeOption(val, value)) {
+        case OptionForm::Switch:
+            result << '-' << val.GetName();
+            break;
+        case OptionForm::WithValue:
+            result << '-' << val.GetName() << ' ' << QuoteForCommandLine(value) << ' ';
+            break;
+        case OptionForm::None:
+            break;
+        }
         if (!result.empty())
             result += ' ';
     }
@@ -260,37 +268,42 @@ wxString CProfile::GetOptionString()
 wxArrayString CProfile::GetOptionArguments()
 {
     wxArrayString arguments;
-    for (_ArgOptionVal& val : m_vals)
-        AppendOption(val, arguments);
+    wxString value;
+    for (_ArgOptionVal& val : m_vals) {
+        const OptionForm form = TakeOption(val, value);
+        if (form != OptionForm::None)
+            arguments.Add('-' + val.GetName());
+        if (form == OptionForm::WithValue)
+            arguments.Add(EngineValue(value));
+    }
     return arguments;
 }
 
-void CProfile::AppendOption(_ArgOptionVal& val, wxArrayString& arguments)
+CProfile::OptionForm CProfile::TakeOption(_ArgOptionVal& val, wxString& written)
 {
     const wxString& name = val.GetName();
     const wxString value = val.GetValue();
     const unsigned tableFlags = val.GetTableFlags();
     if (value.empty() || (tableFlags & ARGOPT_NOT_PASSED))
-        return;
+        return OptionForm::None;
 
     if (tableFlags & ARGOPT_SWITCH) {
-        if (value.CmpNoCase("true") == 0 || value.CmpNoCase("yes") == 0)
-            arguments.Add('-' + name);
-        return;
+        const bool on = value.CmpNoCase("true") == 0 || value.CmpNoCase("yes") == 0;
+        return on ? OptionForm::Switch : OptionForm::None;
     }
 
     const std::string utf8 = value.utf8_string();
     if (name.CmpNoCase("ss") == 0) {
         m_startTime = Utils::parse_date(utf8.c_str(), 1);
-        return;
+        return OptionForm::None;
     }
     if (name.CmpNoCase("t") == 0) {
         m_duration = Utils::parse_date(utf8.c_str(), 1);
-        return;
+        return OptionForm::None;
     }
     if (name.CmpNoCase("r") == 0) {
         m_frameRate = ParseFrameRate(value);
-        return;
+        return OptionForm::None;
     }
     if (name.CmpNoCase("s") == 0) {
         int width = 0;
@@ -299,24 +312,23 @@ void CProfile::AppendOption(_ArgOptionVal& val, wxArrayString& arguments)
         m_width = width;
         m_height = height;
         if (width <= 0 || height <= 0)
-            return;
+            return OptionForm::None;
     }
 
     const bool keepCase = KeepsCase(val);
     const bool isDefault = keepCase ? value == val.GetDefault() : value.CmpNoCase(val.GetDefault()) == 0;
     if (isDefault)
-        return;
+        return OptionForm::None;
 
-    wxString trimmed = value;
-    trimmed.Trim(true);
-    val.SetValue(trimmed);
+    written = value;
+    written.Trim(true);
+    val.SetValue(written);
     // A value of blanks only would hand the engine an empty argument.
-    if (trimmed.empty())
-        return;
+    if (written.empty())
+        return OptionForm::None;
     if (!keepCase)
-        trimmed.MakeLower();
-    arguments.Add('-' + name);
-    arguments.Add(EngineValue(trimmed));
+        written.MakeLower();
+    return OptionForm::WithValue;
 }
 
 int64_t CProfile::GetStartTime()

@@ -157,9 +157,11 @@ protected:
     void ClearVals();
 
 private:
-    // Appends the engine arguments of one option (none, a switch, or a name and a value), or
-    // notes what it parses (ss, t, s, r).
-    void AppendOption(_ArgOptionVal& val, wxArrayString& arguments);
+    // What one option gives the engine: nothing, a switch ("-name"), or "-name" followed by the
+    // value left in `written` (trimmed and, unless the option keeps its case, lower-cased).
+    // Notes on the way what the option parses (ss, t, s, r) and trims the stored value it writes.
+    enum class OptionForm { None, Switch, WithValue };
+    OptionForm TakeOption(_ArgOptionVal& val, wxString& written);
 
     wxString m_outputBaseName;
     ArgOptionValArray m_vals;
