@@ -61,7 +61,7 @@ double ParseFrameRate(const wxString& value)
 // The engine reads this character back as a double quote, which a value cannot carry itself.
 const wxUniChar kEngineQuote(0x0B);
 
-// A value as the engine receives it.
+// A value as the engine receives it: every double quote becomes kEngineQuote.
 wxString EngineValue(const wxString& value)
 {
     wxString result = value;

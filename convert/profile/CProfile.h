@@ -100,8 +100,9 @@ public:
     // values that it writes.
     virtual wxString GetOptionString();
     // The same options as the engine receives them, one entry per argument: a switch, or an
-    // option's name followed by its value (unquoted). Refreshes and trims as GetOptionString
-    // does; splitting GetOptionString's text as a command line gives the same list.
+    // option's name followed by its value (not quoted; a double quote in it is the character
+    // 0x0B, as in the text). Refreshes and trims as GetOptionString does; splitting
+    // GetOptionString's text as a command line gives the same list.
     wxArrayString GetOptionArguments();
     // Each runs GetOptionString first. Times in microseconds.
     virtual int64_t GetStartTime();
