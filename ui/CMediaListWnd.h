@@ -14,7 +14,6 @@ class CInfoDlg;
 class CMediaListCtrl;
 class CProfile;
 class MediaItemData;
-class ZunRedir;
 struct _ZunFileInfo;
 class wxTimer;
 class wxTimerEvent;
@@ -146,8 +145,6 @@ public:
     void OnBnClickedStop(wxCommandEvent& event);
     bool StopEncoding();
     void OnTimer(wxTimerEvent& event);
-    void TerminateProcessHandler(ZunRedir* redir);
-    wxTreeItemId FindProcessIndex(ZunRedir* redir) const;
     double GetSessionEncodingTime() const;
     double GetSessionLeftTime() const;
     void SetButtonStateImage(bool encoding);

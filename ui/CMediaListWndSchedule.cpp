@@ -6,7 +6,6 @@
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "convert/probe/MediaItemData.h"
-#include "convert/runner/ZunRedir.h"
 #include "convert/jobs/ConversionScheduler.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -173,25 +172,6 @@ void CMediaListWnd::ShowOverallProgress(bool active, long percent)
         gauge->Show();
         frame->PlaceChildren();
     }
-}
-
-void CMediaListWnd::TerminateProcessHandler(ZunRedir* redir)
-{
-    GetScheduler().EndJob(GetRowRecords(), redir);
-    AfterSchedulerCall();
-    RefreshItemStatus(FindProcessIndex(redir));
-}
-
-wxTreeItemId CMediaListWnd::FindProcessIndex(ZunRedir* redir) const
-{
-    if (!redir)
-        return wxTreeItemId();
-    for (const wxTreeItemId& row : GetRows()) {
-        const MediaItemData* data = GetMediaItemData(row);
-        if (data && data->m_pRedir == redir)
-            return row;
-    }
-    return wxTreeItemId();
 }
 
 double CMediaListWnd::GetSessionEncodingTime() const

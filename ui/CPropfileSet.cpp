@@ -21,6 +21,7 @@
 #include <wx/textctrl.h>
 #include <wx/textfile.h>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -81,8 +82,8 @@ CPropfileSet::~CPropfileSet()
     if (m_pOptionPanel)
         m_pOptionPanel->SetProfile(nullptr);
     m_workList.clear();
-    for (CProfile* profile : m_profiles)
-        delete profile;
+    m_profiles.clear();
+    m_ownedProfiles.clear();
 }
 
 void CPropfileSet::CreateChildren()
@@ -136,9 +137,8 @@ void CPropfileSet::FillProfile()
     m_workList.clear();
     m_pCurProfile = nullptr;
     m_pOptionPanel->SetProfile(nullptr);
-    for (CProfile* profile : m_profiles)
-        delete profile;
     m_profiles.clear();
+    m_ownedProfiles.clear();
 
     // The same files in the same order as the preferences list them, offered by the same rule.
     const wxArrayString files = fw::ProfileOfferFile::ListProfileFiles(g_pref.GetAppProfileDir());
@@ -146,11 +146,11 @@ void CPropfileSet::FillProfile()
     for (const wxString& file : files)
         available.Add(fw::ProfileOfferFile::FileNameOf(file));
     for (const wxString& file : files) {
-        auto* profile = new CProfileFromFile;
+        auto* profile = m_ownedProfiles.emplace_back(std::make_unique<CProfileFromFile>()).get();
         const wxString name = fw::ProfileOfferFile::FileNameOf(file);
         if (!profile->SetProfileFile(file) ||
             !fw::ProfileOfferFile::IsOffered(name, m_allowedNames, available)) {
-            delete profile;
+            m_ownedProfiles.pop_back();
             continue;
         }
         m_profiles.push_back(profile);

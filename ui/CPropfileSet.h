@@ -5,10 +5,13 @@
 #include <wx/arrstr.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 class AButton;
 class CAdvPropCtrl;
 class CProfile;
+class CProfileFromFile;
 class wxComboBox;
 class wxFlyWord;
 class wxTextCtrl;
@@ -91,7 +94,8 @@ private:
     wxArrayString m_allowedNames;
     ProfileList m_workList;          // owns nothing
     CProfile* m_pCurProfile = nullptr;
-    ProfileArray m_profiles;         // owned; one per profile entry of the choice
+    ProfileArray m_profiles;         // one per profile entry of the choice, in its order
+    std::vector<std::unique_ptr<CProfileFromFile>> m_ownedProfiles;   // owns m_profiles' profiles
     AButton* m_pBtnGeneral = nullptr;
     AButton* m_pBtnAdvanced = nullptr;
     wxComboBox* m_pProfileChoice = nullptr;

@@ -30,6 +30,7 @@
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
@@ -370,6 +371,42 @@ TEST_F(EndToEnd, ARowSelectedBeforeItsJobStartsShowsThatJob)
         last.StartsWith("|Warning>>> ", &last);
     const wxString log = m_frame->GetLogWnd()->GetBufferText();
     EXPECT_NE(log.Find(last), wxNOT_FOUND) << "the engine's last error line: " << last << "\nlog: " << log;
+}
+
+// Keeps the messages logged while it is the active log target.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        messages.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// A start logs the engine's command line once, whole: executable, source and target.
+TEST_F(EndToEnd, TheCommandLineIsLoggedOnce)
+{
+    const wxString clip = m_bundle->MakeClip("logged.mp4", 1);
+    const wxTreeItemId row = Add(clip);
+    LogCapture log;
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 60000));
+    ASSERT_EQ(Data(row).m_nState, MEDIA_FINISHED);
+    std::vector<wxString> commands;
+    for (const wxString& message : log.messages) {
+        if (message.Contains(clip))
+            commands.push_back(message);
+    }
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_NE(commands[0].Find("/tezo "), wxNOT_FOUND) << commands[0];
+    EXPECT_NE(commands[0].Find(Data(row).m_strTargetPath), wxNOT_FOUND) << commands[0];
 }
 
 TEST_F(EndToEnd, VanishedSourceFailsWithALogLine)
