@@ -10,7 +10,7 @@
 // which takes its own options from `options`.
 
 #include "dvd/DvdOpenFault.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "convert/probe/AVFileInfo.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "convert/probe/StreamTexts.h"
 #include "app/FileSystemPath.h"
 #include "media/DvdTitleReader.h"

@@ -3,7 +3,7 @@
 // list uses for its columns. Names are split at '/' and '.' only.
 
 #include "convert/probe/ZunFileInfo.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <wx/string.h>
 
