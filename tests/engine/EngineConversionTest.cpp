@@ -3,7 +3,7 @@
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
