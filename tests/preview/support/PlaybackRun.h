@@ -36,8 +36,22 @@ private:
     fw::PlaybackStats m_final;   // guarded by m_lock
 };
 
-// Polls `done` every 5 ms until it answers true or `milliseconds` pass; returns done().
+// Polls `done` until it answers true or the budget of `milliseconds` (grown by the time factor,
+// see support/Waiting.h) is spent; returns done().
 bool WaitFor(const std::function<bool()>& done, int milliseconds);
 void SleepMs(int milliseconds);
+
+// What a wait for sound and pictures to play together saw.
+struct ClockAgreement {
+    bool together = false;   // they agreed for the whole span asked for
+    double distance = 0;     // the last reading: sound clock minus picture clock, in seconds
+};
+
+// Reads the player's own two clocks (GetPlaybackStats: the sound being heard and the picture on
+// display) every few milliseconds until they agree within `tolerance` seconds in every reading
+// for `steadyMilliseconds`, or the budget of `milliseconds` (grown by the time factor) is spent,
+// or the playback ends. A player that follows its sound agrees at once, and again soon after a
+// busy machine held one of its threads up; one that does not stays apart in every reading.
+ClockAgreement WaitForClocksTogether(double tolerance, int steadyMilliseconds, int milliseconds);
 
 } // namespace fwtest
