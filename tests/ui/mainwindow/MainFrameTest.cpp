@@ -239,6 +239,11 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
     // The refused files are not dropped without a word.
     const int refused = int(dropped.size() - names.size());
     EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));
+    // Nor does the list's tick, which keeps running while nothing converts, take the word back.
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    List()->OnTimer(tick);
+    EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));
 
     // One refused file is named.
     wxArrayString one;
