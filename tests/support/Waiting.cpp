@@ -20,14 +20,14 @@ std::chrono::milliseconds Budget(std::chrono::milliseconds budget)
     return std::chrono::milliseconds(static_cast<long long>(static_cast<double>(budget.count()) * TimeFactor()));
 }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds budget)
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds budget, std::chrono::milliseconds interval)
 {
     // A steady clock: the wall clock of a virtual machine may jump by a minute at once.
     const auto deadline = std::chrono::steady_clock::now() + Budget(budget);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(interval);
     }
     return true;
 }

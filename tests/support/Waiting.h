@@ -19,8 +19,9 @@ std::chrono::milliseconds Budget(std::chrono::milliseconds budget);
 // The budget of a wait that names none.
 constexpr std::chrono::milliseconds kDefaultBudget{10000};
 
-// Polls `done` every few milliseconds until it answers true or the budget (grown by the time
-// factor) is spent; returns done(). For conditions that other threads or processes make true.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = kDefaultBudget);
+// Polls `done` every `interval` until it answers true or the budget (grown by the time factor) is
+// spent; returns done(). For conditions that other threads or processes make true.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = kDefaultBudget,
+               std::chrono::milliseconds interval = std::chrono::milliseconds(5));
 
 } // namespace fwtest

@@ -86,7 +86,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
     }
     wxCommentCtrl* MakeBox(const wxRect& rect)
     {
@@ -170,7 +170,7 @@ TEST_F(DescriptionBox, PaintingAndDividerMovesDoNotWrapAgain)
     box->SetSize(0, 200, 400, 200);   // the divider moved up: same width
     paint();
     box->Refresh();
-    optiontest::Settle(50);
+    optiontest::Settle();
     EXPECT_EQ(box->GetWrapCount(), wraps);
     box->SetSize(0, 200, 300, 200);
     paint();

@@ -40,7 +40,7 @@ protected:
     {
         auto about = std::make_unique<CAbout>(nullptr);
         about->Show();
-        Settle(80);
+        Settle();
         return about;
     }
     static void ExpectTexts(const CAbout& about, const wxString& product)
@@ -108,7 +108,7 @@ TEST_F(AboutBox, AMissingPictureLeavesAPlainBox)
     auto about = Open();
     EXPECT_FALSE(about->GetBackgroundBitmap().IsOk());
     about->Refresh();
-    Settle(50);
+    Settle();
     ExpectTexts(*about, "Framewell 2.5");
 }
 
@@ -142,7 +142,7 @@ TEST_F(AboutBox, Screenshot)
 {
     auto about = Open();
     about->Raise();
-    Settle(300);
+    Settle();
     const wxString shot = SaveScreenshot(about.get(), "about-box.png");
     if (shot.empty())
         GTEST_SKIP() << "no screenshot could be taken";

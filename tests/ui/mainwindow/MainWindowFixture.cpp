@@ -111,6 +111,11 @@ wxString TempBundle::MakeJunk(const wxString& name) const
     return path;
 }
 
+void Settle()
+{
+    fwtest::PumpPending();
+}
+
 void Settle(int milliseconds)
 {
     fwtest::PumpEvents(milliseconds);
@@ -119,7 +124,7 @@ void Settle(int milliseconds)
 void WaitForAdds(CMediaListWnd* list)
 {
     EXPECT_TRUE(fwtest::PumpUntil([list] { return !list->IsAdding(); }, 20000)) << "the add never finished";
-    Settle(20);
+    Settle();
 }
 
 void AddAndWait(CMediaListWnd* list, const wxArrayString& paths)
@@ -144,7 +149,7 @@ CMainFrame* OpenFrame()
 {
     auto* frame = new CMainFrame("Framewell");
     frame->Show();
-    Settle(150);
+    Settle();
     return frame;
 }
 
@@ -153,7 +158,7 @@ void DestroyFrame(CMainFrame* frame)
     if (!frame)
         return;
     frame->Destroy();
-    Settle(50);
+    Settle();
 }
 
 } // namespace mwtest
