@@ -63,7 +63,7 @@ TEST_F(DvdPreviewTest, ASeekWhilePlayingGoesToItsPlace)
     // In step by the player's own clocks; a reading just after the machine held up a picture may
     // not be, so the agreement is waited for.
     const ClockAgreement clocks = WaitForClocksTogether(0.1, 200, 10000);
-    EXPECT_TRUE(clocks.together) << "the sound is " << clocks.distance << " s from the pictures";
+    EXPECT_TRUE(clocks.together) << "the sound was " << clocks.distance << " s from the pictures";
     EXPECT_GT(avp_get_cur_pos(), 2.0);
 }
 

@@ -85,24 +85,6 @@ void ExpectPictureOfThePosition(const std::function<int()>& shownIndex)
     EXPECT_LE(shown, IndexAt(after) + 3) << "at " << after << " s";
 }
 
-// Reads `value` until it has stayed the same for `quietMilliseconds` (a paused player's last
-// picture or sound is out), within the wait budget; returns the last reading.
-template <typename Value>
-Value SteadyReading(const std::function<Value()>& value, int quietMilliseconds)
-{
-    Value last = value();
-    auto since = std::chrono::steady_clock::now();
-    WaitFor([&] {
-        const Value now = value();
-        if (now != last) {
-            last = now;
-            since = std::chrono::steady_clock::now();
-        }
-        return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMilliseconds);
-    }, 5000);
-    return last;
-}
-
 TEST_F(PlayerEngineTest, WithoutPlaybackEveryQueryAnswersNothing)
 {
     EXPECT_EQ(avp_get_cur_pos(), 0.0);
@@ -270,7 +252,7 @@ TEST_F(PlayerEngineTest, SoundAndPicturesThatStartAtDifferentTimesPlayTogether)
             return fw::PlaybackEnded() || (stats.audioClock > 1.6 && stats.videoClock > 1.6);
         }, 10000)) << "the later stream never began";
         const ClockAgreement clocks = WaitForClocksTogether(0.1, 300, 10000);
-        EXPECT_TRUE(clocks.together) << "sound and pictures are out of step: the sound is " << clocks.distance
+        EXPECT_TRUE(clocks.together) << "sound and pictures are out of step: the sound was " << clocks.distance
                                      << " s from the pictures";
         // The position counts from the start of the file, not from where either stream begins.
         ExpectPositionKeepsTime(0.35);
@@ -364,8 +346,11 @@ TEST_F(PlayerEngineTest, AsFastAsPossibleShowsEveryPictureWithoutWaiting)
 {
     fw::SetPlayerPacing(fw::PlayerPacing::AsFastAsPossible);
     const std::string clip = s_media->PicturesOnly(4);
+    const Clock::time_point asked = Clock::now();
     ASSERT_TRUE(m_run.Start(clip));
-    ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 3500)) << "four seconds took real time";
+    ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 10000)) << "the end was never reached";
+    // Not grown for slow machines: pictures paced in real time take four seconds on any machine.
+    EXPECT_LT(SecondsSince(asked), 3.5) << "four seconds took real time";
     EXPECT_EQ(fw::GetPlaybackStats().picturesShown, 4 * kIndexedRate);
 }
 

@@ -47,15 +47,20 @@ ClockAgreement WaitForClocksTogether(double tolerance, int steadyMilliseconds, i
 {
     using Clock = std::chrono::steady_clock;
     ClockAgreement seen;
+    fw::PlaybackStats previous = fw::GetPlaybackStats();
     Clock::time_point togetherSince{};
     bool inStep = false;
     WaitUntil([&] {
         if (fw::PlaybackEnded())
             return true;
         const fw::PlaybackStats stats = fw::GetPlaybackStats();
-        seen.distance = stats.audioClock - stats.videoClock;
+        const bool running = stats.audioClock > previous.audioClock && stats.videoClock > previous.videoClock;
+        previous = stats;
+        const double distance = stats.audioClock - stats.videoClock;
         const Clock::time_point now = Clock::now();
-        if (std::abs(seen.distance) > tolerance) {
+        if (!running || std::abs(distance) > tolerance) {
+            if (running)
+                seen.distance = distance;
             inStep = false;
         } else if (!inStep) {
             inStep = true;
