@@ -58,7 +58,7 @@ bool EventsPending()
            Display().eventsPending() != 0;
 }
 
-// When `milliseconds` from now will have passed. A steady clock: the toolkit's stopwatch follows
+// When `span` from now will have passed. A steady clock: the toolkit's stopwatch follows
 // the wall clock, which a virtual machine may move by a minute at once.
 std::chrono::steady_clock::time_point DeadlineIn(std::chrono::milliseconds span)
 {
