@@ -130,6 +130,11 @@ void CMediaListWnd::OnFileStopSelected(wxCommandEvent&)
     RefreshAllItemStatus();
 }
 
+bool CMediaListWnd::IsPolling() const
+{
+    return m_pTimer && m_pTimer->IsRunning();
+}
+
 void CMediaListWnd::OnTimer(wxTimerEvent&)
 {
     std::vector<wxTreeItemId> rows;
@@ -155,13 +160,16 @@ void CMediaListWnd::ShowOverallProgress(bool active, long percent)
     CMainFrame* frame = GetMainFrm();
     wxGauge* gauge = frame ? frame->GetGauge() : nullptr;
     if (!active) {
+        // The conversions just ended: the gauge goes, and so does the last job's status line. The
+        // tick keeps running while nothing converts; those idle ticks leave the status panel
+        // alone, or a notice (the files a drop refused) would vanish within a second.
         if (gauge && gauge->IsShown()) {
             gauge->Hide();
             gauge->SetValue(0);
             frame->PlaceChildren();
+            if (frame->GetStatusWnd())
+                frame->GetStatusWnd()->WriteText(wxEmptyString);
         }
-        if (frame && frame->GetStatusWnd())
-            frame->GetStatusWnd()->WriteText(wxEmptyString);
         return;
     }
     if (!gauge)

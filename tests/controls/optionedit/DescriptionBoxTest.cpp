@@ -104,7 +104,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
     }
     wxCommentCtrl* MakeBox(const wxRect& rect)
     {
@@ -188,7 +188,7 @@ TEST_F(DescriptionBox, PaintingAndDividerMovesDoNotWrapAgain)
     box->SetSize(0, 200, 400, 200);   // the divider moved up: same width
     paint();
     box->Refresh();
-    optiontest::Settle(50);
+    optiontest::Settle();
     EXPECT_EQ(box->GetWrapCount(), wraps);
     box->SetSize(0, 200, 300, 200);
     paint();

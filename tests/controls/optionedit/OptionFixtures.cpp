@@ -131,6 +131,11 @@ CriticalMessages::~CriticalMessages()
     g_log_remove_handler("Gtk", m_handler);
 }
 
+void Settle()
+{
+    fwtest::PumpPending();
+}
+
 void Settle(int milliseconds)
 {
     fwtest::PumpEvents(milliseconds);

@@ -94,8 +94,11 @@ private:
     unsigned m_handler = 0;
 };
 
-// Lets queued events and idle handling run.
-void Settle(int milliseconds = 30);
+// Lets the toolkit and the display catch up (fwtest::PumpPending): what was queued has run.
+void Settle();
+// Runs the toolkit's events for a fixed time: not a wait. A test that needs something to have
+// happened waits for it (fwtest::PumpUntil).
+void Settle(int milliseconds);
 // Loads the built English texts (the numbers the controls ask for).
 void LoadEnglish();
 

@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
     }
 
     void ShowAandB()
@@ -221,7 +221,7 @@ TEST_F(OptionGrid, OpeningAnEditorWritesNothing)
     const std::vector<wxString> before = AllValues();
     for (wxTreeItemId row = m_grid->GetNext(m_grid->GetRootItem()); row.IsOk(); row = m_grid->GetNext(row)) {
         m_grid->OnBeginEdit(row);
-        optiontest::Settle(5);
+        optiontest::Settle();
     }
     EXPECT_EQ(AllValues(), before);
     EXPECT_EQ(m_sink.notices, 0);
@@ -310,7 +310,7 @@ TEST_F(OptionGrid, StartAndDurationEditsNotifyTheSink)
         m_grid->OnBeginEdit(Row(c.option));
         Type(c.typed);
         EXPECT_EQ(m_sink.notices, 0) << "queued, not sent at once";
-        optiontest::Settle(10);
+        optiontest::Settle();
         EXPECT_EQ(m_sink.notices, c.notices) << c.option << " = " << c.typed;
         EXPECT_EQ(m_b->GetVal(c.option), c.typed);
     }
@@ -321,7 +321,7 @@ TEST_F(OptionGrid, StartAndDurationEditsNotifyTheSink)
     delete gone;
     m_grid->OnBeginEdit(Row("ss"));
     Type("00:00:09");
-    optiontest::Settle(10);
+    optiontest::Settle();
     EXPECT_EQ(m_grid->GetTrimEventSink(), nullptr);
 }
 
@@ -371,19 +371,19 @@ TEST_F(OptionGrid, ScrollingWithAHiddenEditorKeepsTheToolkitQuiet)
     ShowAandB();
     m_panel->SetSize(300, 200);   // fewer rows than the grid holds
     m_panel->PlaceChildren();
-    optiontest::Settle(30);
+    optiontest::Settle();
     const wxTreeItemId row = Row("plain");
     m_grid->OnBeginEdit(row);   // the drop-down stays hidden
     const wxPoint before = m_grid->GetTextEditor()->GetPosition();
     optiontest::CriticalMessages critical;
     m_grid->GetMainWindow()->Scroll(0, 2);
-    optiontest::Settle(30);
+    optiontest::Settle();
     EXPECT_EQ(critical.count, 0);
     EXPECT_EQ(m_grid->GetTextEditor()->GetPosition().y, m_grid->GetValueCellRect(row).y)
         << "the editor moves with its cell";
     EXPECT_LT(m_grid->GetTextEditor()->GetPosition().y, before.y);
     m_grid->GetMainWindow()->Scroll(0, 0);
-    optiontest::Settle(30);
+    optiontest::Settle();
     EXPECT_EQ(m_grid->GetTextEditor()->GetPosition(), before);
     EXPECT_EQ(critical.count, 0);
 }

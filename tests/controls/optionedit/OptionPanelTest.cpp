@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
         optiontest::LoadEnglish();
     }
 

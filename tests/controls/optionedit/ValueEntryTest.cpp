@@ -89,7 +89,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
     }
     wxFrame* m_frame = nullptr;
 };

@@ -68,7 +68,7 @@ protected:
     {
         wxCommandEvent click(wxEVT_BUTTON, 1065);
         m_bar->OnAdvance(click);
-        mwtest::Settle(50);
+        mwtest::Settle();
     }
     wxTreeItemId GridRow(const wxString& option) const
     {
@@ -134,18 +134,18 @@ TEST_F(AdvancedPage, StartAndDurationEditsMoveTheTrimMarkers)
     ShowAdvancedPage();
     ASSERT_EQ(Marker(row), -1);
     Type("ss", "00:00:05");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), 4);
     EXPECT_EQ(Marker(other), -1);
     Type("ss", "00:00:00");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), -1);
     Type("t", "30");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), 4);
     // Pasted in one go: "Full" ends the trim, and the marker goes too.
     Type("t", "Full");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), -1);
 }
 
@@ -186,7 +186,7 @@ TEST_F(AdvancedPage, ProfileChangeAndRemovedRowsLeaveNoStaleProfiles)
 
     wxCommandEvent clear(wxEVT_BUTTON);
     m_list->OnBnClickedClear(clear);
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(m_grid->GetProfileList(), ProfileList{m_bar->GetCurProfile()});
     m_grid->SelectItem(GridRow("b"));
     ASSERT_TRUE(m_grid->GetComboEditor()->IsShown());
@@ -355,7 +355,7 @@ TEST_F(AdvancedPage, Screenshot)
     Select({row});
     ShowAdvancedPage();
     m_grid->SelectItem(GridRow("b"));
-    mwtest::Settle(400);
+    mwtest::Settle();
     const wxCommentCtrl* box = m_bar->GetOptionPanel()->GetCommentCtrl();
     EXPECT_TRUE(box->HasDragBarPicture());
     EXPECT_TRUE(box->HasBackgroundPicture());

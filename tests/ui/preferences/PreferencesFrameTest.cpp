@@ -78,7 +78,7 @@ protected:
     {
         wxCommandEvent command(wxEVT_MENU, wxID_PREFERENCES);
         m_frame->GetEventHandler()->ProcessEvent(command);
-        mwtest::Settle(50);
+        mwtest::Settle();
     }
 
     CMainFrame* m_frame = nullptr;
