@@ -15,6 +15,7 @@ const wxString ZunLanguage::LANGTAG = "LANGUAGE=";
 const wxString ZunLanguage::SUBLANGTAG = "SUBLANG=";
 const wxString ZunLanguage::LANGCODETAG = "LANGCODE=";
 const wxString ZunLanguage::REVISIONTAG = "REVISION=";
+const wxString ZunLanguage::LANGNAMETAG = "LANGNAME=";
 const wxString ZunLanguage::m_strLangFileExt = ".lang";
 const wxString ZunLanguage::DEFAULT_LANG_SELECTION = "english";
 
@@ -121,6 +122,7 @@ bool ZunLanguage::Init(const wxString& baseFolder, const wxString& wantedLanguag
     const wxString wanted = wantedLanguage.empty() ? wxString("English") : wantedLanguage;
     m_baseFolder = baseFolder;
     m_languages.clear();
+    m_ownNames.clear();
     SearchLanguageFiles();
     return SetLanguage(AutoSelectLang(wanted));
 }
@@ -138,6 +140,18 @@ void ZunLanguage::SearchLanguageFiles()
     }
     // A fixed order: the language menu shows index i as item kFirstLanguageLabel + i.
     std::sort(m_languages.begin(), m_languages.end());
+    for (const wxString& language : m_languages) {
+        wxArrayString lines;
+        wxString ownName;
+        if (ReadLines(m_baseFolder + "/lang/" + language + m_strLangFileExt, lines)) {
+            for (const wxString& line : lines) {
+                if (line.Find('#') == wxNOT_FOUND && line.StartsWith(LANGNAMETAG, &ownName))
+                    break;
+            }
+        }
+        ownName.Trim().Trim(false);
+        m_ownNames.push_back(ownName.empty() ? language : ownName);
+    }
 }
 
 wxString ZunLanguage::AutoSelectLang(const wxString& wanted) const
@@ -295,6 +309,11 @@ size_t ZunLanguage::GetLanguageCount() const { return m_languages.size(); }
 wxString ZunLanguage::GetLanguageString(size_t index) const
 {
     return index < m_languages.size() ? m_languages[index] : wxString();
+}
+
+wxString ZunLanguage::GetLanguageOwnName(size_t index) const
+{
+    return index < m_ownNames.size() ? m_ownNames[index] : wxString();
 }
 
 wxString ZunLanguage::GetString(unsigned int id) const

@@ -37,6 +37,7 @@ public:
     static const wxString SUBLANGTAG;         // "SUBLANG="
     static const wxString LANGCODETAG;        // "LANGCODE="
     static const wxString REVISIONTAG;        // "REVISION="
+    static const wxString LANGNAMETAG;        // "LANGNAME=": the language's name in itself
     static const wxString m_strLangFileExt;   // ".lang"
     static const wxString DEFAULT_LANG_SELECTION;  // "english"
 
@@ -56,6 +57,10 @@ public:
 
     size_t GetLanguageCount() const;
     wxString GetLanguageString(size_t index) const;   // empty when out of range
+    // The name of listed language `index` in that language ("Deutsch"), as its file's
+    // "LANGNAME=" header line gives it; the file's name when it has no such line; empty when
+    // out of range. For the language menu: a user finds the own language by its own name.
+    wxString GetLanguageOwnName(size_t index) const;
 
     // The first entry with that id in the string, menu or dialog table, else empty.
     wxString GetString(unsigned int id) const;        // "language text N"
@@ -106,6 +111,7 @@ private:
 
     wxString m_language;
     std::vector<wxString> m_languages;
+    std::vector<wxString> m_ownNames;   // of m_languages, in the same order
     std::vector<CLangElement> m_menuEntries;
     std::vector<CLangElement> m_stringEntries;
     std::vector<CLangElement> m_dialogEntries;

@@ -183,6 +183,18 @@ wxFont AButton::CaptionFont()
     return font;
 }
 
+wxFont AButton::FittedCaptionFont(wxDC& dc, const wxString& caption, int width)
+{
+    constexpr int kSmallestPoints = 8;
+    wxFont font = CaptionFont();
+    dc.SetFont(font);
+    while (dc.GetTextExtent(caption).x > width - 2 && font.GetPointSize() > kSmallestPoints) {
+        font.SetPointSize(font.GetPointSize() - 1);
+        dc.SetFont(font);
+    }
+    return font;
+}
+
 void AButton::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
@@ -207,7 +219,7 @@ void AButton::OnPaint(wxPaintEvent&)
     }
 
     if (!m_caption.empty()) {
-        dc.SetFont(CaptionFont());
+        dc.SetFont(FittedCaptionFont(dc, m_caption, GetSize().x));
         if (m_state == STATE_DISABLED)
             dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
         else if (m_captionColour.IsOk())

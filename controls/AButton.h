@@ -4,6 +4,8 @@
 #include <wx/window.h>
 #include <array>
 
+class wxDC;
+
 // The skinned image button: paints one of four pictures of the current skin (up, hover, down,
 // disabled) and optionally a caption over it, follows the mouse itself and, when a mouse button
 // is released over it, queues a button command (wxEVT_BUTTON with the button's id, no event
@@ -77,6 +79,11 @@ public:
     static wxPoint CaptionPosition(int align, const wxSize& window, const wxSize& text);
     // The caption font: the system font at 11 points.
     static wxFont CaptionFont();
+    // The font a caption is drawn in on a button `width` pixels wide: the caption font, made
+    // smaller point by point (to 8 points at the least) while the caption would not fit between
+    // one-pixel margins, so that a long word of some language is drawn whole rather than cut.
+    // `dc` measures (its font changes).
+    static wxFont FittedCaptionFont(wxDC& dc, const wxString& caption, int width);
 
     // Text drawn over the picture when not empty, and its placement bits; owners assign both
     // directly after loading the pictures.

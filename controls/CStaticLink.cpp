@@ -1,5 +1,5 @@
 #include "controls/CStaticLink.h"
-#include "app/LaunchBrowser.h"
+#include "app/skin/LanguageMessageBox.h"
 #include <wx/settings.h>
 
 namespace {
@@ -35,7 +35,7 @@ CStaticLink::CStaticLink(wxWindow* parent, wxWindowID id, wxString label, wxStri
     : wxGenericStaticText(parent, id, label, pos, wxDefaultSize, 0, "staticText"),
       m_address(NormaliseAddress(label, address, mail)),
       m_mail(mail),
-      m_opener(LaunchBrowser)
+      m_opener([this](const wxString& opened) { return fw::OpenAddress(opened, this); })
 {
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetUnderlined(true);

@@ -30,8 +30,8 @@ public:
     // slashes ("mailto:", "news:", "tel:", ...).
     static bool HasScheme(const wxString& address);
 
-    // What opens the address; LaunchBrowser unless replaced (tests replace it). Its result is
-    // ignored: a click has no visible effect when nothing can open the address.
+    // What opens the address: unless replaced (tests replace it), the desktop's default handler,
+    // with a message naming the address when no handler could be started.
     using Opener = std::function<bool(const wxString&)>;
     void SetOpener(Opener opener) { m_opener = std::move(opener); }
 

@@ -64,21 +64,27 @@ DvdTitleDecoder::DvdTitleDecoder(std::unique_ptr<DvdTitleSet> set, DvdTitle titl
 
 
 std::unique_ptr<DvdTitleDecoder> DvdTitleDecoder::Open(const std::string& ifoPath, const DvdDecoderSettings& settings,
-                                                       const AVIOInterruptCB* interrupt, std::string& error)
+                                                       const AVIOInterruptCB* interrupt, std::string& error,
+                                                       DvdOpenFault* fault)
 {
-    std::unique_ptr<DvdTitleSet> set = DvdTitleSet::Open(ifoPath, error);
+    DvdOpenFault ignored = DvdOpenFault::None;
+    DvdOpenFault& kind = fault ? *fault : ignored;
+    std::unique_ptr<DvdTitleSet> set = DvdTitleSet::Open(ifoPath, error, &kind);
     if (!set)
         return nullptr;
     DvdTitle title;
     int soundStreamId = DvdTitleSet::kNoSound;
     if (!set->Title(settings.title, settings.angle, title, error) ||
-        !set->SoundStreamId(settings.title, settings.soundTrack, soundStreamId, error))
+        !set->SoundStreamId(settings.title, settings.soundTrack, soundStreamId, error)) {
+        kind = DvdOpenFault::NoSuchTitle;
         return nullptr;
+    }
     int64_t needed = 0;
     for (const DvdCell& cell : title.cells)
         needed = std::max<int64_t>(needed, int64_t(cell.lastSector) + 1);
     if (needed > set->SectorCount()) {
         error = set->ShortfallText(needed);
+        kind = DvdOpenFault::VideoFilesMissing;
         return nullptr;
     }
     const bool rateGiven = settings.frameRate.num > 0 && settings.frameRate.den > 0;
@@ -86,13 +92,13 @@ std::unique_ptr<DvdTitleDecoder> DvdTitleDecoder::Open(const std::string& ifoPat
     const int sampleRate = settings.sampleRate > 0 ? settings.sampleRate : 48000;
     std::unique_ptr<DvdTitleDecoder> decoder(new DvdTitleDecoder(
         std::move(set), std::move(title), soundStreamId, rateGiven ? settings.frameRate : ownRate, sampleRate));
-    if (!decoder->Start(interrupt, error))
+    if (!decoder->Start(interrupt, error, kind))
         return nullptr;
     decoder->m_reader = std::thread(&DvdTitleDecoder::ReadAhead, decoder.get());
     return decoder;
 }
 
-bool DvdTitleDecoder::CheckFirstVobu(std::string& error)
+bool DvdTitleDecoder::CheckFirstVobu(std::string& error, DvdOpenFault& fault)
 {
     const DvdCell& first = m_title.cells.front();
     const int count = static_cast<int>(std::min<uint32_t>(kCheckedSectors, first.SectorCount()));
@@ -100,15 +106,18 @@ bool DvdTitleDecoder::CheckFirstVobu(std::string& error)
     const int read = m_set->ReadSectors(first.firstSector, count, sectors.data());
     if (read <= 0) {
         error = "the title's video files cannot be read";
+        fault = DvdOpenFault::VideoUnreadable;
         return false;
     }
     if (!IsPack(sectors.data())) {
         error = "the title's video files hold no DVD video";
+        fault = DvdOpenFault::VideoUnreadable;
         return false;
     }
     for (int i = 0; i < read; ++i) {
         if (DvdSectorStream::IsScrambled(sectors.data() + size_t(i) * kSectorSize)) {
             error = kEncrypted;
+            fault = DvdOpenFault::Encrypted;
             return false;
         }
     }
@@ -116,9 +125,9 @@ bool DvdTitleDecoder::CheckFirstVobu(std::string& error)
     return true;
 }
 
-bool DvdTitleDecoder::Start(const AVIOInterruptCB* interrupt, std::string& error)
+bool DvdTitleDecoder::Start(const AVIOInterruptCB* interrupt, std::string& error, DvdOpenFault& fault)
 {
-    if (!CheckFirstVobu(error))
+    if (!CheckFirstVobu(error, fault))
         return false;
     m_sectors = std::make_unique<DvdSectorStream>(*m_set, m_title, interrupt);
     m_packet = ffmpeg::MakePacket();
@@ -127,6 +136,7 @@ bool DvdTitleDecoder::Start(const AVIOInterruptCB* interrupt, std::string& error
     if (!m_sectors->Io() || !m_packet || !m_decoded || !demuxer) {
         avformat_free_context(demuxer);
         error = "out of memory";
+        fault = DvdOpenFault::Other;
         return false;
     }
     demuxer->pb = m_sectors->Io();
@@ -136,6 +146,7 @@ bool DvdTitleDecoder::Start(const AVIOInterruptCB* interrupt, std::string& error
     const int opened = avformat_open_input(&demuxer, nullptr, av_find_input_format("mpeg"), nullptr);
     if (opened < 0) {
         error = "the title's video files cannot be read (" + ffmpeg::ErrorText(opened) + ")";
+        fault = DvdOpenFault::VideoUnreadable;
         return false;
     }
     m_demuxer.reset(demuxer);

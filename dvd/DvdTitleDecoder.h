@@ -13,7 +13,7 @@
 #include "dvd/DvdSoundTrack.h"
 #include "dvd/DvdTimeline.h"
 #include "dvd/DvdTitleSet.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -56,9 +56,10 @@ public:
     // `ifoPath`. `interrupt` (may be null, must outlive the decoder) is asked while reading; when
     // it answers non-zero, reading fails. Null on failure, with `error` in words for the user: not
     // a title set, no such title, angle or sound track, VOB files missing or cut short, an
-    // encrypted title, data that is no DVD video.
+    // encrypted title, data that is no DVD video; `fault` (when given) holds its kind.
     static std::unique_ptr<DvdTitleDecoder> Open(const std::string& ifoPath, const DvdDecoderSettings& settings,
-                                                 const AVIOInterruptCB* interrupt, std::string& error);
+                                                 const AVIOInterruptCB* interrupt, std::string& error,
+                                                 DvdOpenFault* fault = nullptr);
     ~DvdTitleDecoder();
     DvdTitleDecoder(const DvdTitleDecoder&) = delete;
     DvdTitleDecoder& operator=(const DvdTitleDecoder&) = delete;
@@ -113,14 +114,14 @@ private:
 
     DvdTitleDecoder(std::unique_ptr<DvdTitleSet> set, DvdTitle title, int soundStreamId, AVRational frameRate,
                     int sampleRate);
-    bool Start(const AVIOInterruptCB* interrupt, std::string& error);
+    bool Start(const AVIOInterruptCB* interrupt, std::string& error, DvdOpenFault& fault);
     void ReadAhead();
 
     // The decoding itself, on the read-ahead thread (or on the caller's while that one pauses).
     Result Produce(DvdFrame& frame);
     bool SeekNow(uint32_t sector);
     void ForgetFailure();
-    bool CheckFirstVobu(std::string& error);
+    bool CheckFirstVobu(std::string& error, DvdOpenFault& fault);
 
     void ReadPacket();
     void EndOfData();

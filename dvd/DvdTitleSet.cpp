@@ -103,21 +103,26 @@ DvdTitleSet::DvdTitleSet() : m_handles(std::make_unique<Handles>()) {}
 
 DvdTitleSet::~DvdTitleSet() = default;
 
-std::unique_ptr<DvdTitleSet> DvdTitleSet::Open(const std::string& ifoPath, std::string& error)
+std::unique_ptr<DvdTitleSet> DvdTitleSet::Open(const std::string& ifoPath, std::string& error, DvdOpenFault* fault)
 {
     std::unique_ptr<DvdTitleSet> set(new DvdTitleSet());
-    if (!set->Read(ifoPath, error))
+    DvdOpenFault kind = DvdOpenFault::None;
+    if (!set->Read(ifoPath, error, kind)) {
+        if (fault)
+            *fault = kind;
         return nullptr;
+    }
     return set;
 }
 
-bool DvdTitleSet::Read(const std::string& ifoPath, std::string& error)
+bool DvdTitleSet::Read(const std::string& ifoPath, std::string& error, DvdOpenFault& fault)
 {
     m_ifoName = FileName(ifoPath);
     m_folder = FolderOf(ifoPath);
     m_number = TitleSetNumber(m_ifoName);
     if (m_number == 0) {
         error = "\"" + m_ifoName + "\" is not the information file of a DVD title set (VTS_nn_0.IFO)";
+        fault = DvdOpenFault::NotTitleSetInfo;
         return false;
     }
     {
@@ -129,16 +134,19 @@ bool DvdTitleSet::Read(const std::string& ifoPath, std::string& error)
     }
     if (!m_handles->reader) {
         error = "the folder \"" + m_folder + "\" cannot be read as a DVD";
+        fault = DvdOpenFault::InfoUnreadable;
         return false;
     }
     m_handles->info = ifoOpen(m_handles->reader, m_number);
     if (!m_handles->info || !m_handles->info->vtsi_mat || TitleCount() == 0) {
         error = "\"" + m_ifoName + "\" is not a DVD title set's information file, or it is damaged";
+        fault = DvdOpenFault::InfoUnreadable;
         return false;
     }
     m_handles->vobs = DVDOpenFile(m_handles->reader, m_number, DVD_READ_TITLE_VOBS);
     if (!m_handles->vobs) {
         error = "the title set has no video files: " + VobName(1) + " is missing";
+        fault = DvdOpenFault::VideoFilesMissing;
         return false;
     }
     m_sectorCount = std::max<int64_t>(DVDFileSize(m_handles->vobs), 0);

@@ -2,6 +2,8 @@
 // One DVD title set as libdvdread reads it from a folder: its titles (program chains) with their
 // cells, its picture and sound attributes, where its VOBUs start, and its title VOB sectors.
 
+#include "dvd/DvdOpenFault.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,8 +39,9 @@ public:
 
     // Reads the title set whose information file is `ifoPath` (a "VTS_nn_0.IFO", in any letter
     // case, with its VOB files "VTS_nn_1.VOB"... beside it). Null when it cannot be read, with
-    // `error` saying why in words for the user.
-    static std::unique_ptr<DvdTitleSet> Open(const std::string& ifoPath, std::string& error);
+    // `error` saying why in words for the user and `fault` (when given) its kind.
+    static std::unique_ptr<DvdTitleSet> Open(const std::string& ifoPath, std::string& error,
+                                             DvdOpenFault* fault = nullptr);
 
     int Number() const { return m_number; }
     size_t TitleCount() const;
@@ -71,7 +74,7 @@ private:
     struct Handles;
 
     DvdTitleSet();
-    bool Read(const std::string& ifoPath, std::string& error);
+    bool Read(const std::string& ifoPath, std::string& error, DvdOpenFault& fault);
     // The VOB file name of part `part` (1 = first), in the letter case of the information file.
     std::string VobName(int part) const;
 

@@ -6,14 +6,14 @@
 // The steps run as a pipeline, each on a thread of its own: reading, then per lane decoding,
 // filtering and encoding, then writing (see ReadingStage, DecodingStage, FilteringStage,
 // EncodingStage, WritingStage); a picture's scaling runs on several threads between decoding and
-// filtering where the chain allows (see ScalingStage). Small queues between them hand on packets and frames (their
-// ownership, never copies of pictures); the end of a stream travels through them as the queue's
-// end, and any step that fails aborts every queue, so that all steps end at once. The pass itself
-// only sets up and wires the steps, and meanwhile watches the stop flag.
+// filtering where the chain allows (see ScalingStage). Small queues between them hand on packets
+// and frames (their ownership, never copies of pictures); the end of a stream travels through
+// them as the queue's end, and any step that fails aborts every queue, so that all steps end at
+// once. The pass itself only sets up and wires the steps, and meanwhile watches the stop flag.
 //
 // Everything a pass uses lives in this object and goes with it.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/DecodingStage.h"
 #include "engine/EncodingStage.h"
 #include "engine/EngineOptions.h"

@@ -4,7 +4,7 @@
 // (the lane's shift taken off). Damaged data is skipped, as the ffmpeg tool skips it, with one
 // warning per pass.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <atomic>
 

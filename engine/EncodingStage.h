@@ -4,7 +4,7 @@
 // the silent sound track, on the picture's measure, where the target gets one. The last encoding
 // step to end closes the queue to the writing step.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/BoundedQueue.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 // When the filters end early (the end of a trim, a frame limit) the lane is done: the steps
 // before it then only drain their queues.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/EngineOptions.h"
 
 #include <functional>

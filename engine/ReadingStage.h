@@ -3,7 +3,7 @@
 // to the decoding step of its lane, until the source ends, every lane has all it wants, or a stop
 // is requested. At the source's own pace when asked (-re).
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/EngineOptions.h"
 #include "engine/SoundPastPicture.h"
 #include "engine/StopRequest.h"

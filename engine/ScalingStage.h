@@ -8,7 +8,7 @@
 // Every worker's filters turn exactly one picture into one: scaling and the pixel format, and for
 // a picture of another shape the fitting into the stream's shape first (see StreamFilter).
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/BoundedQueue.h"
 #include "engine/StreamFilter.h"
 

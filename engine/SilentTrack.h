@@ -3,7 +3,7 @@
 // without sound): silence in the silent lane's shape, from where the picture begins for as long
 // as the picture lasts, filtered and encoded on the picture's encoding step.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/FilteringStage.h"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 // before it. Holding decides by the order of the file alone, so a conversion always comes out
 // the same. (A hold that grows very large goes on as stamped: memory stays bounded.)
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cstdint>
 #include <deque>

@@ -7,7 +7,7 @@
 // can outlive what it refers to. Set up on the pass's thread before the steps start; the fields
 // below say which step owns what once they run.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/BoundedQueue.h"
 #include "engine/EngineOptions.h"
 #include "engine/FilterChain.h"

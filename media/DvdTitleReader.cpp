@@ -60,6 +60,7 @@ struct IfoContext {
 // it is being opened.
 struct OpenRequest {
     std::string error;
+    fw::DvdOpenFault fault = fw::DvdOpenFault::None;
 };
 
 IfoContext& Private(AVFormatContext* context) { return *static_cast<IfoContext*>(context->priv_data); }
@@ -185,11 +186,14 @@ int ReadHeader(AVFormatContext* context)
 
     auto title = std::make_unique<TitleState>();
     std::string error;
-    title->decoder = fw::DvdTitleDecoder::Open(context->url, settings, &context->interrupt_callback, error);
+    fw::DvdOpenFault fault = fw::DvdOpenFault::None;
+    title->decoder = fw::DvdTitleDecoder::Open(context->url, settings, &context->interrupt_callback, error, &fault);
     if (!title->decoder) {
         av_log(context, AV_LOG_ERROR, "%s\n", error.c_str());
-        if (auto* request = static_cast<OpenRequest*>(context->opaque))
+        if (auto* request = static_cast<OpenRequest*>(context->opaque)) {
             request->error = error;
+            request->fault = fault;
+        }
         return AVERROR_INVALIDDATA;
     }
     title->frameRate = title->decoder->FrameRate();
@@ -342,12 +346,14 @@ const AVInputFormat& IfoFormat()
 namespace fw {
 
 int DvdTitleReader::Open(const std::string& path, ffmpeg::InputFormatContextPtr& input, AVDictionary** options,
-                         const AVIOInterruptCB* interrupt, std::string& error)
+                         const AVIOInterruptCB* interrupt, std::string& error, DvdOpenFault* fault)
 {
     input.reset();
     AVFormatContext* context = avformat_alloc_context();
     if (!context) {
         error = "out of memory";
+        if (fault)
+            *fault = DvdOpenFault::Other;
         return AVERROR(ENOMEM);
     }
     if (interrupt)
@@ -362,6 +368,8 @@ int DvdTitleReader::Open(const std::string& path, ffmpeg::InputFormatContextPtr&
     ffmpeg::DictionaryPtr leftOver(attemptOptions);
     if (result < 0) {
         error = !request.error.empty() ? request.error : "the DVD title cannot be opened (" + ffmpeg::ErrorText(result) + ")";
+        if (fault)
+            *fault = request.fault != DvdOpenFault::None ? request.fault : DvdOpenFault::Other;
         return result;
     }
     context->opaque = nullptr;
@@ -374,6 +382,22 @@ int DvdTitleReader::Open(const std::string& path, ffmpeg::InputFormatContextPtr&
 }
 
 bool DvdTitleReader::IsTitle(const AVFormatContext* input) { return input && input->iformat == &IfoFormat(); }
+
+bool DvdTitleReader::StoredStreams(const AVFormatContext* input, const AVIOInterruptCB* interrupt,
+                                   DvdTitleStreams& streams, std::string& error)
+{
+    if (!IsTitle(input) || !input->url) {
+        error = "not a DVD title";
+        return false;
+    }
+    // The title, angle and sound track the reader was opened with.
+    const IfoContext& options = *static_cast<const IfoContext*>(input->priv_data);
+    DvdDecoderSettings settings;
+    settings.title = static_cast<size_t>(std::max(options.pgc, 0));
+    settings.angle = options.angle;
+    settings.soundTrack = options.track;
+    return DvdTitleStreams::Read(input->url, settings, interrupt, streams, error);
+}
 
 } // namespace fw
 

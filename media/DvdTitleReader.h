@@ -14,7 +14,9 @@
 //                       -1 = the title's own rate (25 or 30000/1001), any other 25000/1001
 //                       (default -1)
 
-#include "media/FFmpeg.h"
+#include "dvd/DvdOpenFault.h"
+#include "dvd/DvdTitleStreams.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <string>
 
@@ -29,12 +31,21 @@ public:
     // as the source opener uses them: the reader's own entries are taken, the others stay.
     // `interrupt` (may be null, must outlive the context) stops a long read when it answers
     // non-zero. Returns 0 with `input` owning the context, or a negative FFmpeg error code with
-    // `input` empty and `error` saying why in words for the user.
+    // `input` empty, `error` saying why in words for the user and `fault` (when given) its kind.
     static int Open(const std::string& path, ffmpeg::InputFormatContextPtr& input, AVDictionary** options,
-                    const AVIOInterruptCB* interrupt, std::string& error);
+                    const AVIOInterruptCB* interrupt, std::string& error, DvdOpenFault* fault = nullptr);
 
     // Whether `input` is a DVD title opened by this reader.
     static bool IsTitle(const AVFormatContext* input);
+
+    // What the title open in `input` holds as it lies on the disc (its MPEG picture and the sound
+    // track the reader plays, see dvd/DvdTitleStreams.h): the input's own streams are the decoded
+    // pictures and samples the reader hands out, which say nothing about the title itself. Reads
+    // the title once more, apart from `input`, which goes on unchanged. `interrupt` as for Open.
+    // False, with `error` in words for the user, when `input` is no DVD title or the title cannot
+    // be read.
+    static bool StoredStreams(const AVFormatContext* input, const AVIOInterruptCB* interrupt,
+                              DvdTitleStreams& streams, std::string& error);
 };
 
 } // namespace fw

@@ -106,7 +106,7 @@ SourceOpenResult SourceOpener::Open(const std::string& path, ffmpeg::InputFormat
     if (!result.Succeeded())
         return result;
     if (IsDvdTitle(path)) {
-        if (DvdTitleReader::Open(path, input, options, interrupt, result.detail) < 0)
+        if (DvdTitleReader::Open(path, input, options, interrupt, result.detail, &result.dvdFault) < 0)
             result.error = SourceError::DvdTitleUnreadable;
         return result;
     }

@@ -2,6 +2,7 @@
 #include "preview/PlayerFlags.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -78,6 +79,13 @@ int SnapshotWidth(int width, int height, float aspect, bool dvdTitle)
         return width;
     const int stretched = static_cast<int>(static_cast<float>(height) * aspect);
     return (stretched + 3) / 4 * 4;
+}
+
+float ShownShape(int width, int height, float sampleAspect)
+{
+    if (width <= 0 || height <= 0 || sampleAspect <= 0.0f || std::fabs(sampleAspect - 1.0f) < 1e-4f)
+        return 0.0f;
+    return sampleAspect * static_cast<float>(width) / static_cast<float>(height);
 }
 
 std::vector<uint8_t> EncodeBmp(const uint8_t* bgr, int rowPitch, int width, int height)
@@ -159,7 +167,9 @@ int write_bitmap_file(const char* path, const AVFrame* picture, float aspect, in
         return -2;
     if (!picture || width <= 0 || height <= 0)
         return -3;
-    const int outWidth = fw::SnapshotWidth(width, height, aspect, ifo_enable != 0);
+    const bool dvdTitle = ifo_enable != 0;
+    const float shown = dvdTitle ? aspect : fw::ShownShape(width, height, aspect);
+    const int outWidth = fw::SnapshotWidth(width, height, shown, dvdTitle || shown > 0.0f);
     if (outWidth <= 0)
         return -3;
     std::vector<uint8_t> bgr;

@@ -182,7 +182,13 @@ void CPlayerWnd::OnUpdatePause(wxUpdateUIEvent& event) { event.Enable(m_playback
 
 void CPlayerWnd::OnUpdateSlider(wxUpdateUIEvent& event) { event.Enable(m_playback.IsPlaying()); }
 
-void CPlayerWnd::OnUpdateSnapshot(wxUpdateUIEvent& event) { event.Enable(m_pPlayingItem != nullptr); }
+void CPlayerWnd::OnUpdateSnapshot(wxUpdateUIEvent& event) { event.Enable(CanSnapshot()); }
+
+bool CPlayerWnd::CanSnapshot() const
+{
+    // A playback of sound only has no picture to take.
+    return m_pPlayingItem != nullptr && !m_playback.PlaysWithoutPictures();
+}
 
 // --- Play, Pause, Stop, slider ---------------------------------------------------------------
 
@@ -244,6 +250,8 @@ void CPlayerWnd::StopPreview()
     m_pPlayingItem = nullptr;
     if (m_playback.StopShown())
         m_selectedItem = wxTreeItemId();
+    // Why the last row could not be played is no news about the next one.
+    m_pVideo->SetMessage(wxEmptyString);
 }
 
 void CPlayerWnd::OnStop(wxCommandEvent&) { StopPreview(); }
@@ -260,9 +268,11 @@ void CPlayerWnd::OnSliderRelease(wxScrollEvent&)
 {
     if (!m_playback.IsPlaying())
         return;
+    // The picture of the chosen place, not the key picture before it; while paused it shows and
+    // the playback stays paused.
     const double length = avp_get_length();
     if (length > 0)
-        avp_set_cur_pos(length * m_pSlider->GetValue() / kSliderRange);
+        fw::SeekToPicture(length * m_pSlider->GetValue() / kSliderRange);
     m_playback.EndDrag();
 }
 

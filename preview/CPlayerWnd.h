@@ -41,8 +41,8 @@ public:
     CPlayerWnd(wxWindow* parent, wxWindowID id);
     ~CPlayerWnd() override;
 
-    // Stops a running playback as the Stop button does, and waits until it is gone; nothing
-    // while none runs.
+    // Stops a running playback as the Stop button does, and waits until it is gone. Also while
+    // none runs, the video panel drops the text saying why the last row could not be played.
     void StopPreview();
     // The conversion list that Play takes its row from (not owned; null: Play does nothing and
     // the Play button's state is left alone).
@@ -87,6 +87,8 @@ private:
     // The refresh callback: the slider follows the position; the end of the media stops.
     void RefreshWindow(const fw::PlaybackPosition& position);
     void OnPlaybackStarted();
+    // Snapshot has a picture to take: a row plays (or could not be played) and shows pictures.
+    bool CanSnapshot() const;
 
     void OnUpdatePlay(wxUpdateUIEvent& event);
     void OnUpdateStop(wxUpdateUIEvent& event);

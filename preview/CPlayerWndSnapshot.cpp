@@ -4,7 +4,7 @@
 #include "app/CAppPref.h"
 #include "app/DesktopFolders.h"
 #include "app/FileSystemPath.h"
-#include "app/LaunchBrowser.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "app/ZunLanguage.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
@@ -52,6 +52,8 @@ wxString CPlayerWnd::SnapBaseName(const MediaItemData& row)
 
 void CPlayerWnd::OnSnapshot(wxCommandEvent&)
 {
+    if (!CanSnapshot())
+        return;
     // A row without sound gets the shutter's sound instead, even when nothing is written.
     if (m_pPlayingItem && m_pPlayingItem->m_fileInfo.audioStreams.empty())
         m_shutter.Play();
@@ -75,5 +77,5 @@ void CPlayerWnd::OnOpenSnapshotFolder(wxCommandEvent&)
     bool made = false;
     const wxString folder = GetSnapPath(&made);
     if (made)
-        fw::LaunchFolder(folder);
+        fw::OpenFolder(folder, this);
 }

@@ -194,11 +194,14 @@ void CTrimPanel::StepSecond(int step)
 {
     if (!CanStepSecond())
         return;
-    const int value = std::clamp(m_pSlider->GetValue() + step, m_pSlider->GetMin(), m_pSlider->GetMax());
-    m_pSlider->SetValue(value);
-    // The paused playback shows the picture of that second and stays paused there.
-    fw::SeekToPicture(value);
-    SetTimeLabel(value);
+    // A second from where the playback stands, not from the whole second the slider shows.
+    const double from = std::max(0.0, avp_get_cur_pos());
+    const double to =
+        std::clamp(from + step, static_cast<double>(m_pSlider->GetMin()), static_cast<double>(m_pSlider->GetMax()));
+    m_pSlider->SetValue(static_cast<int>(to));
+    // The paused playback shows the picture of that time and stays paused there.
+    fw::SeekToPicture(to);
+    SetTimeLabel(static_cast<int>(to));
     Refresh();
 }
 
@@ -379,7 +382,11 @@ void CTrimPanel::TrimRefreshWindow(const fw::PlaybackPosition& at)
 
 void CTrimPanel::StopPlayback()
 {
-    m_playback.StopShown();
+    if (!m_playback.StopShown())
+        return;
+    // The slider is back at the start: the time above it says so too.
+    SetTimeLabel(0);
+    Refresh();
 }
 
 void CTrimPanel::OnStop(wxCommandEvent&) { StopPlayback(); }

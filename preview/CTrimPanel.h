@@ -54,7 +54,8 @@ public:
 
     // Play: starts the row's playback, or resumes a paused one.
     void Play();
-    // Stops a running playback and waits until it is gone; nothing while none runs.
+    // Stops a running playback and waits until it is gone, the slider and the time back at 0;
+    // nothing while none runs.
     void StopPlayback();
     bool IsPlaying() const { return m_playback.IsPlaying(); }
     bool IsPaused() const { return m_playback.IsPaused(); }
@@ -105,7 +106,8 @@ private:
     int SliderHeight() const;
     // The video panel's size for a panel `panelWidth` wide: 16:9, its width a multiple of 4.
     wxSize VideoSize(int panelWidth) const;
-    // Moves the slider by `step` seconds and shows the picture there (paused only).
+    // Goes `step` seconds from the playback's position (within the slider's range) and shows the
+    // picture there, the slider and the time following (paused only).
     void StepSecond(int step);
 
     // The buttons' rules.

@@ -6,6 +6,7 @@
 #include <wx/slider.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace fw {
 
@@ -32,6 +33,7 @@ void PanelPlayback::SetView(SDLPanel* video, wxSlider* slider)
 bool PanelPlayback::Start(const std::string& path)
 {
     m_lastSliderValue = 0;
+    m_lastPictures = -1;
     m_video->SetMessage(wxEmptyString);
     // The surface takes the video panel's size at this moment.
     const wxSize size = m_video->GetClientSize();
@@ -70,7 +72,11 @@ void PanelPlayback::FollowPosition(const PlaybackPosition& at)
             m_lastSliderValue = value;
         }
     }
-    PostRefresh();
+    // The video panel copies the surface only when something new was drawn into it.
+    if (at.picturesShown != m_lastPictures) {
+        m_lastPictures = at.picturesShown;
+        PostRefresh();
+    }
 }
 
 void PanelPlayback::PostRefresh()
@@ -114,6 +120,7 @@ void PanelPlayback::ClearState()
     m_playing = false;
     m_paused = false;
     m_heldForDrag = false;
+    m_withoutPictures = false;
 }
 
 void PanelPlayback::OnStarted()
@@ -146,12 +153,21 @@ PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
     hooks.started = [this, mainThread, generation] {
         PostIfCurrent(mainThread, generation, [this] { OnStarted(); });
     };
-    hooks.refreshed = [positions, generation] {
+    // Only news goes to the main thread: a paused playback keeps refreshing with nothing new,
+    // and the windows then have nothing to do.
+    hooks.refreshed = [positions, generation, last = std::optional<PlaybackPosition>()]() mutable {
         Notice notice;
         notice.generation = generation;
         notice.position.position = avp_get_cur_pos();
         notice.position.length = avp_get_length();
         notice.position.ended = PlaybackEnded();
+        const PlaybackStats stats = GetPlaybackStats();
+        notice.position.opened = stats.opened;
+        notice.position.hasPictures = stats.hasVideo;
+        notice.position.picturesShown = stats.picturesShown;
+        if (last && *last == notice.position)
+            return;
+        last = notice.position;
         positions.Set(notice);
     };
     hooks.finished = [this, mainThread, generation](const PlaybackStats& stats) {
@@ -172,7 +188,10 @@ void PanelPlayback::PostIfCurrent(const MainThreadCaller::Handle& mainThread, un
 
 void PanelPlayback::Deliver(const Notice& notice)
 {
-    if (notice.generation == m_generation && m_callbacks.refreshed)
+    if (notice.generation != m_generation)
+        return;
+    m_withoutPictures = notice.position.opened && !notice.position.hasPictures;
+    if (m_callbacks.refreshed)
         m_callbacks.refreshed(notice.position);
 }
 

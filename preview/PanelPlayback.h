@@ -27,10 +27,19 @@ struct PlaybackPosition {
     double position = 0;   // seconds from the start of the file
     double length = 0;     // seconds; 0 when the file does not tell
     bool ended = false;    // everything was shown and played
+    bool opened = false;   // the file is open and its streams are known
+    bool hasPictures = false;      // a picture stream is being shown
+    int64_t picturesShown = 0;     // pictures drawn into the surface so far
 
     // The end of the media: past the length, or everything shown and played (also for files
     // that do not tell their length).
     bool AtEnd() const { return ended || (length > 0 && position > length); }
+    bool operator==(const PlaybackPosition& other) const
+    {
+        return position == other.position && length == other.length && ended == other.ended &&
+               opened == other.opened && hasPictures == other.hasPictures && picturesShown == other.picturesShown;
+    }
+    bool operator!=(const PlaybackPosition& other) const { return !(*this == other); }
 };
 
 class PanelPlayback {
@@ -39,7 +48,8 @@ public:
     struct Callbacks {
         // IsPlaying() is true from here on.
         std::function<void()> started;
-        // After refreshes of the event loop; a burst of them arrives as its latest.
+        // After refreshes of the event loop that changed something (the position, a new picture,
+        // the end); a burst of them arrives as its latest. A paused playback sends none.
         std::function<void(const PlaybackPosition& position)> refreshed;
     };
 
@@ -64,7 +74,7 @@ public:
     bool StopShown();
 
     // The slider shows `at` over its range (set only when its value changes); queues a frame
-    // notice to the video panel.
+    // notice to the video panel when a new picture has been drawn since the last one.
     void FollowPosition(const PlaybackPosition& at);
     // Queues a frame notice to the video panel.
     void PostRefresh();
@@ -77,6 +87,9 @@ public:
     // The playback's event loop runs: from its start until its end or Stop.
     bool IsPlaying() const { return m_playing; }
     bool IsPaused() const { return m_paused; }
+    // The playback has opened its file and shows no pictures (sound only): there is nothing to
+    // take a snapshot of.
+    bool PlaysWithoutPictures() const { return m_playing && m_withoutPictures; }
     // The Pause button: pauses or resumes a running playback.
     void TogglePause();
     // Play while paused: the playback goes on.
@@ -111,6 +124,8 @@ private:
     SDLPanel* m_video = nullptr;
     wxSlider* m_slider = nullptr;
     int m_lastSliderValue = 0;    // the value FollowPosition last gave the slider
+    int64_t m_lastPictures = -1;  // pictures shown when FollowPosition last queued a frame notice
+    bool m_withoutPictures = false;   // the current playback opened its file without pictures
     PlaybackThread m_player;
     unsigned int m_generation = 0;
     bool m_playing = false;

@@ -48,9 +48,10 @@ void avp_set_cur_pos(double position);
 // The length in whole seconds; 0 without a playback, before the file is open and when the file
 // does not tell its length.
 double avp_get_length(void);
-// Writes the last decoded picture as a BMP file at `path`: 1 written; 0 no picture decoded in
-// this playback (or none); -1 no path; -2 a path of 3 characters or fewer; -3 the file could not
-// be written (nothing is left at the path).
+// Writes the picture on show as a BMP file at `path`, in the shape it is shown in (pixels that
+// are not square are stretched as on the screen): 1 written; 0 no picture shown in this playback
+// (or none); -1 no path; -2 a path of 3 characters or fewer; -3 the file could not be written
+// (nothing is left at the path).
 int avp_capture(const char* path);
 // Takes the surface lock and returns the surface's first pixel; null (and the lock not held)
 // without a surface. While held, the surface is neither drawn into nor released.

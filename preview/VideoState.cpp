@@ -117,16 +117,25 @@ void stream_seek(VideoState* is, int64_t targetMicros, bool toPicture)
         is->seekTargetMicros = targetMicros;
         is->seekToPicture = toPicture;
     }
-    std::lock_guard<std::mutex> hold(is->clockLock);
-    // Until something of the new place is out, the playback is not at its end.
-    is->ended = false;
-    is->seekPending = true;
-    is->seekTargetSeconds = static_cast<double>(targetMicros) / 1e6;
-    is->seekRequestSerial = is->seekSerial;
-    is->pictureWhilePaused = toPicture && is->hasVideo;
+    {
+        std::lock_guard<std::mutex> hold(is->clockLock);
+        // Until something of the new place is out, the playback is not at its end.
+        is->ended = false;
+        is->seekPending = true;
+        is->seekTargetSeconds = static_cast<double>(targetMicros) / 1e6;
+        is->seekRequestSerial = is->seekSerial;
+        is->pictureWhilePaused = toPicture && is->hasVideo;
+    }
+    nudge_idle_threads(is);
+    // A paused event loop waits long: the new position (and picture) is news.
+    if (is->paused)
+        wake_event_loop(is);
 }
 
-void toggle_pause(VideoState* is)
+namespace {
+
+// Flips the paused flag and keeps the clocks right across the pause.
+void FlipPause(VideoState* is)
 {
     const int64_t now = fw::NowMicros();
     std::lock_guard<std::mutex> hold(is->clockLock);
@@ -149,6 +158,15 @@ void toggle_pause(VideoState* is)
     is->paused = false;
     // Running again, the seek's picture comes the usual way.
     is->pictureWhilePaused = false;
+}
+
+} // namespace
+
+void toggle_pause(VideoState* is)
+{
+    FlipPause(is);
+    nudge_idle_threads(is);
+    wake_event_loop(is);
 }
 
 double sound_clock_locked(const VideoState& is, int64_t now)
@@ -205,6 +223,13 @@ void request_stop(VideoState* is)
     is->eventCond.notify_all();
 }
 
+void nudge_idle_threads(VideoState* is)
+{
+    // Taking the lock orders the change before any waiter's next look at it.
+    { std::lock_guard<std::mutex> hold(is->idleLock); }
+    is->idleCond.notify_all();
+}
+
 void event_loop(VideoState* is, void (*callback)(void*), void* arg, const std::atomic<int>& exitFlag)
 {
     std::printf("\nEvent");
@@ -238,6 +263,7 @@ void do_exit(std::unique_ptr<VideoState> is)
     if (!is)
         return;
     is->abortRequest = true;
+    nudge_idle_threads(is.get());
     // The demux thread closes both components (waiting for the video thread and SDL's audio
     // thread) and the input before it ends.
     if (is->demuxThread.joinable())

@@ -19,12 +19,13 @@
 // Times are seconds of the stream (the media library's clock), except where a name says
 // "Micros" (microseconds) or "system" (the monotonic clock of av_gettime_relative).
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "preview/AudioDevice.h"
 #include "preview/PacketQueue.h"
 #include "preview/PlaybackStats.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,11 @@ struct VideoState {
     bool quitPosted = false;       // guarded by eventLock: the file cannot be played
     bool wakePosted = false;       // guarded by eventLock: a picture is ready (fast pacing)
 
+    // --- While paused the demux and video threads wait here instead of polling; every pause
+    //     toggle, seek and stop wakes them (nudge_idle_threads). Holds no state of its own. --------
+    std::mutex idleLock;
+    std::condition_variable idleCond;
+
     // --- Seek request: guarded by seekLock -----------------------------------------------------
     std::mutex seekLock;
     bool seekRequest = false;
@@ -129,7 +135,7 @@ struct VideoState {
 
     // --- Snapshot copy: guarded by snapshotLock ------------------------------------------------
     std::mutex snapshotLock;
-    ffmpeg::FramePtr currentPicture;    // the last decoded picture (a reference)
+    ffmpeg::FramePtr currentPicture;    // the picture on show (a reference)
     float currentAspect = 1.0f;         // its sample aspect ratio
     int currentRotation = 0;            // and its turn (degrees clockwise)
     bool currentValid = false;
@@ -216,10 +222,21 @@ double get_master_clock(VideoState* is);
 void event_loop(VideoState* is, void (*callback)(void*), void* arg, const std::atomic<int>& exitFlag);
 // Any thread: makes the event loop end soon.
 void request_stop(VideoState* is);
+// Any thread, after changing what the demux and video threads wait for while paused (the pause,
+// a seek, the stop): wakes them.
+void nudge_idle_threads(VideoState* is);
+// Demux and video threads: waits until `done` answers true (asked under the idle lock, so a
+// nudge after the change it waits for is never missed), or `longest` has passed.
+template <typename Done>
+void wait_while_idle(VideoState* is, std::chrono::milliseconds longest, Done done)
+{
+    std::unique_lock<std::mutex> hold(is->idleLock);
+    is->idleCond.wait_for(hold, longest, done);
+}
 // Owner thread, outside the event loop: stops every thread of the playback and frees it.
 void do_exit(std::unique_ptr<VideoState> is);
-// Writes the last decoded picture as a BMP file: 0 when there is none yet, else the result of
-// write_bitmap_file.
+// Writes the picture on show as a BMP file, in the shape it is shown in: 0 when none has been
+// shown yet, else the result of write_bitmap_file.
 int capture_a_picture(VideoState* is, const char* path);
 // The report with both clocks as they are now.
 fw::PlaybackStats playback_stats(VideoState* is);

@@ -27,6 +27,8 @@ constexpr int kSamplesPerDeviceBuffer = 2048;
 constexpr double kSoundCorrectionThreshold = 0.020;
 // A read that fails this many times in a row without an end of file ends the reading.
 constexpr int kMaxReadErrorsInARow = 64;
+// While paused with nothing to read, the thread waits for a nudge at most this long.
+constexpr std::chrono::milliseconds kLongestIdle{500};
 
 void SleepMillis(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -169,6 +171,8 @@ bool OpenVideoComponent(VideoState* is, int index)
 void CloseVideoComponent(VideoState* is)
 {
     is->videoq.Abort();
+    // A paused video thread waits for a nudge rather than polling the queue.
+    nudge_idle_threads(is);
     {
         std::lock_guard<std::mutex> hold(is->pictLock);
         is->pictCond.notify_all();
@@ -326,12 +330,32 @@ bool QueuesFull(const VideoState* is)
     return is->audioq.ByteSize() > kAudioQueueLimitBytes || is->videoq.ByteSize() > kVideoQueueLimitBytes;
 }
 
+bool SeekAsked(VideoState* is)
+{
+    std::lock_guard<std::mutex> hold(is->seekLock);
+    return is->seekRequest;
+}
+
+// Nothing to read while paused with the queues full or the input at its end, and nothing
+// consumes the queues then: the thread waits for the pause to end, a seek or the stop instead of
+// polling. (A seek's picture while paused does consume them.)
+void WaitWhilePausedAndFull(VideoState* is)
+{
+    const auto idle = [is] {
+        return is->paused && !is->pictureWhilePaused && !is->abortRequest && !SeekAsked(is)
+               && (QueuesFull(is) || is->inputEndSerial == is->seekSerial);
+    };
+    while (idle())
+        wait_while_idle(is, kLongestIdle, [&idle] { return !idle(); });
+}
+
 // Reads until the stop. Returns when the playback is stopped.
 void ReadPackets(VideoState* is)
 {
     ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
     int errorsInARow = 0;
     while (!is->abortRequest) {
+        WaitWhilePausedAndFull(is);
         if (is->paused != is->lastPaused) {
             is->lastPaused = is->paused;
             if (is->lastPaused)

@@ -1,6 +1,6 @@
 // Pictures: the video thread decodes them into the one-picture slot; the event loop's refresh
 // shows each when its time has come, drawing it into the offscreen surface; the snapshot copy
-// keeps the last decoded one.
+// keeps the one on show.
 #include "preview/BitmapWriter.h"
 #include "preview/PlayerFlags.h"
 #include "preview/PlayerSurface.h"
@@ -15,14 +15,17 @@ namespace {
 constexpr int64_t kPollMicros = 10000;         // refresh while no picture is ready (and paused)
 constexpr int64_t kAudioOnlyMicros = 40000;    // refresh of a playback without pictures
 constexpr int64_t kNothingMicros = 100000;     // refresh of a playback with neither
+// Refresh of a paused playback with nothing to show: a pause toggle and a seek wake the event
+// loop at once, so this only bounds the wait.
+constexpr int64_t kPausedMicros = 500000;
+// While paused with nothing to decode, the video thread waits for a nudge at most this long.
+constexpr std::chrono::milliseconds kLongestIdle{500};
 // A frame timer further behind than this (a stall, a slow start) starts again from now
 // instead of hurrying through the pictures to catch up.
 constexpr double kResyncSeconds = 0.1;
 // A first picture due later than this after the start is shown at once: its clock is not one
 // the sound can follow.
 constexpr double kLongestFirstWaitSeconds = 10.0;
-
-void SleepMillis(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 double FrameDelay(const VideoState* is, const AVFrame* frame)
 {
@@ -43,15 +46,6 @@ int queue_picture(VideoState* is, AVFrame* frame, double pts, int serial)
             return -1;
     }
     const AVRational aspect = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : is->videoSampleAspect;
-    {
-        std::lock_guard<std::mutex> hold(is->snapshotLock);
-        av_frame_unref(is->currentPicture.get());
-        if (av_frame_ref(is->currentPicture.get(), frame) >= 0) {
-            is->currentAspect = aspect.num > 0 && aspect.den > 0 ? static_cast<float>(av_q2d(aspect)) : 0.0f;
-            is->currentRotation = is->videoRotation;
-            is->currentValid = true;
-        }
-    }
     if (!is->slot.frame)
         is->slot.frame = ffmpeg::MakeFrame();
     if (!is->slot.frame)
@@ -226,6 +220,21 @@ void video_display(VideoState* is)
     fw::TurnPicture(is->turnBuffer.data(), scaledW, scaledH, scaledPitch, place, surface->pitch, rotation);
 }
 
+// The slot's picture goes on show: it becomes the snapshot copy, so that a snapshot is the
+// picture on the screen (the slot is refilled with the next picture long before that is shown).
+void KeepShownPicture(VideoState* is)
+{
+    const AVFrame* frame = is->slot.frame.get();
+    if (!frame || !frame->buf[0])
+        return;
+    const AVRational aspect = is->slot.sampleAspect;
+    std::lock_guard<std::mutex> hold(is->snapshotLock);
+    av_frame_unref(is->currentPicture.get());
+    is->currentValid = av_frame_ref(is->currentPicture.get(), frame) >= 0;
+    is->currentAspect = aspect.num > 0 && aspect.den > 0 ? static_cast<float>(av_q2d(aspect)) : 0.0f;
+    is->currentRotation = is->slot.rotation;
+}
+
 void FreeSlot(VideoState* is)
 {
     std::lock_guard<std::mutex> hold(is->pictLock);
@@ -242,8 +251,10 @@ void video_thread(VideoState* is)
         return;
     for (;;) {
         // While paused nothing is decoded, but for the picture of a seek that shows it.
-        while (is->paused && !is->pictureWhilePaused && !is->videoq.IsAborted())
-            SleepMillis(10);
+        while (is->paused && !is->pictureWhilePaused && !is->videoq.IsAborted()) {
+            wait_while_idle(is, kLongestIdle,
+                            [is] { return !is->paused || is->pictureWhilePaused || is->videoq.IsAborted(); });
+        }
         PacketQueue::Entry entry;
         if (is->videoq.packet_queue_get(entry, true) < 0)
             return;
@@ -294,6 +305,7 @@ void show_seek_picture_while_paused(VideoState* is)
             return;
         }
     }
+    KeepShownPicture(is);
     video_display(is);
     FreeSlot(is);
 }
@@ -301,9 +313,11 @@ void show_seek_picture_while_paused(VideoState* is)
 int64_t video_refresh(VideoState* is)
 {
     if (is->paused) {
-        if (is->pictureWhilePaused)
-            show_seek_picture_while_paused(is);
-        return kPollMicros;   // the picture on show stays, and the clock with it
+        // The picture on show stays, and the clock with it, until the seek's picture comes.
+        if (!is->pictureWhilePaused)
+            return kPausedMicros;
+        show_seek_picture_while_paused(is);
+        return kPollMicros;
     }
     if (!is->hasVideo)
         return is->hasAudio ? kAudioOnlyMicros : kNothingMicros;
@@ -364,6 +378,7 @@ int64_t video_refresh(VideoState* is)
             next = remaining < 0.010 ? kPollMicros : static_cast<int64_t>(remaining * 1000 + 0.5) * 1000;
     }
     is->shownSerial = is->slot.serial;
+    KeepShownPicture(is);
     video_display(is);
     FreeSlot(is);
     return next;

@@ -2,7 +2,7 @@
 #include "ui/CMainFrame.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
-#include "app/LaunchBrowser.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "controls/AButton.h"
 #include "ui/CAbout.h"
 #include "ui/CChooseDlg.h"
@@ -175,9 +175,9 @@ void CMainFrame::BuildMenus()
         // Only ids the event table covers can switch the language.
         if (id > ID_LANGUAGE_LAST)
             break;
-        const wxString name = g_language.GetLanguageString(index);
-        languages->AppendRadioItem(id, name);
-        if (name == g_language.GetLanguage())
+        // Each language by its own name, so that a user finds it whatever language is shown.
+        languages->AppendRadioItem(id, g_language.GetLanguageOwnName(index));
+        if (g_language.GetLanguageString(index) == g_language.GetLanguage())
             languages->Check(id, true);
     }
     auto* settings = new wxMenu;
@@ -290,11 +290,12 @@ void CMainFrame::OnLanguageSelection(wxCommandEvent& event)
     if (!bar || bar->GetMenuCount() <= kSettingsMenuIndex)
         return;
     wxMenuItem* item = bar->GetMenu(kSettingsMenuIndex)->FindItem(event.GetId());
-    if (!item || item->IsSubMenu())
+    if (!item || item->IsSubMenu() || !IsLanguageItem(event.GetId()))
         return;
     // A command sent by code does not move the radio mark as a click does.
     item->Check(true);
-    g_language.SetLanguage(item->GetItemLabelText());
+    // The item shows the language's own name; the language file is the one listed at its place.
+    g_language.SetLanguage(g_language.GetLanguageString(static_cast<size_t>(event.GetId() - ID_LANGUAGE_FIRST)));
     g_language.SetMenuBar(bar);
     RelabelMenuItems();
     RefreshLanguage();
@@ -308,7 +309,7 @@ void CMainFrame::OnHelpContents(wxCommandEvent&)
     // A properly escaped file address, so that blanks and characters such as '#' or '%' in the
     // bundle's path do not change which file opens.
     const wxString readme = g_pref.GetAppBuddleDir() + "/readme.htm";
-    LaunchBrowser(wxFileSystem::FileNameToURL(wxFileName(readme)));
+    fw::OpenAddress(wxFileSystem::FileNameToURL(wxFileName(readme)), this, readme);
 }
 
 void CMainFrame::OnUpdateHelpAbout(wxUpdateUIEvent&) {}
@@ -344,7 +345,7 @@ void CMainFrame::OnShowInfomation(wxCommandEvent&)
 
 void CMainFrame::OnFeedBack(wxCommandEvent&)
 {
-    LaunchBrowser(g_pref.GetAppInfo().feedback);
+    fw::OpenAddress(g_pref.GetAppInfo().feedback, this);
 }
 
 void CMainFrame::OnClickLog(wxCommandEvent&)
@@ -361,10 +362,11 @@ void CMainFrame::OnClickLog(wxCommandEvent&)
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
-    if (m_pMediaList && m_pMediaList->IsEncoding(true)) {
-        const int answer = wxMessageBox(g_language.GetString(kCloseQuestionText),
-                                        g_language.GetString(kCloseQuestionCaption),
-                                        wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this);
+    // A paused job is ended by closing as much as a running one: the question is asked for it too.
+    if (m_pMediaList && m_pMediaList->HasActiveJobs()) {
+        const int answer = fw::LanguageMessageBox(g_language.GetString(kCloseQuestionText),
+                                                  g_language.GetString(kCloseQuestionCaption),
+                                                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this);
         if (answer != wxYES) {
             if (event.CanVeto())
                 event.Veto();

@@ -14,7 +14,6 @@ class CInfoDlg;
 class CMediaListCtrl;
 class CProfile;
 class MediaItemData;
-class ZunRedir;
 struct _ZunFileInfo;
 class wxTimer;
 class wxTimerEvent;
@@ -25,7 +24,8 @@ class MediaListJobHost;
 } // namespace fw
 class wxTreeEvent;
 
-// Posted (queued) to the side bar when conversions become active (integer 1) or end (0).
+// Posted (queued) to the side bar when conversions become active (integer 1) or end (0); paused
+// jobs count as active (see HasActiveJobs).
 wxDECLARE_EVENT(wxEVT_ENCODING_STATE_CHANGED, wxCommandEvent);
 
 // The conversion list panel: six skinned buttons (Add, Remove, Clear on the left; Encode, Stop,
@@ -80,6 +80,9 @@ public:
     // The same over the selected rows: true counts converting and resume requested; false
     // adds paused.
     bool IsSelectedEncoding(bool onlyRunning) const;
+    // Some row converting, resume requested, queued or paused: a job exists that closing the
+    // window would end and whose profile and output folder must not change under it.
+    bool HasActiveJobs() const;
 
     // --- Adding and removing -------------------------------------------------------------
     // Appends one row under `parent` (the list's root): 1 when added, -1 when refused (null
@@ -92,8 +95,13 @@ public:
     size_t AddFileList(const wxArrayString& paths);
     // Whether files of an earlier AddFileList are still waiting for their rows.
     bool IsAdding() const;
-    // The drop entry: adds the paths whose extension is a supported one, and says in the status
-    // panel which dropped files were refused; always true.
+    // Whether the poll timer runs: from the window's start until its first tick has found
+    // nothing to do, and while conversions are active.
+    bool IsPolling() const;
+    // The drop entry, which follows the Add command's rule: while Add is disabled (some row
+    // converting, resume requested or paused) nothing is added and the status panel says why;
+    // otherwise adds the paths whose extension is a supported one, and says in the status panel
+    // which dropped files were refused. Always true.
     bool AddFiles(const wxArrayString& paths);
     void OnBnClickedAdd(wxCommandEvent& event);
     void OnFileAdd(wxCommandEvent& event);
@@ -140,8 +148,6 @@ public:
     void OnBnClickedStop(wxCommandEvent& event);
     bool StopEncoding();
     void OnTimer(wxTimerEvent& event);
-    void TerminateProcessHandler(ZunRedir* redir);
-    wxTreeItemId FindProcessIndex(ZunRedir* redir) const;
     double GetSessionEncodingTime() const;
     double GetSessionLeftTime() const;
     void SetButtonStateImage(bool encoding);
@@ -160,6 +166,9 @@ public:
     // ("t"): trimmed when the start is not "00:00:00" or the duration's leading number lies
     // between 0 and the row's duration. The one rule of the trim dialog and the option grid.
     void RefreshTrimMarker(const wxTreeItemId& row);
+    // `profile` becomes the template of new rows and the new copy of every selected row that
+    // bears another profile, except rows with a job (queued, converting, resume requested or
+    // paused), which keep the copy their job converts with.
     void SetProfile(CProfile* profile);
     void GetProfileList(ProfileList& list) const;
     void OnItemSelectedMediaList(wxTreeEvent& event);

@@ -28,6 +28,7 @@ const char* const kLastOpenPathKey = "last_openpath";
 constexpr unsigned int kAddProgressText = 790;   // "Adding files: %d of %d"
 constexpr unsigned int kRefusedOneText = 791;    // "... not a type the converter takes: %s"
 constexpr unsigned int kRefusedManyText = 792;   // "%d dropped files are not of a type ..."
+constexpr unsigned int kRefusedWhileActiveText = 826;   // "Files cannot be added while ..."
 // Probes run side by side up to this many; more only queue up on the disk.
 constexpr unsigned int kMostProbeThreads = 8;
 
@@ -53,7 +54,7 @@ int CMediaListWnd::AppendProbedFile(const wxTreeItemId& parent, const wxString& 
 
     auto* data = new MediaItemData;
     data->m_strSrcPath = path;
-    data->m_pProfile = m_pCurProfile->Clone();
+    data->SetProfile(m_pCurProfile->CloneOwned());
     if (data->m_pProfile)
         data->m_pProfile->SetOutputBaseName(baseName);
     // A file the probe opened, with a picture or sound stream, can be converted whatever its
@@ -128,6 +129,13 @@ void CMediaListWnd::ShowAddProgress()
 
 bool CMediaListWnd::AddFiles(const wxArrayString& paths)
 {
+    // A drop adds files as the Add command does, so it is refused whenever Add is disabled: a row
+    // listed beside jobs that run or are paused would not belong to their batch.
+    if (!CanAdd()) {
+        m_addNotice = g_language.GetString(kRefusedWhileActiveText);
+        ShowAddProgress();
+        return true;
+    }
     wxArrayString accepted;
     wxArrayString refused;
     for (const wxString& path : paths)

@@ -3,8 +3,10 @@
 #include "ui/CMediaListWnd.h"
 #include "app/Utils.h"
 #include "app/ZunLanguage.h"
+#include "convert/jobs/ConversionScheduler.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
+#include "convert/probe/ProbeFailure.h"
 #include "convert/runner/ZunRedir.h"
 #include "preview/CPlayerWnd.h"
 #include "preview/CTrimDlg.h"
@@ -15,6 +17,7 @@
 #include "ui/CPropfileSet.h"
 #include "ui/CStatusBarWnd.h"
 #include <wx/treebase.h>
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,31 @@ bool ShowsItsRunner(const MediaItemData& data)
 {
     return data.m_pRedir && data.m_nState != MEDIA_IDLE && data.m_nState != MEDIA_QUEUED &&
            data.m_nState != MEDIA_UNUSABLE;
+}
+
+// Why an unusable row cannot be converted, as the probe found it; empty for other rows.
+wxString UnusableReason(const MediaItemData& data)
+{
+    if (data.m_nState != MEDIA_UNUSABLE)
+        return wxString();
+    return fw::ProbeFailureText(data.m_fileInfo.failure, data.m_strSrcPath);
+}
+
+// The file-information text of an unusable row: where the file is and why it cannot be used,
+// in place of a length and streams that it does not have.
+void DumpUnusable(CInfoDlg& out, const _ZunFileInfo& info, const wxString& reason)
+{
+    const wxString& path = info.path;
+    const int slash = path.Find('/', true);
+    out.AppendText("\n");
+    out.AppendText(g_language.GetString(735));
+    out.AppendText(slash == wxNOT_FOUND ? wxString() : path.Left(slash));
+    out.AppendText("\n");
+    out.AppendText(g_language.GetString(736));
+    out.AppendText(slash == wxNOT_FOUND ? path : path.Mid(slash + 1));
+    out.AppendText("\n\n");
+    out.AppendText(reason + "\n");
+    out.ShowText();
 }
 
 // The leading decimal number of a text, 0 when it does not begin with one.
@@ -107,9 +135,13 @@ void CMediaListWnd::SetProfile(CProfile* profile)
             break;
         if (data->m_pProfile->GetProfileName(false) == name)
             continue;   // same profile: the row keeps its copy, edits and trim
-        CProfile* copy = profile->Clone();
+        // A queued, converting or paused job keeps the profile it was queued with: its engine
+        // (running or to be resumed) converts with that copy, and its progress is measured by it.
+        if (fw::ConversionScheduler::IsActiveState(data->m_nState, true) || data->m_nState == MEDIA_PAUSED)
+            continue;
+        std::unique_ptr<CProfile> copy = profile->CloneOwned();
         copy->SetOutputBaseName(data->m_pProfile->GetOutputBaseName());
-        data->SetProfile(copy);
+        data->SetProfile(std::move(copy));
         RefreshItemTargetName(row);
         m_pListCtrl->SetImageFlag(row, kNoMarker);
     }
@@ -169,6 +201,10 @@ void CMediaListWnd::RefreshListItemLog(wxTreeItemId item)
             log->Clear();
             data->m_pRedir->PrintLog();
         }
+        // An unusable row never runs: its log tells why the file cannot be converted.
+        const wxString reason = UnusableReason(*data);
+        if (!reason.empty())
+            log->AddLog(reason + "\n");
     }
     if (log)
         log->ShowLog();
@@ -229,7 +265,13 @@ void CMediaListWnd::ShowFileInfo(const wxTreeItemId& item)
     if (!m_pInfoDlg)
         return;
     m_pInfoDlg->ClearText();
-    if (const MediaItemData* data = GetMediaItemData(item))
+    const MediaItemData* data = GetMediaItemData(item);
+    if (!data)
+        return;
+    const wxString reason = UnusableReason(*data);
+    if (!reason.empty())
+        DumpUnusable(*m_pInfoDlg, data->m_fileInfo, reason);
+    else
         DumpFormat(data->m_fileInfo);
 }
 

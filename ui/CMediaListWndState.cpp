@@ -88,6 +88,11 @@ bool CMediaListWnd::IsEncoding(bool includeQueued) const
     return false;
 }
 
+bool CMediaListWnd::HasActiveJobs() const
+{
+    return IsEncoding(true) || IsEncoding(false);
+}
+
 bool CMediaListWnd::IsSelectedEncoding(bool onlyRunning) const
 {
     wxArrayTreeItemIds selected;

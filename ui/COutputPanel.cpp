@@ -5,7 +5,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
 #include "app/DesktopFolders.h"
-#include "app/LaunchBrowser.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "ui/MainWindowIds.h"
 #include <wx/button.h>
 #include <wx/dc.h>
@@ -206,7 +206,8 @@ void COutputPanel::OnUpdateBrowse(wxUpdateUIEvent& event)
 {
     CMainFrame* frame = GetMainFrm();
     CMediaListWnd* list = frame ? frame->GetMediaListWnd() : nullptr;
-    event.Enable(!list || !list->IsEncoding(true));
+    // Paused jobs resume into the folder they were started with.
+    event.Enable(!list || !list->HasActiveJobs());
 }
 
 void COutputPanel::OnOpen(wxCommandEvent&)
@@ -215,5 +216,5 @@ void COutputPanel::OnOpen(wxCommandEvent&)
     Refresh();
     const wxString folder = m_pPath->GetValue();
     EnsureFolder(folder);
-    fw::LaunchFolder(folder);
+    fw::OpenFolder(folder, this);
 }

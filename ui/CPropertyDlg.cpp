@@ -1,7 +1,7 @@
 #include "ui/CPropertyDlg.h"
 #include "app/CAppPref.h"
 #include "app/skin/CSkinMgr.h"
-#include "app/LaunchBrowser.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "ui/CAdvancePanel.h"
@@ -269,8 +269,14 @@ void CPropertyDlg::OnOpenSnapFolder(wxCommandEvent&)
     g_pref.PutString("SnapPath", folder, "Preferences");
     Refresh();
     Update();
+    // The default folder is made with the first snapshot: opening it before that makes it, as
+    // the preview's own Open button does.
+    if (!folder.empty() && !wxFileName::DirExists(folder)) {
+        wxLogNull quiet;
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    }
     if (wxFileName::DirExists(folder))
-        fw::LaunchFolder(folder);
+        fw::OpenFolder(folder, this);
 }
 
 bool CPropertyDlg::RequestClose()

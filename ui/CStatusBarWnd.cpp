@@ -1,5 +1,6 @@
 #include "ui/CStatusBarWnd.h"
 #include "app/skin/CSkinMgr.h"
+#include "convert/runner/StatusLineText.h"
 #include <wx/dc.h>
 #include <wx/thread.h>
 #include <algorithm>
@@ -26,7 +27,8 @@ void CStatusBarWnd::WriteText(const wxString& text)
 
 void CStatusBarWnd::ShowText(const wxString& text)
 {
-    m_text = text;
+    // The engine's own status words are English; the panel speaks the user's language.
+    m_text = fw::ShownStatusLine(text);
     Refresh();
 }
 

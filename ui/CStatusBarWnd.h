@@ -4,7 +4,8 @@
 #include "app/MainThreadLatest.h"
 
 // The status panel: one line of text, the status line of the selected conversion job, over the
-// skin's "StatusBar" picture (nine-part tiling with a 4-pixel border).
+// skin's "StatusBar" picture (nine-part tiling with a 4-pixel border). The engine's own status
+// words in that line are shown in the user's language (fw::ShownStatusLine).
 //
 // WriteText may be called from a job runner's reader thread: the text is then handed to the
 // main thread, which shows it. Texts written by the main thread win over texts still on their

@@ -3,9 +3,8 @@
 #include "app/FileSystemPath.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
+#include "app/skin/LanguageMessageBox.h"
 #include "convert/probe/MediaItemData.h"
-#include "convert/runner/CommandLineText.h"
-#include "convert/jobs/EngineCommandLine.h"
 #include "ui/CMediaListWnd.h"
 #include "app/DesktopFolders.h"
 
@@ -57,8 +56,8 @@ bool MediaListJobHost::Launch(ZunRedir* runner, const wxArrayString& arguments)
     argv.Add(EnginePath());
     for (const wxString& argument : arguments)
         argv.Add(argument);
+    // The runner logs the command line as it starts the engine.
     const wxString arch = g_pref.GetString("RunArch", "ARCH", "ppc");
-    wxLogDebug("engine: %s", fw::EngineCommandLine::ToText(argv[0], arguments));
     return runner->StartChildProcess(argv, arch);
 }
 
@@ -106,8 +105,8 @@ bool MediaListJobHost::IsEngineAlive(const ZunRedir* runner) const
 
 bool MediaListJobHost::SourceExists(const MediaItemData& item) const
 {
-    const std::string path = fw::ToFileSystem(item.m_strSrcPath);
-    return fw::PathExists(path) && !fw::IsFolder(path);
+    // One look: the engine reports anything else about the source when it opens it.
+    return fw::IsRegularFile(fw::ToFileSystem(item.m_strSrcPath));
 }
 
 wxString MediaListJobHost::PrepareOutputFolder()
@@ -135,15 +134,15 @@ fw::JobHost::Clock::time_point MediaListJobHost::Now() const
 
 bool MediaListJobHost::AskRequeueFinished()
 {
-    return wxMessageBox(g_language.GetString(kFinishedQuestion),
-                        g_language.GetString(kFinishedCaption),
-                        wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION) == wxYES;
+    return fw::LanguageMessageBox(g_language.GetString(kFinishedQuestion),
+                                  g_language.GetString(kFinishedCaption),
+                                  wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION) == wxYES;
 }
 
 bool MediaListJobHost::AskStop()
 {
-    return wxMessageBox(g_language.GetString(kStopQuestion), g_language.GetString(kStopCaption),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, &m_panel) == wxYES;
+    return fw::LanguageMessageBox(g_language.GetString(kStopQuestion), g_language.GetString(kStopCaption),
+                                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, &m_panel) == wxYES;
 }
 
 void MediaListJobHost::ShowSuspendFailed()

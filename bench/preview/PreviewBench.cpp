@@ -9,16 +9,20 @@
 //      half a picture's time after they were due), the worst lateness;
 //   3. sound and picture clocks over 60 s of playback: how far they drift apart;
 //   4. seek latency: from asking for a position to the first picture of it on the surface.
-// Goals: no late pictures at 1080p30 on two cores, drift under 40 ms, seeks under 300 ms.
+//   5. a paused playback: the processor time the whole process takes while a playback is
+//      paused, against the same playback running (the player's threads and SDL's sound output;
+//      the windows are not part of it).
+// Goals: no late pictures at 1080p30 on two cores, drift under 40 ms, seeks under 300 ms, a
+// paused playback under 1 % of a core.
 //
 // With media files as arguments it plays each one as fast as it can (sound to SDL's "disk"
 // output, thrown away) and prints per file: pictures shown, seconds of sound played, whether it
 // reached the end, and the error if it could not be played.
 //
 // With --clocks FILE it plays FILE in real time and prints the picture and sound clocks twice a
-// second.
+// second. With --paused it measures only 5.
 //
-// Usage: preview_bench [--cores N] [--work FOLDER] [FILE...] | --clocks FILE
+// Usage: preview_bench [--cores N] [--work FOLDER] [--paused] [FILE...] | --clocks FILE
 
 #include "preview/AudioDevice.h"
 #include "preview/PlaybackThread.h"
@@ -34,6 +38,7 @@
 #include <random>
 #include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -47,6 +52,7 @@ struct Options {
     int cores = 2;
     std::string work = FW_BENCH_WORK_DIR;
     std::string clocksOf;   // --clocks FILE
+    bool pausedOnly = false;   // --paused
     std::vector<std::string> files;
 };
 
@@ -226,6 +232,44 @@ void SeekLatency(const std::string& path, double length)
     std::printf("  goal: under 300 ms -> %s\n", worst < 0.300 ? "met" : "NOT met");
 }
 
+// Processor time the process has taken so far (all its threads), in seconds.
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Share of one core the process takes over the next `seconds`.
+double CoreShareOver(double seconds)
+{
+    const double before = ProcessorSeconds();
+    const auto start = Clock::now();
+    SleepMs(static_cast<int>(seconds * 1000));
+    return (ProcessorSeconds() - before) / SecondsSince(start);
+}
+
+void PausedPlayback(const std::string& path)
+{
+    fw::SetPlayerPacing(fw::PlayerPacing::RealTime);
+    Run run;
+    run.Start(path, 640, 360);
+    while (avp_get_cur_pos() < 1.0 && !run.Finished())
+        SleepMs(5);
+    const double playing = CoreShareOver(5);
+    avp_toggle_pause();
+    SleepMs(300);
+    const double paused = CoreShareOver(10);
+    avp_toggle_pause();
+    run.Stop();
+    const double idle = CoreShareOver(5);
+    std::printf("  640x360 H.264 + AAC (sound output \"%s\"): playing %.2f %% of a core, paused %.2f %%, "
+                "no playback %.2f %%\n",
+                fw::AudioDevice::DriverName(), playing * 100, paused * 100, idle * 100);
+    std::printf("  goal: paused under 1 %% of a core -> %s\n", paused < 0.01 ? "met" : "NOT met");
+}
+
 // Plays `path` in real time and prints both clocks twice a second until its end.
 int PrintClocks(const std::string& path)
 {
@@ -284,6 +328,8 @@ Options ParseOptions(int argc, char** argv)
             options.work = argv[++i];
         else if (argument == "--clocks" && i + 1 < argc)
             options.clocksOf = argv[++i];
+        else if (argument == "--paused")
+            options.pausedOnly = true;
         else
             options.files.push_back(argument);
     }
@@ -313,12 +359,24 @@ int main(int argc, char** argv)
     const std::string dir = options.work + "/";
     const std::string picture1080 = "-f lavfi -i testsrc2=size=1920x1080:rate=30 ";
     const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=48000 ";
+    const std::string clockFile = dir + "clock-65s.mp4";
+    const std::string clockArguments =
+        "-f lavfi -i testsrc2=size=640x360:rate=25 " + tone + "-t 65 -c:v libx264 -preset veryfast -g 50 -c:a aac";
+    if (options.pausedOnly) {
+        if (!MakeMedia(clockFile, clockArguments)) {
+            std::fprintf(stderr, "preview_bench: the ffmpeg tool could not make the media\n");
+            return 1;
+        }
+        UseCores(options.cores);
+        std::printf("\n5. a paused playback\n");
+        PausedPlayback(clockFile);
+        return 0;
+    }
     const bool made = MakeMedia(dir + "h264-1080p30.mp4", picture1080 + "-t 20 -c:v libx264 -preset veryfast -b:v 8M -g 60 -pix_fmt yuv420p")
                       && MakeMedia(dir + "mpeg2-1080p30.mpg", picture1080 + "-t 20 -c:v mpeg2video -b:v 15M -g 15 -f mpeg")
                       && MakeMedia(dir + "h264-1080p30-sound.mp4", picture1080 + tone +
                                        "-t 20 -c:v libx264 -preset veryfast -b:v 8M -g 60 -pix_fmt yuv420p -c:a aac -b:a 160k")
-                      && MakeMedia(dir + "clock-65s.mp4", "-f lavfi -i testsrc2=size=640x360:rate=25 " + tone +
-                                       "-t 65 -c:v libx264 -preset veryfast -g 50 -c:a aac");
+                      && MakeMedia(clockFile, clockArguments);
     if (!made) {
         std::fprintf(stderr, "preview_bench: the ffmpeg tool could not make the media\n");
         return 1;
@@ -330,8 +388,10 @@ int main(int argc, char** argv)
     std::printf("\n2. real-time playback\n");
     RealTimePlayback(dir + "h264-1080p30-sound.mp4");
     std::printf("\n3. sound and picture clocks\n");
-    ClockDrift(dir + "clock-65s.mp4");
+    ClockDrift(clockFile);
     std::printf("\n4. seek latency\n");
     SeekLatency(dir + "h264-1080p30-sound.mp4", 20.0);
+    std::printf("\n5. a paused playback\n");
+    PausedPlayback(clockFile);
     return 0;
 }

@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace fw {
 
@@ -124,6 +127,9 @@ void ConversionScheduler::StopRow(const Rows& rows, MediaItemData& item)
     if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED || state == MEDIA_RESUME_REQUESTED) {
         if (m_pending.item == &item)
             CancelPendingStart();
+        // Whatever the engine still writes is a part: it never takes the name of the file that a
+        // finished job would have replaced.
+        m_replacedTargets.erase(item.m_pRedir);
         EndRow(rows, &item, item.m_pRedir);
         item.m_nState = MEDIA_STOPPED;
     } else if (state == MEDIA_QUEUED) {
@@ -187,7 +193,9 @@ int ConversionScheduler::SetMaxProgressNum(int count)
 {
     count = std::clamp(count, kMinJobs, kMaxJobs);
     m_pendingMaxJobs = count;
-    if (count > m_maxJobs)
+    // With no job running (a start being made and a paused job count as running) nothing has to
+    // end first: the next batch keeps the new maximum from its first start.
+    if (count > m_maxJobs || m_runningJobs == 0)
         m_maxJobs = count;
     return m_maxJobs;
 }
@@ -212,12 +220,17 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         const bool isPending = m_pending.item == item;
         switch (before) {
         case MEDIA_QUEUED:
-            if (!m_host.SourceExists(*item)) {
+            // The list looks at the source once, as its job is about to start (the probe looked
+            // when the row was added; the engine looks as it opens it): one that has gone fails
+            // the row with a line of its own, and no engine is started for it.
+            if (!CanStartNow())
+                break;
+            if (m_host.SourceExists(*item)) {
+                BeginStart(rows, *item);
+            } else {
                 FailMissingSource(*item);
                 AfterRowLeftActiveStates(rows);
             }
-            else if (CanStartNow())
-                BeginStart(rows, *item);
             break;
         case MEDIA_RESUME_REQUESTED:
             // An engine that ended while paused cannot resume: its end is handled instead.
@@ -338,6 +351,9 @@ std::vector<wxString> ConversionScheduler::ActiveTargets(const Rows& rows,
                              m_finishingTargets.end());
     for (const auto& finishing : m_finishingTargets)
         targets.push_back(finishing.second);
+    // The files that running jobs replace once they finish.
+    for (const auto& replaced : m_replacedTargets)
+        targets.push_back(replaced.second);
     for (const MediaItemData* item : rows) {
         if (!item || item == except || item->m_strTargetPath.empty())
             continue;
@@ -372,9 +388,19 @@ void ConversionScheduler::BeginStart(const Rows& rows, MediaItemData& item)
     CProfile& profile = *item.m_pProfile;
     const wxString base = fw::OutputNaming::SafeBaseName(profile.GetOutputBaseName(),
                                                       wxFileName(item.m_strSrcPath).GetName());
-    const wxString target = fw::OutputNaming::ChooseTarget(folder, base, profile.GetDefExt(),
-                                                        item.m_strSrcPath, m_host.IsOverwriteOn(),
-                                                        ActiveTargets(rows, &item));
+    std::vector<wxString> reserved = ActiveTargets(rows, &item);
+    const wxString named = fw::OutputNaming::ChooseTarget(folder, base, profile.GetDefExt(),
+                                                       item.m_strSrcPath, m_host.IsOverwriteOn(),
+                                                       reserved);
+    wxString target = named;
+    if (m_host.IsOverwriteOn() && fw::OutputNaming::EntryExists(named)) {
+        // The existing file is replaced only by a finished output (see EndRow): until then the
+        // job writes under the next free numbered name, which a stopped job's part keeps.
+        reserved.push_back(named);
+        target = fw::OutputNaming::ChooseTarget(folder, base, profile.GetDefExt(),
+                                                item.m_strSrcPath, false, reserved);
+        m_replacedTargets[runner] = named;
+    }
     item.m_strTargetPath = target;
     if (const std::optional<FileId> existing = FileIdOf(ToFileSystem(target)))
         m_preexistingTargets[runner] = *existing;
@@ -388,7 +414,7 @@ void ConversionScheduler::BeginStart(const Rows& rows, MediaItemData& item)
         m_thumbRunner = m_host.NewRunner();
         m_pending.thumbnail = m_thumbRunner;
         m_pending.thumbnailStarted = m_host.Now();
-        m_host.Launch(m_thumbRunner, command.GetThumbnailArguments(target));
+        m_host.Launch(m_thumbRunner, command.GetThumbnailArguments(named));
     }
     AdvancePendingStart();
 }
@@ -438,6 +464,7 @@ void ConversionScheduler::CancelPendingStart()
 {
     if (m_pending.thumbnail && m_host.IsRunning(m_pending.thumbnail))
         m_host.Kill(m_pending.thumbnail);
+    m_replacedTargets.erase(m_pending.runner);
     m_pending = PendingStart();
 }
 
@@ -456,20 +483,13 @@ void ConversionScheduler::DeleteFailedTarget(ZunRedir* runner, const wxString& t
     unlink(fw::ToFileSystem(target).c_str());
 }
 
-void ConversionScheduler::EndJob(const Rows& rows, ZunRedir* runner)
-{
-    const auto found = std::find_if(rows.begin(), rows.end(), [runner](const MediaItemData* item) {
-        return item && runner && item->m_pRedir == runner;
-    });
-    EndRow(rows, found != rows.end() ? *found : nullptr, runner);
-}
-
 void ConversionScheduler::EndRow(const Rows& rows, MediaItemData* item, ZunRedir* runner)
 {
     if (item) {
         const int code = runner ? m_host.GetExitCode(runner) : ZunRedirect::kExitFailed;
         if (code == 0) {
             item->m_nState = MEDIA_FINISHED;
+            ReplaceWithFinishedOutput(*item, runner);
         } else if (code == ZunRedirect::kExitStoppedByUser) {
             item->m_nState = MEDIA_STOPPED;
         } else if (item->m_nState != MEDIA_STOPPED) {
@@ -479,7 +499,29 @@ void ConversionScheduler::EndRow(const Rows& rows, MediaItemData* item, ZunRedir
         m_runningJobs = std::max(0, m_runningJobs - 1);
     }
     m_preexistingTargets.erase(runner);
+    m_replacedTargets.erase(runner);
     AfterRowLeftActiveStates(rows);
+}
+
+void ConversionScheduler::ReplaceWithFinishedOutput(MediaItemData& item, ZunRedir* runner)
+{
+    const auto replaced = m_replacedTargets.find(runner);
+    if (replaced == m_replacedTargets.end() || item.m_strTargetPath.empty() || m_host.IsRunning(runner))
+        return;
+    const wxString written = item.m_strTargetPath;
+    const wxString target = replaced->second;
+    if (std::rename(fw::ToFileSystem(written).c_str(), fw::ToFileSystem(target).c_str()) == 0) {
+        item.m_strTargetPath = target;
+        // The engine's last line named the file it wrote, which now has the other name.
+        runner->PrintStdOut("done: " + target);
+        return;
+    }
+    const int error = errno;
+    if (auto* job = dynamic_cast<fw::JobRunner*>(runner)) {
+        job->AddErrorLine("the finished file could not replace \"" + target + "\" (" +
+                          wxString::FromUTF8(std::strerror(error)) + "); it is kept as \"" +
+                          written + "\"");
+    }
 }
 
 void ConversionScheduler::AfterRowLeftActiveStates(const Rows& rows)

@@ -24,6 +24,11 @@ namespace fw {
 // Starting a job never blocks: the output name is chosen and (for "psp") the thumbnail job
 // started at once; the main job starts on a later tick once the thumbnail has ended or was
 // stopped after its time limit; the next start waits until 500 ms after the last one.
+//
+// A job that is to replace an existing file (overwrite on) writes under the next free numbered
+// name beside it, and only its finished output takes the existing file's name: a job that
+// fails or is stopped leaves that file as it was, and a stopped job's partial output keeps the
+// numbered name (the row's target path names it).
 // Main thread only.
 class ConversionScheduler {
 public:
@@ -58,13 +63,13 @@ public:
     void PauseSelected(const Rows& rows, const Rows& selected);
     void StopSelected(const Rows& rows, const Rows& selected);
     TickResult Tick(const Rows& rows);
-    // The end-of-job handling for the row that holds `runner` (none: only the counting).
-    void EndJob(const Rows& rows, ZunRedir* runner);
     // Rows are about to leave the list (Remove, Clear): a start still being made for one of them
     // is called off, so no engine starts for a row that is gone and the count of running jobs
     // stays the number of engines that run. `rows` are all rows before the removal.
     void ForgetRows(const Rows& rows, const Rows& removed);
 
+    // A larger maximum holds at once; a smaller one at once while no job runs (paused jobs
+    // count), else once the running jobs have ended. Returns the maximum now in force.
     int SetMaxProgressNum(int count);
     int GetMaxJobs() const { return m_maxJobs; }
     int GetRunningJobs() const { return m_runningJobs; }
@@ -116,6 +121,8 @@ private:
     void NotifyEncodingState(bool active);
     void FailMissingSource(MediaItemData& item);
     void DeleteFailedTarget(ZunRedir* runner, const wxString& target);
+    // A finished job that wrote beside a file it replaces: its output takes that file's name.
+    void ReplaceWithFinishedOutput(MediaItemData& item, ZunRedir* runner);
     bool AskFinishedQuestion(const Rows& rows);
     // The targets other jobs hold: those of rows whose engines run, are paused or are being
     // started, and those that stopped engines are still finishing.
@@ -134,6 +141,9 @@ private:
     // not delete a file it did not write (with overwrite on, the engine replaces the file only
     // when it succeeds).
     std::map<const ZunRedir*, FileId> m_preexistingTargets;
+    // The existing files that running jobs are to replace once they finish, by runner (the job
+    // writes under a numbered name meanwhile).
+    std::map<const ZunRedir*, wxString> m_replacedTargets;
     // The targets of stopped jobs, by runner, while their engines may still finish them.
     std::vector<std::pair<const ZunRedir*, wxString>> m_finishingTargets;
 };

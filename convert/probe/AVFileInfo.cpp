@@ -1,12 +1,14 @@
 #include "convert/probe/AVFileInfo.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "convert/probe/StreamTexts.h"
 #include "app/FileSystemPath.h"
+#include "media/DvdTitleReader.h"
 #include "media/SourceOpener.h"
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -29,9 +31,9 @@ void SetDuration(int64_t duration, _ZunFileInfo& info)
     info.hours = (total / 60) / 60;
 }
 
-void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
+// One stream's record, from its codec parameters and (for pictures) its frames a second.
+void AddStream(const AVCodecParameters& parameters, float frameRate, _ZunFileInfo& info)
 {
-    const AVCodecParameters& parameters = *stream->codecpar;
     switch (parameters.codec_type) {
     case AVMEDIA_TYPE_VIDEO: {
         _VideoStreamInfo video;
@@ -39,7 +41,7 @@ void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
         if (parameters.width != 0) {
             video.width = parameters.width;
             video.height = parameters.height;
-            video.frameRate = fw::GetFrameRate(input, stream);
+            video.frameRate = frameRate;
         }
         video.bitRate = ToInt(parameters.bit_rate);
         info.videoStreams.Add(video);
@@ -66,6 +68,30 @@ void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
     }
 }
 
+void AddStream(AVFormatContext* input, AVStream* stream, _ZunFileInfo& info)
+{
+    const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+    AddStream(*stream->codecpar, video ? fw::GetFrameRate(input, stream) : 0.0f, info);
+}
+
+// A DVD title's own streams as they lie on the disc (MPEG picture, AC-3 or other sound) and its
+// bit rate, in place of the decoded pictures and samples the title reader hands out. False when
+// the title cannot be read that way; the reader's streams then stand.
+bool AddStoredTitleStreams(const AVFormatContext* input, const AVIOInterruptCB* interrupt, _ZunFileInfo& info)
+{
+    fw::DvdTitleStreams stored;
+    std::string error;
+    if (!fw::DvdTitleReader::StoredStreams(input, interrupt, stored, error))
+        return false;
+    const AVRational rate = stored.picture.frameRate;
+    const float frameRate = rate.num > 0 && rate.den > 0 ? static_cast<float>(av_q2d(rate)) : 0.0f;
+    AddStream(*stored.picture.parameters, frameRate, info);
+    if (stored.sound.parameters)
+        AddStream(*stored.sound.parameters, 0.0f, info);
+    info.bitRate = stored.bitRate == 0 ? -1 : ToInt(stored.bitRate);
+    return true;
+}
+
 bool HasVideoOrAudio(const AVFormatContext& input)
 {
     for (unsigned int i = 0; i < input.nb_streams; ++i) {
@@ -76,12 +102,45 @@ bool HasVideoOrAudio(const AVFormatContext& input)
     return false;
 }
 
+fw::ProbeFailure DvdFailure(fw::DvdOpenFault fault)
+{
+    switch (fault) {
+    case fw::DvdOpenFault::NotTitleSetInfo: return fw::ProbeFailure::DvdNotTitleSet;
+    case fw::DvdOpenFault::InfoUnreadable: return fw::ProbeFailure::DvdInfoUnreadable;
+    case fw::DvdOpenFault::VideoFilesMissing: return fw::ProbeFailure::DvdVideoFilesMissing;
+    case fw::DvdOpenFault::NoSuchTitle: return fw::ProbeFailure::DvdNoTitle;
+    case fw::DvdOpenFault::Encrypted: return fw::ProbeFailure::DvdEncrypted;
+    case fw::DvdOpenFault::VideoUnreadable: return fw::ProbeFailure::DvdVideoUnreadable;
+    case fw::DvdOpenFault::None:
+    case fw::DvdOpenFault::Other: break;
+    }
+    return fw::ProbeFailure::Other;
+}
+
+// Why the source opener refused a file, as the probe tells it.
+fw::ProbeFailure FailureOf(const fw::SourceOpenResult& opened)
+{
+    switch (opened.error) {
+    case fw::SourceError::None: return fw::ProbeFailure::None;
+    case fw::SourceError::Missing: return fw::ProbeFailure::Missing;
+    case fw::SourceError::NotAFile: return fw::ProbeFailure::NotAFile;
+    case fw::SourceError::Empty: return fw::ProbeFailure::Empty;
+    case fw::SourceError::DvdTitleUnreadable: return DvdFailure(opened.dvdFault);
+    case fw::SourceError::NotMedia: break;
+    }
+    // An open that was called off says nothing about the file.
+    return opened.libraryError == AVERROR_EXIT ? fw::ProbeFailure::Other : fw::ProbeFailure::NotMedia;
+}
+
 void ClearNumbers(_ZunFileInfo& info)
 {
     info.hours = info.minutes = info.seconds = 0;
     info.microseconds = 0;
     info.bitRate = 0;
 }
+
+// FFmpeg's interrupt callback over the caller's question (a std::function<bool()>).
+int AskCalledOff(void* calledOff) { return (*static_cast<const std::function<bool()>*>(calledOff))() ? 1 : 0; }
 
 // Where the extension's '.' of `path` is: after the last '/' and not the name's first character.
 size_t ExtensionDot(const wxString& path)
@@ -94,31 +153,49 @@ size_t ExtensionDot(const wxString& path)
     return dot;
 }
 
-} // namespace
-
-bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
-{
-    return GetAVFileInfo(path, info, nullptr);
-}
-
-bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt)
+// The probe behind both GetAVFileInfo overloads; `interrupt` may be null.
+bool Probe(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt)
 {
     info.path = path;
+    info.failure = fw::ProbeFailure::None;
     ClearNumbers(info);
     ffmpeg::InputFormatContextPtr input;
-    if (!fw::SourceOpener::Open(fw::ToFileSystem(path), input, nullptr, interrupt).Succeeded())
+    const fw::SourceOpenResult opened = fw::SourceOpener::Open(fw::ToFileSystem(path), input, nullptr, interrupt);
+    if (!opened.Succeeded()) {
+        info.failure = FailureOf(opened);
         return false;
+    }
 
     // What the analysis could not fill in stays unknown; the rest is still worth showing.
     avformat_find_stream_info(input.get(), nullptr);
-    if (!HasVideoOrAudio(*input))
+    if (!HasVideoOrAudio(*input)) {
+        info.failure = fw::ProbeFailure::NoPictureOrSound;
         return false;
+    }
 
     SetDuration(input->duration, info);
+    if (fw::DvdTitleReader::IsTitle(input.get()) && AddStoredTitleStreams(input.get(), interrupt, info))
+        return true;
     info.bitRate = input->bit_rate == 0 ? -1 : ToInt(input->bit_rate);
     for (unsigned int i = 0; i < input->nb_streams; ++i)
         AddStream(input.get(), input->streams[i], info);
     return true;
+}
+
+} // namespace
+
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
+{
+    return Probe(path, info, nullptr);
+}
+
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const std::function<bool()>& calledOff)
+{
+    if (!calledOff)
+        return Probe(path, info, nullptr);
+    // FFmpeg only hands the pointer back to AskCalledOff, which reads through it as const.
+    const AVIOInterruptCB interrupt{&AskCalledOff, const_cast<std::function<bool()>*>(&calledOff)};
+    return Probe(path, info, &interrupt);
 }
 
 wxString GetFileNameNoExt(const wxString& path)

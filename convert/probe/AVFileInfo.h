@@ -3,23 +3,28 @@
 // list uses for its columns. Names are split at '/' and '.' only.
 
 #include "convert/probe/ZunFileInfo.h"
-#include "media/FFmpeg.h"
 
 #include <wx/string.h>
+
+#include <functional>
 
 // Probes `path` into `info`: path, duration (hours, minutes, seconds, microseconds), container
 // bit rate (-1 when unknown) and one record per video, audio and data stream, in stream order.
 // The caller passes a fresh record: the stream arrays are appended to, never cleared.
-// A DVD title set's information file (.IFO) is probed as its first title: raw YUV 4:2:0 pictures
-// and 16-bit stereo sound at the rates the DVD title reader declares, the sum of its cells long.
-// Returns false, with `info.path` set, the numbers 0 and no stream appended, when the file is not
-// a readable regular file, the media library cannot open it (for a DVD title: no title set, VOB
-// files missing, encrypted...), or it has neither video nor audio. A duration the library does not
-// know, or one of more whole seconds than an int holds, leaves the numbers 0 and the file usable.
-// A probe takes as long as the file needs (a slow disk is no reason to give up); `interrupt` (may
-// be null) can end it early, which answers false.
+// A DVD title set's information file (.IFO) is probed as its first title, the sum of its cells
+// long, with the title's own streams as they lie on the disc (its MPEG picture and the sound
+// track that plays) and the bit rate of its data, not the decoded pictures and samples that the
+// DVD title reader hands the player and the engine.
+// Returns false, with `info.path` set, the numbers 0, no stream appended and `info.failure` saying
+// why, when the file is not a readable regular file, the media library cannot open it (for a DVD
+// title: no title set, VOB files missing, encrypted...), or it has neither video nor audio.
+// A duration the library does not know, or one of more whole seconds than an int holds, leaves
+// the numbers 0 and the file usable.
+// A probe takes as long as the file needs (a slow disk is no reason to give up); `calledOff` (may
+// be empty), asked again and again while the file is read on the calling thread, can end it early
+// by answering true, which answers false.
 bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info);
-bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt);
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const std::function<bool()>& calledOff);
 
 // The file name (after the last '/') without its extension: the part from the last '.' on is
 // dropped when at most four characters follow that '.' and the '.' does not begin the name.

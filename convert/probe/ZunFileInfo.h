@@ -1,8 +1,10 @@
 #pragma once
 // The probe result of one media file: its duration split into hours, minutes, seconds and
 // microseconds, the container's bit rate and one plain record per video, audio and data stream.
-// Filled by GetAVFileInfo (convert/AVFileInfo.h); read by the conversion list, the command-line
-// builder, the file-information window and the preview.
+// Filled by GetAVFileInfo (convert/probe/AVFileInfo.h); read by the conversion list, the
+// command-line builder, the file-information window and the preview.
+
+#include "convert/probe/ProbeFailure.h"
 
 #include <wx/dynarray.h>
 #include <wx/string.h>
@@ -65,6 +67,7 @@ struct _ZunFileInfo {
     VideoStreamInfoArray videoStreams; // in stream order
     AudioStreamInfoArray audioStreams;
     DataStreamInfoArray dataStreams;
+    fw::ProbeFailure failure = fw::ProbeFailure::None;  // why the probe found the file unusable
 
     // hours * 3600 + minutes * 60 + seconds: the duration in whole seconds.
     int GetWholeSeconds() const { return hours * 3600 + minutes * 60 + seconds; }

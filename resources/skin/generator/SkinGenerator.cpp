@@ -4,6 +4,7 @@
 // The skins share one set of shapes and differ by palette, so restyling means editing a palette.
 #include "Canvas.h"
 #include "Icons.h"
+#include "Wordmark.h"
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -439,8 +440,8 @@ void WriteSkin(const std::string& root, const Palette& palette, bool& failed)
     failed = failed || w.Failed();
 }
 
-// The about box's background (440 x 285): a band in the accent colour with the product mark;
-// the dialog writes its texts from y = 150 on the light lower part.
+// The about box's background (440 x 285): a band in the accent colour with the product mark and
+// its name; the dialog writes its texts from y = 150 on the light lower part.
 bool WriteAboutBackground(const std::string& root)
 {
     const Palette p = LightPalette();
@@ -458,9 +459,8 @@ bool WriteAboutBackground(const std::string& root)
         c.Fill(RoundRect(47 + i * 9.5f, 74, 5, 3.5f, 1), Rgb(255, 255, 255));
     }
     DrawIcon(c, "play", 65, 62, 22, Rgb(255, 255, 255));
-    // Three soft bars to the right of the mark, a quiet hint of converted frames.
-    for (int i = 0; i < 3; ++i)
-        c.Fill(RoundRect(120, 44 + i * 16.0f, 150 - i * 40.0f, 7, 3.5f), WithAlpha(Rgb(255, 255, 255), 0.55f - i * 0.15f));
+    // The name beside the mark, centred on it.
+    DrawWordmark(c, 120, 77, 21, Rgb(255, 255, 255));
     c.Fill(RoundRect(0, 132, 440, 1, 0), p.cardBorder);
     return c.SavePng(root + "/bg_about.png");
 }

@@ -162,6 +162,25 @@ TEST_F(LanguageChoiceTest, AvailableLanguagesAreSortedAscending)
     EXPECT_EQ(language.GetString(1), "upper") << "the extension's letter case does not matter";
 }
 
+// The language menu names each language in itself: the "LANGNAME=" header of its file, wherever
+// in the file it stands, else the file's name.
+TEST_F(LanguageChoiceTest, EachLanguageHasItsOwnName)
+{
+    WriteLanguageFile(m_resources, "German", "LANGNAME=Deutsch\n#01#\"Hallo\"\n", "deu");
+    WriteLanguageFile(m_resources, "Japanese", "#01#\"x\"\nLANGNAME= " + std::string("日本語") + " \n", "jpn");
+    ZunLanguage language;
+    language.Init(m_resources, "English");
+    const char* expected[] = {"English", "Deutsch", "日本語"};
+    ASSERT_EQ(language.GetLanguageCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(language.GetLanguageOwnName(i), wxString::FromUTF8(expected[i])) << i;
+    EXPECT_EQ(language.GetLanguageOwnName(3), "");
+    // The file's name stays the language's name: it is what is stored and chosen.
+    EXPECT_EQ(language.GetLanguageString(1), "German");
+    EXPECT_TRUE(language.SetLanguage("German"));
+    EXPECT_EQ(language.GetString(1), "Hallo");
+}
+
 TEST_F(LanguageChoiceTest, SetLanguageMatchesAndSwitchesTables)
 {
     ZunLanguage language;

@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -327,4 +328,37 @@ TEST(AButtonCaptionTest, PlacementTable)
     for (const Case& c : cases)
         EXPECT_EQ(AButton::CaptionPosition(c.align, c.window, c.text), c.expected)
             << std::hex << c.align << std::dec << " window " << c.window.x << "x" << c.window.y;
+}
+
+// A caption wider than its button (a long word of some language) is drawn in the largest size
+// below the caption font at which it fits between one-pixel margins, never below 8 points; one
+// that fits keeps the caption font.
+TEST_F(AButtonTest, ACaptionTooWideForTheButtonIsDrawnSmallerUntilItFits)
+{
+    wxClientDC dc(m_frame);
+    const int full = AButton::CaptionFont().GetPointSize();
+    auto widthAt = [&dc](const wxString& text, int points) {
+        wxFont font = AButton::CaptionFont();
+        font.SetPointSize(points);
+        dc.SetFont(font);
+        return dc.GetTextExtent(text).GetWidth();
+    };
+    constexpr int kButton = 65;
+    for (const char* word : {"Add", "Remove", "Entfernen", "Hinzufügen", "Zusammenführen"}) {
+        const wxString caption = wxString::FromUTF8(word);
+        SCOPED_TRACE(word);
+        const int points = AButton::FittedCaptionFont(dc, caption, kButton).GetPointSize();
+        ASSERT_LE(points, full);
+        ASSERT_GE(points, 8);
+        if (widthAt(caption, full) <= kButton - 2) {
+            EXPECT_EQ(points, full);
+        }
+        if (points > 8) {
+            EXPECT_LE(widthAt(caption, points), kButton - 2);
+        }
+        if (points < full) {
+            EXPECT_GT(widthAt(caption, points + 1), kButton - 2) << "the largest size that fits";
+        }
+    }
+    EXPECT_EQ(AButton::FittedCaptionFont(dc, "Ausgesprochen-lange-Beschriftung", kButton).GetPointSize(), 8);
 }

@@ -1,25 +1,23 @@
 // The hyperlink label: what it stores and opens, its look, and clicks under Xvfb.
 #include "controls/CStaticLink.h"
+#include "support/WxPump.h"
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
-void Settle(int milliseconds)
+// Lets the toolkit and the display catch up.
+void Settle()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    } while (std::chrono::steady_clock::now() < deadline);
+    fwtest::PumpPending();
 }
 
 struct AddressCase {
@@ -57,12 +55,12 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "link", wxPoint(50, 50), wxSize(300, 120));
         m_panel = new wxPanel(m_frame);
         m_frame->Show();
-        Settle(100);
+        Settle();
     }
     void TearDown() override
     {
         m_frame->Destroy();
-        Settle(50);
+        Settle();
     }
     CStaticLink* MakeLink(const wxString& label, const wxString& address, bool mail)
     {
@@ -71,7 +69,7 @@ protected:
             m_opened.push_back(opened);
             return true;
         });
-        Settle(100);
+        Settle();
         return link;
     }
 
@@ -148,15 +146,16 @@ TEST_F(LinkWindowTest, ARealClickOpensTheAddress)
         m_opened.push_back(opened);
         return false;   // nothing could open it: the label shows nothing either
     });
-    Settle(150);
+    Settle();
 
     wxUIActionSimulator mouse;
     for (CStaticLink* link : {web, mail}) {
+        const size_t opened = m_opened.size();
         const wxRect area = link->GetScreenRect();
         mouse.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
-        Settle(100);
+        Settle();
         mouse.MouseClick();
-        Settle(200);
+        EXPECT_TRUE(fwtest::PumpUntil([&] { return m_opened.size() > opened; })) << "the click did not arrive";
     }
     ASSERT_EQ(m_opened.size(), 2u);
     EXPECT_EQ(m_opened[0], "http://framewell.example.org");
@@ -170,4 +169,38 @@ TEST_F(LinkWindowTest, ClickWithNothingToOpenDoesNothing)
     down.SetEventObject(link);
     link->GetEventHandler()->ProcessEvent(down);
     EXPECT_TRUE(m_opened.empty());
+}
+
+// Unless replaced, a click opens the address with the desktop's opener; when none can be started
+// (no xdg-open on the PATH), a message names the address instead of nothing happening.
+TEST_F(LinkWindowTest, AnAddressNothingCanOpenIsNamedInAMessage)
+{
+    class Messages : public wxModalDialogHook {
+    public:
+        Messages() { Register(); }
+        ~Messages() override { Unregister(); }
+        std::vector<wxString> texts;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            const auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            texts.push_back(box ? box->GetMessage() : wxString("(not a message box)"));
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+    } messages;
+
+    auto* link = new CStaticLink(m_panel, wxID_ANY, "Framewell Project", "https://framewell.example.org/", false,
+                                 wxPoint(20, 30));
+    wxString path;
+    const bool hadPath = wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", "/nonexistent-folder");
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(link);
+    link->GetEventHandler()->ProcessEvent(down);
+    if (hadPath)
+        wxSetEnv("PATH", path);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].Find("https://framewell.example.org/"), wxNOT_FOUND) << messages.texts[0];
 }

@@ -204,6 +204,33 @@ TEST_F(Scheduler, MissingSourceFailsWithALogLine)
     EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
 }
 
+// The list looks at a source once, as its job is about to start: not on every tick while the
+// row waits for a free engine. A source gone meanwhile fails the row with its line then.
+TEST_F(Scheduler, ASourceIsLookedAtOnceAsItsJobStarts)
+{
+    AddRows(3);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    TickAfter(500);
+    ASSERT_EQ(State(1), MEDIA_CONVERTING);
+    m_host.missingSources.insert(Row(2).m_strSrcPath);
+    for (int tick = 0; tick < 8; ++tick)
+        TickAfter(250);
+    EXPECT_EQ(State(2), MEDIA_QUEUED) << "two engines run: the third row waits";
+    EXPECT_EQ(m_host.sourceLookups.count(Row(2).m_strSrcPath), 0u);
+
+    m_host.End(Row(0).m_pRedir, 0);
+    TickAfter(250);
+    EXPECT_EQ(State(2), MEDIA_FAILED);
+    ASSERT_NE(Row(2).m_pRedir, nullptr);
+    const wxArrayString lines = Row(2).m_pRedir->GetErrorLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].Find("cannot be found"), wxNOT_FOUND);
+    for (size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(m_host.sourceLookups[Row(row).m_strSrcPath], 1) << row;
+    EXPECT_EQ(m_host.Launched(), 2u);
+}
+
 TEST_F(Scheduler, FailedLaunchMakesTheRowFailed)
 {
     AddRows(1);
@@ -220,40 +247,125 @@ TEST_F(Scheduler, FailedJobDeletesOnlyWhatItWrote)
     struct Case {
         const char* name;
         bool overwrite;
-        bool preexisting;
-        bool jobWritesTarget;
+        bool preexisting;   // a file of the plain name was there before the job
+        bool jobWrites;     // the engine wrote the row's target
         int exitCode;
-        bool targetRemains;
+        bool writtenRemains;
     } cases[] = {
         {"failure deletes the job's own output", false, false, true, 1, false},
-        {"overwrite on keeps a file that was there", true, true, false, 1, true},
-        {"overwrite on, replaced file of a failed job goes", true, true, true, 1, false},
+        {"overwrite on keeps a file that was there", true, true, false, 1, false},
+        {"overwrite on: a failed job's output goes, the file that was there stays", true, true, true, 1, false},
         {"finished output stays", false, false, true, 0, true},
         {"stopped output stays", false, false, true, ZunRedirect::kExitStoppedByUser, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         m_dir = fwtest::ScratchDir("scheduler");
         m_host.outputFolder = wxString::FromUTF8(m_dir);
         m_host.overwrite = c.overwrite;
         m_owned.clear();
         m_rows.clear();
         AddRows(1);
-        const std::string target = m_dir + "/clip" + std::to_string(m_owned.size() - 1) + ".mp4";
+        const std::string plain = m_dir + "/clip" + std::to_string(m_owned.size() - 1) + ".mp4";
         if (c.preexisting)
-            convtest::Touch(target, "precious");
+            convtest::Touch(plain, "precious");
         m_scheduler.Encode(m_rows);
         m_host.Advance(1000);
         m_scheduler.Tick(m_rows);
-        ASSERT_EQ(Row(0).m_strTargetPath, wxString::FromUTF8(target)) << c.name;
-        if (c.jobWritesTarget) {
-            // The engine replaces a file by renaming a new one over it.
-            convtest::Touch(target + ".new", "new");
-            ::rename((target + ".new").c_str(), target.c_str());
-        }
+        const std::string written = Row(0).m_strTargetPath.utf8_string();
+        ASSERT_EQ(written == plain, !c.preexisting) << written;
+        if (c.jobWrites)
+            convtest::Touch(written, "new");
         m_host.End(Row(0).m_pRedir, c.exitCode);
         TickAfter(250);
-        EXPECT_EQ(::access(target.c_str(), F_OK) == 0, c.targetRemains) << c.name;
+        EXPECT_EQ(::access(written.c_str(), F_OK) == 0, c.writtenRemains);
+        if (c.preexisting) {
+            EXPECT_EQ(convtest::ReadAll(plain), "precious");
+        }
     }
+}
+
+// With overwrite on, a job writes beside the file it is to replace, under the next free numbered
+// name, and only its finished output takes that file's name. A stopped job's part keeps the
+// numbered name, which the row names; a failed job leaves nothing; the earlier file stays as it
+// was in both cases.
+TEST_F(Scheduler, OnlyAFinishedJobReplacesAnEarlierFile)
+{
+    enum class Ending { Finish, Stop, Fail };
+    const struct {
+        const char* name;
+        Ending ending;
+        const char* plainAfter;   // the earlier file's content afterwards
+        bool numberedRemains;
+        bool rowNamesPlain;       // else the row names the numbered file
+    } cases[] = {
+        {"finished", Ending::Finish, "new", false, true},
+        {"stopped", Ending::Stop, "earlier", true, false},
+        {"failed", Ending::Fail, "earlier", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dir = fwtest::ScratchDir("scheduler");
+        m_host.outputFolder = wxString::FromUTF8(m_dir);
+        m_host.overwrite = true;
+        m_owned.clear();
+        m_rows.clear();
+        AddRows(1);
+        const std::string stem = m_dir + "/clip" + std::to_string(m_owned.size() - 1);
+        const std::string plain = stem + ".mp4", taken = stem + "-1.mp4", numbered = stem + "-2.mp4";
+        convtest::Touch(plain, "earlier");
+        convtest::Touch(taken, "another file");
+        m_scheduler.Encode(m_rows);
+        TickAfter(1000);
+        ASSERT_EQ(State(0), MEDIA_CONVERTING);
+        ZunRedir* runner = Row(0).m_pRedir;
+        EXPECT_EQ(Row(0).m_strTargetPath, wxString::FromUTF8(numbered));
+        EXPECT_EQ(m_host.jobs[runner].arguments.Last(), wxString::FromUTF8(numbered)) << "the engine writes beside it";
+        convtest::Touch(numbered, "new");   // what the engine wrote (a part, when stopped)
+        switch (c.ending) {
+        case Ending::Finish:
+            m_host.End(runner, 0);
+            break;
+        case Ending::Stop:
+            EXPECT_TRUE(m_scheduler.Stop(m_rows));
+            m_host.FinishStopped(runner);
+            break;
+        case Ending::Fail:
+            m_host.End(runner, 1);
+            break;
+        }
+        TickAfter(250);
+        EXPECT_EQ(convtest::ReadAll(plain), c.plainAfter);
+        EXPECT_EQ(::access(numbered.c_str(), F_OK) == 0, c.numberedRemains);
+        EXPECT_EQ(convtest::ReadAll(taken), "another file");
+        EXPECT_EQ(Row(0).m_strTargetPath, wxString::FromUTF8(c.rowNamesPlain ? plain : numbered));
+        if (c.ending == Ending::Finish) {
+            EXPECT_EQ(runner->GetLastStatusLine(), "done: " + wxString::FromUTF8(plain));
+        }
+    }
+}
+
+// The file a running job is to replace is its own: another job of the same name with overwrite
+// on neither takes that name nor the numbered name the first job writes.
+TEST_F(Scheduler, AFileBeingReplacedIsReservedForItsJob)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_owned.push_back(convtest::MakeRow(*m_profile, "/in/same.avi", 10, 320, 240, "same"));
+        m_rows.push_back(m_owned.back().get());
+    }
+    convtest::Touch(m_dir + "/same.mp4", "earlier");
+    m_host.overwrite = true;
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    TickAfter(500);
+    const wxString folder = wxString::FromUTF8(m_dir);
+    EXPECT_EQ(Row(0).m_strTargetPath, folder + "/same-1.mp4");
+    EXPECT_EQ(Row(1).m_strTargetPath, folder + "/same-2.mp4");
+    convtest::Touch(m_dir + "/same-2.mp4", "second");
+    m_host.End(Row(1).m_pRedir, 0);
+    TickAfter(250);
+    EXPECT_EQ(convtest::ReadAll(m_dir + "/same.mp4"), "earlier") << "only the first job replaces it";
+    EXPECT_EQ(Row(1).m_strTargetPath, folder + "/same-2.mp4");
 }
 
 TEST_F(Scheduler, NamesAreUniqueAgainstActiveJobs)
@@ -374,6 +486,29 @@ TEST_F(Scheduler, SmallerMaximumWaitsUntilNothingRuns)
     for (size_t i = 1; i < 4; ++i)
         m_host.End(Row(i).m_pRedir, 0);
     TickAfter(500);
+    EXPECT_EQ(m_scheduler.GetMaxJobs(), 1);
+}
+
+// A smaller maximum chosen while no job runs holds from the next batch's first start; a paused
+// job still runs, so then the smaller maximum waits for it.
+TEST_F(Scheduler, SmallerMaximumWhileNothingRunsHoldsAtOnce)
+{
+    EXPECT_EQ(m_scheduler.SetMaxProgressNum(1), 1);
+    AddRows(3);
+    m_scheduler.Encode(m_rows);
+    for (int i = 0; i < 4; ++i)
+        TickAfter(500);
+    EXPECT_EQ(m_scheduler.GetRunningJobs(), 1);
+    EXPECT_EQ(State(1), MEDIA_QUEUED);
+
+    EXPECT_EQ(m_scheduler.SetMaxProgressNum(2), 2);
+    TickAfter(500);
+    ASSERT_EQ(m_scheduler.GetRunningJobs(), 2);
+    m_scheduler.Encode(m_rows);   // pause form
+    ASSERT_EQ(State(0), MEDIA_PAUSED);
+    ASSERT_EQ(State(1), MEDIA_PAUSED);
+    EXPECT_EQ(m_scheduler.SetMaxProgressNum(1), 2) << "paused jobs count as running";
+    EXPECT_TRUE(m_scheduler.Stop(m_rows));
     EXPECT_EQ(m_scheduler.GetMaxJobs(), 1);
 }
 

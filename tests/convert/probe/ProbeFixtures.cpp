@@ -163,6 +163,15 @@ const std::map<std::string, std::function<std::string(const std::string&)>>& Rec
              return PathOf(name);
          }},
         {"huge-duration.flv", MakeHugeDurationFlv},
+        {"VIDEO_TS.IFO", [](const std::string& name) {
+             WriteBytes(PathOf(name), std::string(4096, '\x5a'));
+             return PathOf(name);
+         }},
+        {"garbage/VTS_01_0.IFO", [](const std::string& name) {
+             ::mkdir(PathOf("garbage").c_str(), 0755);
+             WriteBytes(PathOf(name), std::string(4096, '\x5a'));
+             return PathOf(name);
+         }},
         {"zero-bytes.mp4", [](const std::string& name) {
              WriteBytes(PathOf(name), "");
              return PathOf(name);

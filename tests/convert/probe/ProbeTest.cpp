@@ -3,15 +3,19 @@
 
 #include "ProbeFixtures.h"
 
+#include "app/ZunLanguage.h"
 #include "convert/probe/AVFileInfo.h"
+#include "convert/probe/ProbeFailure.h"
 #include "convert/probe/StreamTexts.h"
 #include "media/SourceOpener.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -151,6 +155,7 @@ TEST(Probe, StreamArraysAreAppendedTo)
 struct BadFile {
     std::string file;
     const char* why;
+    fw::ProbeFailure failure;   // None: the file opens, with no length worth a row
 };
 
 std::ostream& operator<<(std::ostream& out, const BadFile& file) { return out << file.file; }
@@ -167,6 +172,9 @@ TEST_P(ProbeBadFile, GivesAnUnusableItem)
     _ZunFileInfo info;
     const bool probed = GetAVFileInfo(path, info);
     EXPECT_FALSE(IsUsable(probed, info));
+    // The reason goes with the result, so that the list can tell the user why.
+    EXPECT_EQ(info.failure, bad.failure);
+    EXPECT_EQ(probed, bad.failure == fw::ProbeFailure::None);
     EXPECT_EQ(info.path, path);
     EXPECT_EQ(info.GetWholeSeconds(), 0);
     EXPECT_EQ(info.microseconds, 0u);
@@ -178,19 +186,47 @@ TEST_P(ProbeBadFile, GivesAnUnusableItem)
     }
 }
 
+using Failure = fw::ProbeFailure;
 INSTANTIATE_TEST_SUITE_P(Fixtures, ProbeBadFile, testing::Values(
-    BadFile{"zero-bytes.mp4", "empty file"},
-    BadFile{"notes.txt", "plain text"},
-    BadFile{"truncated.mp4", "the second half, with the index, is missing"},
-    BadFile{"truncated-header.mkv", "cut inside the header"},
-    BadFile{"folder.mp4", "a folder"},
-    BadFile{"unreadable.mp4", "no read permission"},
-    BadFile{"fifo.mp4", "a named pipe nobody writes to: opening it would block"},
-    BadFile{"dangling.mp4", "a symbolic link to nothing"},
-    BadFile{"huge-duration.flv", "claims 10^12 seconds"},
-    BadFile{"subtitles.mkv", "neither video nor audio"},
-    BadFile{"title.IFO", "a video file named like a DVD title's information file"},
-    BadFile{"does-not-exist.mp4", "no such file"}));
+    BadFile{"zero-bytes.mp4", "empty file", Failure::Empty},
+    BadFile{"notes.txt", "plain text", Failure::NotMedia},
+    BadFile{"truncated.mp4", "the second half, with the index, is missing", Failure::NotMedia},
+    BadFile{"truncated-header.mkv", "cut inside the header", Failure::NotMedia},
+    BadFile{"folder.mp4", "a folder", Failure::NotAFile},
+    BadFile{"unreadable.mp4", "no read permission", Failure::NotMedia},
+    BadFile{"fifo.mp4", "a named pipe nobody writes to: opening it would block", Failure::NotAFile},
+    BadFile{"dangling.mp4", "a symbolic link to nothing", Failure::Missing},
+    BadFile{"huge-duration.flv", "claims 10^12 seconds", Failure::None},
+    BadFile{"subtitles.mkv", "neither video nor audio", Failure::NoPictureOrSound},
+    BadFile{"title.IFO", "a video file named like a DVD title's information file", Failure::DvdNotTitleSet},
+    BadFile{"VIDEO_TS.IFO", "the disc's menu information, not a title set's", Failure::DvdNotTitleSet},
+    BadFile{"garbage/VTS_01_0.IFO", "a title set's name on bytes that are none", Failure::DvdInfoUnreadable},
+    BadFile{"does-not-exist.mp4", "no such file", Failure::Missing}));
+
+// The list shows the reason in the log window in the language chosen: every reason has its
+// sentence in every shipped language, naming the file (not its folder).
+TEST(ProbeFailureText, EveryReasonNamesTheFileInEachShippedLanguage)
+{
+    const std::string path = "/media/disc/VIDEO_TS/VTS_01_0.IFO";
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(g_language.Init(fwtest::BundleDir() + "/Contents/Resources", language));
+        ASSERT_EQ(g_language.GetLanguage(), language);
+        std::set<wxString> sentences;
+        for (int kind = int(Failure::Missing); kind <= int(Failure::Other); ++kind) {
+            const wxString text = fw::ProbeFailureText(Failure(kind), path);
+            EXPECT_NE(text.Find("VTS_01_0.IFO"), wxNOT_FOUND) << kind << ": " << text;
+            EXPECT_EQ(text.Find("/media/disc"), wxNOT_FOUND) << kind << ": " << text;
+            EXPECT_EQ(text.Find("%s"), wxNOT_FOUND) << kind << ": " << text;
+            sentences.insert(text);
+        }
+        EXPECT_EQ(sentences.size(), size_t(Failure::Other)) << "each reason says something of its own";
+        EXPECT_TRUE(fw::ProbeFailureText(Failure::None, path).empty());
+    }
+    ASSERT_TRUE(g_language.Init(fwtest::BundleDir() + "/Contents/Resources", "German"));
+    EXPECT_EQ(fw::ProbeFailureText(Failure::Empty, "/tmp/leer.mkv"),
+              wxString::FromUTF8("„leer.mkv“ ist leer (0 Bytes): Darin gibt es nichts zu konvertieren."));
+}
 
 // Names that look like protocols are files; names in UTF-8 and with blanks or quotes work; only
 // a name that ends in ".ifo" counts as a DVD title.
@@ -314,6 +350,37 @@ TEST(SourceOpener, InterruptedOpenFailsAndLeavesNothingOpen)
     EXPECT_EQ(av_dict_count(options), 1);
     EXPECT_NE(av_dict_get(options, "no_such_option", nullptr, 0), nullptr);
     av_dict_free(&options);
+}
+
+// The probe's own question to end it early: asked while the file is read, a yes ends the probe as
+// a failure that says nothing about the file; a no, or no question at all, probes as usual.
+TEST(Probe, CalledOffProbeFailsAndAnUnaskedOneProbesAsUsual)
+{
+    for (const char* name : {"pcm16.wav", "CLIP.DAT", "av.mp4"}) {
+        SCOPED_TRACE(name);
+        const wxString path = Fixture(name);
+        _ZunFileInfo plain;
+        ASSERT_TRUE(GetAVFileInfo(path, plain));
+
+        int asked = 0;
+        _ZunFileInfo calledOff;
+        EXPECT_FALSE(GetAVFileInfo(path, calledOff, [&] { return ++asked > 0; }));
+        EXPECT_GT(asked, 0);
+        EXPECT_EQ(calledOff.failure, fw::ProbeFailure::Other);
+        EXPECT_EQ(calledOff.GetWholeSeconds(), 0);
+        EXPECT_TRUE(calledOff.videoStreams.IsEmpty() && calledOff.audioStreams.IsEmpty());
+
+        const std::function<bool()> questions[] = {[] { return false; }, nullptr};
+        for (const std::function<bool()>& question : questions) {
+            _ZunFileInfo probed;
+            ASSERT_TRUE(GetAVFileInfo(path, probed, question));
+            EXPECT_EQ(probed.failure, fw::ProbeFailure::None);
+            EXPECT_EQ(probed.GetWholeSeconds(), plain.GetWholeSeconds());
+            EXPECT_EQ(probed.bitRate, plain.bitRate);
+            EXPECT_EQ(probed.videoStreams.GetCount(), plain.videoStreams.GetCount());
+            EXPECT_EQ(probed.audioStreams.GetCount(), plain.audioStreams.GetCount());
+        }
+    }
 }
 
 TEST(StreamTexts, CodecTextFallsBackToTheTag)

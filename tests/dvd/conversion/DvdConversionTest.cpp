@@ -127,17 +127,58 @@ TEST_F(DvdConversionTest, TheProbeListsATitleWithItsLengthAndStreams)
     EXPECT_EQ(info.videoStreams[0].width, 720);
     EXPECT_EQ(info.videoStreams[0].height, 576);
     EXPECT_FLOAT_EQ(info.videoStreams[0].frameRate, 25.0f);
-    EXPECT_EQ(info.videoStreams[0].codecName, "rawvideo, yuv420p");
-    EXPECT_EQ(info.audioStreams[0].codecName, "pcm_s16le");
-    EXPECT_EQ(info.audioStreams[0].sampleRate, 48000);
-    EXPECT_EQ(info.audioStreams[0].channels, 2);
-    EXPECT_EQ(info.audioStreams[0].bitRate, 48000 * 2 * 16);
+    EXPECT_EQ(info.dataStreams.GetCount(), 0u) << "the disc's navigation packets are no stream of the title";
 
     // A title set whose video files are gone is unusable.
     const std::string noVideo = m_dir + "/VTS_01_0.IFO";
     fs::copy_file(s_palWide, noVideo);
     _ZunFileInfo none;
     EXPECT_FALSE(GetAVFileInfo(wxString::FromUTF8(noVideo), none));
+}
+
+TEST_F(DvdConversionTest, TheProbeShowsTheTitlesOwnStreamsAsTheyLieOnTheDisc)
+{
+    // Not the decoded pictures and samples the title reader hands the player and the engine.
+    struct Case {
+        const char* what;
+        std::string title;
+        int width, height;
+        float frameRate;
+        const char* sound;   // empty: no sound stream
+        int sampleRate, channels, soundBitRate;
+    };
+    const Case cases[] = {
+        {"PAL 16:9 with AC-3", s_palWide, 720, 576, 25.0f, "ac3", 48000, 2, 192000},
+        {"NTSC 4:3 with MPEG audio", s_ntsc, 720, 480, 29.97f, "mp2", 48000, 2, 192000},
+        {"PAL with linear PCM", fwtest::MakeDvdTitle(s_dir, "pal-lpcm", fwtest::Recipe(true, false, 3.0, {0}, "pcm_dvd")),
+         720, 576, 25.0f, "pcm_dvd", 48000, 2, 48000 * 2 * 16},
+        {"PAL without sound", fwtest::MakeDvdTitle(s_dir, "pal-silent", fwtest::Recipe(true, false, 3.0, {0}, "")),
+         720, 576, 25.0f, "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.title.empty());
+        _ZunFileInfo info;
+        ASSERT_TRUE(GetAVFileInfo(wxString::FromUTF8(c.title), info));
+        ASSERT_EQ(info.videoStreams.GetCount(), 1u);
+        EXPECT_EQ(info.videoStreams[0].codecName, "mpeg2video");
+        EXPECT_EQ(info.videoStreams[0].width, c.width);
+        EXPECT_EQ(info.videoStreams[0].height, c.height);
+        EXPECT_NEAR(info.videoStreams[0].frameRate, c.frameRate, 0.01);
+        if (*c.sound == '\0') {
+            EXPECT_EQ(info.audioStreams.GetCount(), 0u);
+        } else {
+            ASSERT_EQ(info.audioStreams.GetCount(), 1u);
+            EXPECT_EQ(info.audioStreams[0].codecName, c.sound);
+            EXPECT_EQ(info.audioStreams[0].sampleRate, c.sampleRate);
+            EXPECT_EQ(info.audioStreams[0].channels, c.channels);
+            EXPECT_EQ(info.audioStreams[0].bitRate, c.soundBitRate);
+        }
+        // The title's data over its length (its one title plays all of the VOB data).
+        const double seconds = info.seconds + info.microseconds / 1e6;
+        const double dataBitRate = static_cast<double>(fwtest::ReadTitleVobs(c.title).size()) * 8 / seconds;
+        EXPECT_NEAR(info.bitRate, dataBitRate, dataBitRate * 0.02);
+    }
 }
 
 } // namespace

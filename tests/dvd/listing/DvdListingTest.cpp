@@ -1,6 +1,7 @@
 // A DVD title in the conversion list of the real main window: its title set's .IFO file is added
-// (open dialog and drop), the row shows the title's length, and Encode converts it with the
-// real engine into a file of the title's picture size and length.
+// (open dialog and drop), the row shows the title's length, Encode converts it with the real
+// engine into a file of the title's picture size and length, and File Information shows the
+// title's own streams.
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "app/CAppPref.h"
@@ -10,9 +11,11 @@
 #include "support/TestEnv.h"
 #include "support/WxPump.h"
 #include "ui/CDndFile.h"
+#include "ui/CInfoDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
+#include "ui/MainWindowIds.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -68,6 +71,27 @@ TEST_F(DvdListing, ATitleIsListedWithItsLengthAndConverts)
     EXPECT_EQ(output.videoStreams[0].width, 720);
     EXPECT_EQ(output.videoStreams[0].height, 576);
     EXPECT_EQ(output.audioStreams.size(), 1u);
+}
+
+TEST_F(DvdListing, FileInformationShowsTheTitlesOwnStreams)
+{
+    const wxArrayString paths(1, wxString::FromUTF8(m_title));
+    ASSERT_EQ(m_list->AddFileList(paths), 1u);
+    mwtest::WaitForAdds(m_list);
+    ASSERT_EQ(m_list->GetRows().size(), 1u);
+    m_list->GetListCtrl()->SelectItem(m_list->GetRows().front());
+    mwtest::Settle(50);
+    wxCommandEvent show(wxEVT_MENU, ID_SHOW_INFORMATION);
+    m_frame->ProcessWindowEvent(show);
+    ASSERT_TRUE(m_frame->GetInfoDlg()->IsShown());
+    const wxString text = m_frame->GetInfoDlg()->GetText();
+    // The disc's MPEG-2 picture and AC-3 sound, not what the title reader decodes them into.
+    EXPECT_NE(text.Find("mpeg2video"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("ac3"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("720x576"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("rawvideo"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("pcm_s16le"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find(" 0kbps"), wxNOT_FOUND) << text;
 }
 
 } // namespace

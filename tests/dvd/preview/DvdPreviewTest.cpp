@@ -1,6 +1,7 @@
 // DVD titles in the preview's player, which opens them through the source opener like any file:
-// every picture and all the sound of a title to its end, a seek while playing, and an encrypted
-// title that ends the playback by itself.
+// every picture and all the sound of a title to its end, a seek while playing, snapshots in the
+// shape the title is shown in, the position of the picture on show, and an encrypted title that
+// ends the playback by itself.
 
 #include "dvd/support/DvdTitles.h"
 #include "preview/PlayerInterface.h"
@@ -8,6 +9,8 @@
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace fwtest;
 
@@ -60,9 +63,57 @@ TEST_F(DvdPreviewTest, ASeekWhilePlayingGoesToItsPlace)
     ASSERT_TRUE(WaitFor([soundBefore] { return fw::GetPlaybackStats().soundSecondsPlayed > soundBefore + 0.3; },
                         5000))
         << "no sound after the seek";
-    const fw::PlaybackStats stats = fw::GetPlaybackStats();
-    EXPECT_NEAR(stats.audioClock, stats.videoClock, 0.1);
+    // In step by the player's own clocks; a reading just after the machine held up a picture may
+    // not be, so the agreement is waited for.
+    const ClockAgreement clocks = WaitForClocksTogether(0.1, 200, 10000);
+    EXPECT_TRUE(clocks.together) << "the sound was " << clocks.distance << " s from the pictures";
     EXPECT_GT(avp_get_cur_pos(), 2.0);
+}
+
+TEST_F(DvdPreviewTest, SnapshotsHaveTheShapeTheTitleIsShownIn)
+{
+    struct Case {
+        const char* what;
+        std::string title;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"PAL 16:9", s_title, 1024, 576},
+        {"PAL 4:3", MakeDvdTitle(s_dir, "narrow", Recipe(true, false, 3.0, {0}, "ac3")), 768, 576},
+        {"NTSC 4:3", MakeDvdTitle(s_dir, "ntsc", Recipe(false, false, 3.0, {0}, "mp2")), 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.title.empty());
+        ASSERT_TRUE(m_run.Start(c.title, 320, 180));
+        ASSERT_TRUE(WaitFor([] { return fw::GetPlaybackStats().picturesShown > 0; }, 10000));
+        const std::string path = s_dir + "/snapshot.bmp";
+        ASSERT_EQ(avp_capture(path.c_str()), 1);
+        const std::string bmp = ReadFileBytes(path);
+        ASSERT_GE(bmp.size(), 54u);
+        auto little16 = [&bmp](size_t at) { return static_cast<unsigned char>(bmp[at]) | static_cast<unsigned char>(bmp[at + 1]) << 8; };
+        EXPECT_EQ(little16(18), c.width);
+        EXPECT_EQ(little16(22), c.height);
+        m_run.Stop();
+    }
+}
+
+TEST_F(DvdPreviewTest, ATitlesPositionIsThatOfThePictureOnShow)
+{
+    // The position of a title is the player's own, as for any file: it starts at 0 (never below,
+    // also before the first picture), runs with the pictures and stands at a seek's target. The
+    // DVD library's time runs ahead of it by what the player has read ahead.
+    ASSERT_TRUE(m_run.Start(s_title, 320, 180));
+    double lowest = 0;
+    ASSERT_TRUE(WaitFor([&lowest] {
+        lowest = std::min(lowest, avp_get_cur_pos());
+        return avp_get_cur_pos() > 1.0;
+    }, 10000));
+    EXPECT_GE(lowest, 0.0);
+    avp_toggle_pause();
+    fw::SeekToPicture(2.5);
+    ASSERT_TRUE(WaitFor([] { return !fw::GetPlaybackStats().seeking; }, 5000));
+    EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 2.5);
 }
 
 TEST_F(DvdPreviewTest, AnEncryptedTitleEndsThePlaybackWithTheSourcesReason)

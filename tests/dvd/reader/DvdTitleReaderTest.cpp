@@ -438,21 +438,24 @@ TEST_F(DvdTitleReaderTest, TitleSetsThatCannotBeReadAreClearErrors)
     fwtest::ScrambleSectors(encrypted, 0, 1000000);
     const std::string menu = (fs::path(title).parent_path() / "VIDEO_TS.IFO").string();
 
+    // The kind of each reason goes along, for a message in the user's language.
+    using Fault = fw::DvdOpenFault;
     const struct {
         std::string path;
         Options options;
         std::string says;
+        Fault fault;
     } cases[] = {
-        {missing, {}, "VTS_01_2.VOB is missing"},
-        {truncated, {}, "cut short"},
-        {noVideo, {}, "VTS_01_1.VOB is missing"},
-        {notInformation, {}, "not a DVD title set's information file"},
-        {clipNamedIfo, {}, "not the information file of a DVD title set"},
-        {menu, {}, "not the information file of a DVD title set"},
-        {title, {{"ifo_pgc", "5"}}, "title 6 does not exist"},
-        {title, {{"ifo_track", "3"}}, "track 4 does not exist"},
-        {title, {{"ifo_angle", "2"}}, "angle 2 does not exist"},
-        {encrypted, {}, "encrypted"},
+        {missing, {}, "VTS_01_2.VOB is missing", Fault::VideoFilesMissing},
+        {truncated, {}, "cut short", Fault::VideoFilesMissing},
+        {noVideo, {}, "VTS_01_1.VOB is missing", Fault::VideoFilesMissing},
+        {notInformation, {}, "not a DVD title set's information file", Fault::InfoUnreadable},
+        {clipNamedIfo, {}, "not the information file of a DVD title set", Fault::NotTitleSetInfo},
+        {menu, {}, "not the information file of a DVD title set", Fault::NotTitleSetInfo},
+        {title, {{"ifo_pgc", "5"}}, "title 6 does not exist", Fault::NoSuchTitle},
+        {title, {{"ifo_track", "3"}}, "track 4 does not exist", Fault::NoSuchTitle},
+        {title, {{"ifo_angle", "2"}}, "angle 2 does not exist", Fault::NoSuchTitle},
+        {encrypted, {}, "encrypted", Fault::Encrypted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " " + c.says);
@@ -461,6 +464,7 @@ TEST_F(DvdTitleReaderTest, TitleSetsThatCannotBeReadAreClearErrors)
         EXPECT_FALSE(input);
         EXPECT_EQ(result.error, fw::SourceError::DvdTitleUnreadable);
         EXPECT_NE(result.detail.find(c.says), std::string::npos) << result.detail;
+        EXPECT_EQ(result.dvdFault, c.fault);
     }
 }
 

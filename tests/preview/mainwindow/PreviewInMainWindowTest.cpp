@@ -1,6 +1,7 @@
 // The preview panel in the real main window over a temporary bundle: it plays the conversion
 // list's selected row, keeps playing when that row is selected again, and stops when another row
-// is selected, when conversions start and before rows are removed or the list cleared. Leaves a
+// is selected (which also drops the text on a row that could not be played), when conversions
+// start and before rows are removed or the list cleared. Leaves a
 // screenshot of a playing preview as <build>/preview-screenshot.png.
 #include "controls/AButton.h"
 #include "preview/CPlayerWnd.h"
@@ -15,6 +16,7 @@
 #include "ui/mainwindow/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/slider.h>
 
@@ -47,7 +49,7 @@ protected:
     {
         List()->GetListCtrl()->UnselectAll();
         List()->GetListCtrl()->SelectItem(row);
-        mwtest::Settle(50);
+        mwtest::Settle();
     }
 
     void PressPlay()
@@ -68,12 +70,42 @@ TEST_F(PreviewInMainWindowTest, PlaysTheSelectedRowUntilAnotherIsSelected)
     EXPECT_EQ(Preview()->GetPlayingItem(), List()->GetMediaItemData(Rows()[0]));
     // Selecting the row that plays again keeps it playing.
     List()->MediaListItemChangedHandler(Rows()[0]);
-    mwtest::Settle(100);
+    mwtest::Settle();
     EXPECT_TRUE(Preview()->IsPlaying());
     Select(Rows()[1]);
     EXPECT_FALSE(Preview()->IsPlaying());
     EXPECT_EQ(Preview()->GetPlayingItem(), nullptr);
     EXPECT_EQ(avp_get_cur_pos(), 0.0);
+}
+
+TEST_F(PreviewInMainWindowTest, WhyARowCouldNotBePlayedGoesWhenAnotherIsSelected)
+{
+    mwtest::OpenFrame();
+    wxArrayString paths;
+    paths.push_back(m_bundle->MakeClip("clip.mp4", 6));
+    const wxString broken = m_bundle->Root() + "/broken.mp4";
+    {
+        wxFile out;
+        ASSERT_TRUE(out.Create(broken, true)) << broken;
+        out.Write(wxString("These are no moving pictures."));
+    }
+    paths.push_back(broken);
+    List()->AddFileList(paths);
+    mwtest::WaitForAdds(List());
+    ASSERT_EQ(Rows().size(), 2u);
+    Select(Rows()[1]);
+    Preview()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxCommandEvent click(wxEVT_BUTTON, CPlayerWnd::ID_PLAY);
+    Preview()->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(fwtest::PumpUntil([this] { return !Preview()->GetVideoPanel()->GetMessage().empty(); }, 8000))
+        << "the unplayable row said nothing";
+    // Selected again, the row keeps its text.
+    List()->MediaListItemChangedHandler(Rows()[1]);
+    EXPECT_FALSE(Preview()->GetVideoPanel()->GetMessage().empty());
+    // Another row selected: the text was about the other one.
+    Select(Rows()[0]);
+    EXPECT_TRUE(Preview()->GetVideoPanel()->GetMessage().empty());
+    ASSERT_NO_FATAL_FAILURE(PressPlay());
 }
 
 TEST_F(PreviewInMainWindowTest, StartingConversionsStopsThePreview)
@@ -98,7 +130,7 @@ TEST_F(PreviewInMainWindowTest, RemovingOrClearingRowsStopsThePreviewFirst)
     ASSERT_NO_FATAL_FAILURE(PressPlay());
     wxCommandEvent remove(wxEVT_BUTTON, ID_BTN_REMOVE);
     List()->GetEventHandler()->ProcessEvent(remove);
-    mwtest::Settle(100);
+    mwtest::Settle();
     EXPECT_FALSE(Preview()->IsPlaying());
     EXPECT_EQ(Preview()->GetPlayingItem(), nullptr);
     ASSERT_EQ(Rows().size(), 1u);
@@ -107,7 +139,7 @@ TEST_F(PreviewInMainWindowTest, RemovingOrClearingRowsStopsThePreviewFirst)
     ASSERT_NO_FATAL_FAILURE(PressPlay());
     wxCommandEvent clear(wxEVT_BUTTON, ID_BTN_CLEAR);
     List()->GetEventHandler()->ProcessEvent(clear);
-    mwtest::Settle(100);
+    mwtest::Settle();
     EXPECT_FALSE(Preview()->IsPlaying());
     EXPECT_TRUE(Rows().empty());
 }
@@ -138,8 +170,9 @@ TEST_F(PreviewInMainWindowTest, Screenshot)
     Select(Rows()[0]);
     ASSERT_NO_FATAL_FAILURE(PressPlay());
     fwtest::PumpUntil([] { return avp_get_cur_pos() > 1.5; }, 4000);
-    mwtest::Settle(100);
-    EXPECT_GT(Preview()->GetSlider()->GetValue(), 10);
+    EXPECT_TRUE(fwtest::PumpUntil([this] { return Preview()->GetSlider()->GetValue() > 10; }))
+        << "the slider did not follow, at " << Preview()->GetSlider()->GetValue();
+    mwtest::Settle();
     const wxString shot = wxFileName(wxString(fwtest::BundleDir())).GetPath() + "/preview-screenshot.png";
     if (fwtest::RunShell("command -v import >/dev/null") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";

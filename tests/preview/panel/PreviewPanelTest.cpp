@@ -1,6 +1,8 @@
 // The preview panel under Xvfb over a stand-in conversion list: the buttons' rules, playing and
-// stopping (black afterwards), pausing, dragging the slider, the end of the media, files that
-// cannot be played, snapshots and their names, and stops at awkward moments.
+// stopping (black afterwards), pausing, dragging the slider (released, it shows the picture of
+// its place, also while paused), the end of the media, files that cannot be played, snapshots
+// (the picture on show; none for sound alone) and their names, a paused preview that leaves
+// the video panel alone, and stops at awkward moments.
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "app/skin/CSkinMgr.h"
@@ -22,8 +24,11 @@
 #include <wx/slider.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -76,10 +81,50 @@ double Brightness(const wxImage& image)
     return bytes ? sum / static_cast<double>(bytes) : -1;
 }
 
+// Handles events until `value` has stayed the same for `quietMilliseconds` (or the budget is
+// spent); returns its last value.
+int SteadyValue(const std::function<int()>& value, int quietMilliseconds)
+{
+    int last = value();
+    auto since = std::chrono::steady_clock::now();
+    PumpUntil([&] {
+        const int now = value();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMilliseconds);
+    });
+    return last;
+}
+
 std::vector<uint8_t> ReadBytes(const wxString& path)
 {
     std::ifstream in(path.ToStdString(), std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The index an indexed picture written as a BMP file shows (its middle row, bars across the
+// width); -1 when `bmp` is no 24-bit BMP.
+int BmpIndex(const std::vector<uint8_t>& bmp)
+{
+    if (bmp.size() < 54 || bmp[0] != 'B' || bmp[1] != 'M' || bmp[28] != 24)
+        return -1;
+    auto little32 = [&bmp](size_t at) { return int(bmp[at]) | int(bmp[at + 1]) << 8 | int(bmp[at + 2]) << 16; };
+    const int width = little32(18);
+    const int height = little32(22);
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    if (width <= 0 || height <= 0 || bmp.size() < 54 + stride * height)
+        return -1;
+    // Rows are stored bottom first; the middle one is the middle one either way.
+    const uint8_t* row = bmp.data() + 54 + stride * static_cast<size_t>(height / 2);
+    int index = 0;
+    for (int bit = 0; bit < 10; ++bit) {
+        const int x = (2 * bit + 1) * width / 20;
+        if (row[x * 3 + 1] > 128)
+            index |= 1 << bit;
+    }
+    return index;
 }
 
 class PreviewPanelTest : public testing::Test {
@@ -100,14 +145,14 @@ protected:
         m_panel->LoadSkin(g_skinMgr.GetCurSkinPath());
         m_panel->SetPreviewRows(&m_rows);
         m_frame->Show();
-        PumpEvents(100);
+        PumpPending();
     }
 
     void TearDown() override
     {
         m_panel->StopPreview();
         m_frame->Destroy();
-        PumpEvents(50);
+        PumpPending();
         m_bundle.reset();
     }
 
@@ -196,7 +241,7 @@ TEST_F(PreviewPanelTest, ButtonsFollowTheirRules)
     m_panel->GetButton(CPlayerWnd::ID_PLAY)->Enable(false);
     EXPECT_FALSE(States().play);
     Click(CPlayerWnd::ID_PLAY);
-    PumpEvents(200);
+    PumpPending();
     EXPECT_FALSE(m_panel->IsPlaying());
 }
 
@@ -214,10 +259,11 @@ TEST_F(PreviewPanelTest, PlayShowsPicturesAndStopLeavesTheVideoPanelBlack)
     EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
     EXPECT_EQ(m_panel->GetVideoPanel()->GetScreen(), nullptr);
     EXPECT_EQ(avp_get_cur_pos(), 0.0) << "the playback is gone";
-    PumpEvents(150);
+    EXPECT_TRUE(PumpUntil([this] { return Brightness(m_panel->GetVideoPanel()->GetShownPicture()) == 0.0; }))
+        << "the video panel is not black";
+    // Nothing of the stopped playback arrives late: once all it posted has run, all is still idle.
+    EXPECT_TRUE(PumpPending());
     EXPECT_EQ(Brightness(m_panel->GetVideoPanel()->GetShownPicture()), 0.0);
-    // Nothing of the stopped playback arrives late.
-    PumpEvents(300);
     EXPECT_FALSE(m_panel->IsPlaying());
     EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
 }
@@ -227,10 +273,10 @@ TEST_F(PreviewPanelTest, PauseHoldsThePictureAndPlayResumes)
     PlayAndWait(s_media->Clip(6));
     Click(CPlayerWnd::ID_PAUSE);
     EXPECT_TRUE(m_panel->IsPaused());
-    PumpEvents(150);
-    const int held = ShownIndex();
+    // A picture the player was drawing as the pause came may still arrive.
+    const int held = SteadyValue(ShownIndex, 150);
     const double position = avp_get_cur_pos();
-    PumpEvents(500);
+    PumpEvents(500);   // not a wait: a while for the picture and the clock to stay
     EXPECT_EQ(ShownIndex(), held);
     EXPECT_EQ(avp_get_cur_pos(), position);
     Click(CPlayerWnd::ID_PLAY);
@@ -243,7 +289,7 @@ TEST_F(PreviewPanelTest, DraggingTheSliderHoldsThePlaybackAndReleasingSeeks)
     PlayAndWait(s_media->Clip(8));
     Scroll(wxEVT_SCROLL_THUMBTRACK);
     const double held = avp_get_cur_pos();
-    PumpEvents(400);
+    PumpEvents(400);   // not a wait: a while for the playback to stay held
     EXPECT_EQ(avp_get_cur_pos(), held) << "the drag holds the playback";
     EXPECT_FALSE(m_panel->IsPaused()) << "the Pause button does not take part";
     EXPECT_TRUE(States().pause);
@@ -261,12 +307,43 @@ TEST_F(PreviewPanelTest, DraggingTheSliderHoldsThePlaybackAndReleasingSeeks)
     Scroll(wxEVT_SCROLL_THUMBTRACK);
     m_panel->GetSlider()->SetValue(25);
     Scroll(wxEVT_SCROLL_THUMBRELEASE);
-    PumpEvents(400);
+    PumpPending();
     EXPECT_TRUE(m_panel->IsPaused());
     EXPECT_NEAR(avp_get_cur_pos(), 2.0, 0.01);
     Click(CPlayerWnd::ID_PLAY);
     ASSERT_TRUE(PumpUntil([] { return std::abs(ShownIndex() - 2 * kIndexedRate) <= kIndexedGop; }, 3000))
         << "shown " << ShownIndex();
+}
+
+TEST_F(PreviewPanelTest, ReleasingTheSliderShowsThePictureOfThatPlace)
+{
+    // A single key picture at the start: a seek to the key picture before the place goes to 0.
+    PlayAndWait(s_media->OneKeyPicture(8));
+    wxSlider* slider = m_panel->GetSlider();
+    Scroll(wxEVT_SCROLL_THUMBTRACK);
+    slider->SetValue(75);
+    Scroll(wxEVT_SCROLL_THUMBRELEASE);
+    // The playback goes on from 6 s, and the thumb never goes back to where a key picture is.
+    int lowest = slider->GetValue();
+    const auto watch = [&lowest, slider] { lowest = std::min(lowest, slider->GetValue()); };
+    ASSERT_TRUE(PumpUntil([&watch] {
+        watch();
+        return ShownIndex() >= IndexFor(6.0) && ShownIndex() <= IndexFor(6.0) + kIndexedGop;
+    }, 4000)) << "shown " << ShownIndex();
+    ASSERT_TRUE(PumpUntil([&watch] { watch(); return avp_get_cur_pos() > 6.5; }, 4000));
+    EXPECT_GE(lowest, 75);
+
+    // Paused, the picture of the place shows at once and the playback stays paused there.
+    Click(CPlayerWnd::ID_PAUSE);
+    Scroll(wxEVT_SCROLL_THUMBTRACK);
+    slider->SetValue(25);
+    Scroll(wxEVT_SCROLL_THUMBRELEASE);
+    ASSERT_TRUE(PumpUntil([] { return ShownIndex() == IndexFor(2.0); }, 4000)) << "shown " << ShownIndex();
+    PumpEvents(300);
+    EXPECT_TRUE(m_panel->IsPaused());
+    EXPECT_EQ(ShownIndex(), IndexFor(2.0));
+    EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 2.0);
+    EXPECT_EQ(slider->GetValue(), 25);
 }
 
 // Presses the slider's thumb (at its left end) and drags it to the middle with the mouse; true
@@ -283,18 +360,18 @@ bool DragSliderToTheMiddle(wxSlider* slider)
         wxPoint at;
         return wxFindWindowAtPointer(at) == slider;
     }, 2000);
-    PumpEvents(50);
+    PumpPending();
     mouse.MouseDown();
-    PumpEvents(100);
+    PumpPending();
     for (int x = area.GetLeft() + 8; x <= middle; x += 10) {
         mouse.MouseMove(x, y);
-        PumpEvents(20);
+        PumpPending();
     }
     mouse.MouseMove(middle, y);
     if (PumpUntil([slider] { return slider->GetValue() >= 40 && slider->GetValue() <= 60; }, 1000))
         return true;
     mouse.MouseUp();   // the press did not take (the pointer had not arrived): again
-    PumpEvents(100);
+    PumpPending();
     return false;
 }
 
@@ -307,12 +384,12 @@ TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
     for (int attempt = 0; attempt < 3 && !dragging; ++attempt)
         dragging = DragSliderToTheMiddle(slider);
     ASSERT_TRUE(dragging) << "the thumb did not follow the mouse";
-    PumpEvents(100);
+    PumpPending();
     const double held = avp_get_cur_pos();
-    PumpEvents(300);
+    PumpEvents(300);   // not a wait: a while for the playback to stay held
     EXPECT_EQ(avp_get_cur_pos(), held) << "the playback is held while the thumb is down";
     wxUIActionSimulator().MouseUp();
-    PumpEvents(100);
+    PumpPending();
     const int value = slider->GetValue();
     EXPECT_GT(value, 30);
     EXPECT_LT(value, 70);
@@ -328,8 +405,8 @@ TEST_F(PreviewPanelTest, TheEndOfTheMediaStopsThePlayback)
     ASSERT_TRUE(PumpUntil([this] { return !m_panel->IsPlaying(); }, 6000));
     EXPECT_EQ(m_panel->GetPlayingItem(), nullptr);
     EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
-    PumpEvents(100);
-    EXPECT_EQ(Brightness(m_panel->GetVideoPanel()->GetShownPicture()), 0.0);
+    EXPECT_TRUE(PumpUntil([this] { return Brightness(m_panel->GetVideoPanel()->GetShownPicture()) == 0.0; }))
+        << "the video panel is not black";
     EXPECT_EQ(States(), (ButtonStates{true, false, false, false, false}));
 }
 
@@ -376,6 +453,93 @@ TEST_F(PreviewPanelTest, SnapshotsAreNumberedInTheSnapshotFolder)
     EXPECT_LT(middle[0], 30);
     EXPECT_LT(middle[1], 30);
     EXPECT_GT(middle[2], 220);
+}
+
+TEST_F(PreviewPanelTest, ASnapshotIsThePictureOnShow)
+{
+    PlayAndWait(s_media->Clip(6));
+    const wxString folder = m_bundle->SnapshotFolder();
+    struct Moment {
+        const char* where;
+        std::function<void()> reach;
+    };
+    const Moment moments[] = {
+        {"paused while playing", [this] { Click(CPlayerWnd::ID_PAUSE); }},
+        {"paused again later", [this] { Click(CPlayerWnd::ID_PLAY); PumpEvents(700); Click(CPlayerWnd::ID_PAUSE); }},
+        {"paused, the slider released elsewhere", [this] {
+             Scroll(wxEVT_SCROLL_THUMBTRACK);
+             m_panel->GetSlider()->SetValue(30);
+             Scroll(wxEVT_SCROLL_THUMBRELEASE);
+             PumpUntil([] { return ShownIndex() == IndexFor(1.8); }, 4000);
+         }},
+    };
+    int taken = 0;
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.where);
+        moment.reach();
+        // Paused, the picture on show stays.
+        PumpEvents(200);
+        const int shown = ShownIndex();
+        Click(CPlayerWnd::ID_SNAPSHOT);
+        const wxString name = folder + wxString::Format("/clip6-Snap%d.bmp", taken++);
+        ASSERT_TRUE(wxFileExists(name));
+        EXPECT_EQ(BmpIndex(ReadBytes(name)), shown);
+        EXPECT_EQ(ShownIndex(), shown);
+    }
+}
+
+TEST_F(PreviewPanelTest, SoundWithoutPicturesHasNoSnapshot)
+{
+    MediaItemData* row = m_rows.Add(s_media->SoundOnly(4));
+    m_rows.Select(row);
+    Click(CPlayerWnd::ID_PLAY);
+    ASSERT_TRUE(PumpUntil([this] { return m_panel->IsPlaying() && fw::GetPlaybackStats().opened; }, 8000));
+    ASSERT_TRUE(PumpUntil([this] { return !States().snapshot; }, 4000)) << "Snapshot stays enabled";
+    EXPECT_EQ(States(), (ButtonStates{false, true, true, true, false}));
+    CountDialogs dialogs;
+    Click(CPlayerWnd::ID_SNAPSHOT);
+    EXPECT_EQ(dialogs.shown, 0);
+    EXPECT_FALSE(wxFileExists(m_bundle->SnapshotFolder() + "/sound4-Snap0.bmp"));
+    // Paused, just the same.
+    Click(CPlayerWnd::ID_PAUSE);
+    PumpEvents(100);
+    EXPECT_FALSE(States().snapshot);
+
+    // A row with pictures afterwards has its snapshot again.
+    Click(CPlayerWnd::ID_STOP);
+    PlayAndWait(s_media->Clip(3));
+    EXPECT_TRUE(States().snapshot);
+}
+
+TEST_F(PreviewPanelTest, APausedPreviewLeavesTheVideoPanelAlone)
+{
+    PlayAndWait(s_media->Clip(6));
+    // Frame notices the video panel gets; shared, since the panel outlives the test's body.
+    auto notices = std::make_shared<int>(0);
+    SDLPanel* video = m_panel->GetVideoPanel();
+    video->Bind(wxEVT_REFRESH_FRAME, [notices](wxCommandEvent& event) {
+        ++*notices;
+        event.Skip();
+    });
+    Click(CPlayerWnd::ID_PAUSE);
+    PumpEvents(300);   // what was on its way before the pause
+    *notices = 0;
+    PumpEvents(1000);
+    EXPECT_EQ(*notices, 0) << "an unchanged picture was sent to the video panel";
+
+    // A picture shown while paused reaches it, and then nothing more.
+    Scroll(wxEVT_SCROLL_THUMBTRACK);
+    m_panel->GetSlider()->SetValue(50);
+    Scroll(wxEVT_SCROLL_THUMBRELEASE);
+    ASSERT_TRUE(PumpUntil([notices] { return *notices > 0; }, 4000));
+    PumpEvents(300);
+    const int afterSeek = *notices;
+    PumpEvents(600);
+    EXPECT_EQ(*notices, afterSeek);
+
+    // Playing again, the pictures go on reaching it.
+    Click(CPlayerWnd::ID_PLAY);
+    EXPECT_TRUE(PumpUntil([notices, afterSeek] { return *notices > afterSeek + 5; }, 4000));
 }
 
 TEST_F(PreviewPanelTest, ASnapshotThatCannotBeWrittenIsReported)
@@ -433,9 +597,9 @@ TEST_F(PreviewPanelTest, StoppingWhileAPlaybackStartsLeavesNothingBehind)
     for (int wait : {0, 0, 5, 20, 60, 150}) {
         SCOPED_TRACE(wait);
         Click(CPlayerWnd::ID_PLAY);
-        PumpEvents(wait);
+        PumpEvents(wait);   // not a wait: a stop at a different moment each time
         m_panel->StopPreview();
-        PumpEvents(100);
+        PumpPending();
         EXPECT_FALSE(m_panel->IsPlaying());
         EXPECT_EQ(m_panel->GetVideoPanel()->GetScreen(), nullptr);
         EXPECT_EQ(avp_lock(), nullptr);

@@ -1,6 +1,7 @@
 // The snapshot writer as tables: the BMP headers and row padding for several widths, the rows
-// stored bottom first, true colours from RGB and YUV pictures, the DVD-title width, the path
-// checks, and failed writes that leave nothing behind. Also the shutter sound's AIFF reading.
+// stored bottom first, true colours from RGB and YUV pictures, the DVD-title width, pictures whose
+// pixels are not square written in the shape they are shown in, the path checks, and failed
+// writes that leave nothing behind. Also the shutter sound's AIFF reading.
 #include "preview/BitmapWriter.h"
 #include "preview/PlayerInterface.h"
 #include "preview/ShutterSound.h"
@@ -173,6 +174,35 @@ TEST_F(BitmapWriterTest, DvdTitlesAreWrittenAtTheirStoredShape)
     const std::vector<uint8_t> bmp = ReadBytes(path);
     EXPECT_EQ(Little32(bmp, 18), 856u);
     EXPECT_EQ(bmp.size(), 54u + 856u * 3u * 480u);
+}
+
+TEST_F(BitmapWriterTest, PicturesWithPixelsThatAreNotSquareAreWrittenInTheShapeTheyAreShown)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        float sampleAspect;
+        uint32_t writtenWidth;
+    };
+    const Case cases[] = {
+        {"square pixels", 320, 240, 1.0f, 320},
+        {"pixels of unknown shape", 350, 4, 0.0f, 350},
+        {"PAL 4:3 (a DVD title's)", 720, 576, 16.0f / 15.0f, 768},
+        {"PAL 16:9", 720, 576, 64.0f / 45.0f, 1024},
+        {"NTSC 4:3", 720, 480, 8.0f / 9.0f, 640},
+        {"NTSC 16:9, rounded up to a multiple of 4", 720, 480, 32.0f / 27.0f, 856},
+        {"half D1 16:9", 352, 576, 32.0f / 11.0f, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ffmpeg::FramePtr frame = YuvPicture(c.width, c.height, 81, 90, 240);
+        const std::string path = m_dir + "/shape.bmp";
+        ASSERT_EQ(Write(path, frame.get(), c.sampleAspect), 1);
+        const std::vector<uint8_t> bmp = ReadBytes(path);
+        EXPECT_EQ(Little32(bmp, 18), c.writtenWidth);
+        EXPECT_EQ(Little32(bmp, 22), static_cast<uint32_t>(c.height));
+        EXPECT_EQ(bmp.size(), 54u + (c.writtenWidth * 3u + 3u) / 4u * 4u * static_cast<uint32_t>(c.height));
+    }
 }
 
 TEST(TurnPictureTest, QuarterTurnsMoveEveryPixelWhereItBelongs)

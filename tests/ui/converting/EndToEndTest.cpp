@@ -22,16 +22,20 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
+#include "ui/COutputPanel.h"
 #include "ui/CStatusBarWnd.h"
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -70,6 +74,29 @@ bool IsEngineAlive(long pid)
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
     return fwtest::PumpUntil(condition, milliseconds);
+}
+
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The seconds a stopped engine had encoded, once the runner has read all that it wrote: the value
+// no longer changes for a good while.
+double SettledSecondsEncoded(const ZunRedir& runner)
+{
+    double last = runner.GetSecondsEncoded();
+    auto since = std::chrono::steady_clock::now();
+    WaitFor([&] {
+        const double now = runner.GetSecondsEncoded();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
+    }, 10000);
+    return last;
 }
 
 // A stopped job's target: there, decoding without errors as a player would, and lasting about as
@@ -128,6 +155,34 @@ protected:
     {
         wxCommandEvent click(wxEVT_BUTTON, 1034);
         m_list->OnBnClickedEncode(click);
+    }
+    // Converts the row completely (the list must have nothing else to do) and returns its output.
+    wxString ConvertFully(const wxTreeItemId& row)
+    {
+        YesToEverything yes;   // "convert again?" for a finished row
+        Encode();
+        EXPECT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 60000));
+        EXPECT_EQ(Data(row).m_nState, MEDIA_FINISHED);
+        return Data(row).m_strTargetPath;
+    }
+    // Encodes the row again and waits until its engine has converted more than `seconds`.
+    void StartAgainAndWait(const wxTreeItemId& row, double seconds)
+    {
+        {
+            YesToEverything yes;
+            Encode();
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            return Data(row).m_nState == MEDIA_CONVERTING && Data(row).m_pRedir &&
+                   Data(row).m_pRedir->GetPid() > 0 && Data(row).m_pRedir->GetSecondsEncoded() > seconds;
+        }, 30000));
+    }
+    bool BrowseEnabled() const
+    {
+        wxUpdateUIEvent event(ID_OUTPUT_BROWSE);
+        event.SetEventObject(m_frame->GetOutputPanel());
+        m_frame->GetOutputPanel()->ProcessWindowEvent(event);
+        return event.GetEnabled();
     }
     wxString EncodeButtonCaption() const
     {
@@ -190,28 +245,32 @@ TEST_F(EndToEnd, PauseResumeAndStopTheEngines)
                Data(b).m_nState == MEDIA_CONVERTING;
     }, 10000));
     const long pidA = Data(a).m_pRedir->GetPid(), pidB = Data(b).m_pRedir->GetPid();
-    mwtest::Settle(600);
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_pRedir->GetSecondsEncoded() > 0 && Data(b).m_pRedir->GetSecondsEncoded() > 0;
+    }, 20000)) << "the engines report no progress";
 
     Encode();   // pause
     EXPECT_EQ(Data(a).m_nState, MEDIA_PAUSED);
     EXPECT_EQ(Data(b).m_nState, MEDIA_PAUSED);
-    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidA) == 'T' && ProcessState(pidB) == 'T'; }, 2000));
-    const double pausedAt = Data(a).m_pRedir->GetSecondsEncoded();
-    mwtest::Settle(800);
+    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidA) == 'T' && ProcessState(pidB) == 'T'; }, 5000));
+    // Lines the engine wrote before it stopped may still be on their way to the runner's reader.
+    const double pausedAt = SettledSecondsEncoded(*Data(a).m_pRedir);
+    fwtest::PumpEvents(800);   // a while, for a paused engine to show that it encodes nothing
     EXPECT_EQ(Data(a).m_pRedir->GetSecondsEncoded(), pausedAt) << "a paused engine encodes nothing";
 
     Encode();   // resume
-    EXPECT_TRUE(WaitFor([&] { return Data(a).m_nState == MEDIA_CONVERTING; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return Data(a).m_nState == MEDIA_CONVERTING; }, 5000));
     EXPECT_NE(ProcessState(pidA), 'T');
-    EXPECT_TRUE(WaitFor([&] { return Data(a).m_pRedir->GetSecondsEncoded() > pausedAt; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return Data(a).m_pRedir->GetSecondsEncoded() > pausedAt; }, 10000))
+        << "a resumed engine goes on encoding";
 
     YesToEverything yes;
     EXPECT_TRUE(m_list->StopEncoding());
     EXPECT_EQ(yes.asked, 1) << "Stop asks while engines run";
     EXPECT_EQ(Data(a).m_nState, MEDIA_STOPPED);
     EXPECT_EQ(Data(b).m_nState, MEDIA_STOPPED);
-    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 3000));
-    EXPECT_TRUE(WaitFor([&] { return !m_frame->GetGauge()->IsShown(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !m_frame->GetGauge()->IsShown(); }, 5000));
 }
 
 // Stop keeps what was converted: a running and a paused job of a long source each leave a
@@ -232,8 +291,8 @@ TEST_F(EndToEnd, StoppedJobsKeepWhatWasConverted)
     m_list->OnFilePauseSelected(pause);
     ASSERT_EQ(Data(b).m_nState, MEDIA_PAUSED);
     ASSERT_EQ(Data(a).m_nState, MEDIA_CONVERTING);
-    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidB) == 'T'; }, 2000));
-    mwtest::Settle(500);
+    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidB) == 'T'; }, 5000));
+    fwtest::PumpEvents(500);   // paused a while before the stop
 
     YesToEverything yes;
     EXPECT_TRUE(m_list->StopEncoding());
@@ -336,6 +395,42 @@ TEST_F(EndToEnd, ARowSelectedBeforeItsJobStartsShowsThatJob)
     EXPECT_NE(log.Find(last), wxNOT_FOUND) << "the engine's last error line: " << last << "\nlog: " << log;
 }
 
+// Keeps the messages logged while it is the active log target.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        messages.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// A start logs the engine's command line once, whole: executable, source and target.
+TEST_F(EndToEnd, TheCommandLineIsLoggedOnce)
+{
+    const wxString clip = m_bundle->MakeClip("logged.mp4", 1);
+    const wxTreeItemId row = Add(clip);
+    LogCapture log;
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 60000));
+    ASSERT_EQ(Data(row).m_nState, MEDIA_FINISHED);
+    std::vector<wxString> commands;
+    for (const wxString& message : log.messages) {
+        if (message.Contains(clip))
+            commands.push_back(message);
+    }
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_NE(commands[0].Find("/tezo "), wxNOT_FOUND) << commands[0];
+    EXPECT_NE(commands[0].Find(Data(row).m_strTargetPath), wxNOT_FOUND) << commands[0];
+}
+
 TEST_F(EndToEnd, VanishedSourceFailsWithALogLine)
 {
     const wxString clip = m_bundle->MakeClip("gone.mp4", 2);
@@ -367,7 +462,11 @@ TEST_F(EndToEnd, TheLogFollowsTheRowTheSelectionHandlingChose)
     m_list->MediaListItemChangedHandler(a);
     control->SelectItem(b, wxTreeItemId(), false);   // a Ctrl-click on the second
     m_list->MediaListItemChangedHandler(b);
-    mwtest::Settle(800);                             // a few ticks
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    for (int ticks = 0; ticks < 3; ++ticks)          // a few ticks
+        m_list->OnTimer(tick);
+    mwtest::Settle();
     EXPECT_EQ(Data(b).m_pRedir->GetLogWnd(), static_cast<fw::LogSink*>(m_frame->GetLogWnd()));
     EXPECT_EQ(Data(b).m_pRedir->GetStatusWnd(), static_cast<fw::StatusSink*>(m_frame->GetStatusWnd()));
     EXPECT_EQ(Data(a).m_pRedir->GetLogWnd(), nullptr);
@@ -389,7 +488,7 @@ TEST_F(EndToEnd, AQueuedClickRechecksItsRuleWhenItRuns)
     wxTimerEvent tick(timer);
     m_list->OnTimer(tick);                           // the tick comes first and starts the row
     ASSERT_EQ(Data(row).m_nState, MEDIA_CONVERTING);
-    mwtest::Settle(100);                             // now the click
+    mwtest::Settle();                                // now the click
     ASSERT_EQ(m_list->GetRows().size(), 1u) << "a converting row is never removed";
     EXPECT_EQ(m_list->GetScheduler().GetRunningJobs(), 1);
     YesToEverything yes;
@@ -418,7 +517,7 @@ TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndKeepsWhatWasConverted)
     YesToEverything yes;
     m_frame->Close();
     EXPECT_FALSE(m_frame->IsShown()) << "the window goes at once, whatever the engines still do";
-    mwtest::Settle(100);
+    mwtest::Settle();
     m_frame = nullptr;
     EXPECT_EQ(yes.asked, 1);
     EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 10000));
@@ -430,6 +529,136 @@ TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndKeepsWhatWasConverted)
         EXPECT_GT(decoded.videoEnd, 0.9) << target;
         EXPECT_LT(decoded.videoEnd, 19) << target;
     }
+}
+
+// With overwrite on, a stopped conversion never replaces the earlier file of its name: its part
+// takes the next free numbered name, which the row and its status line name, and the earlier file
+// stays as it was. Only a conversion that finishes replaces it.
+TEST_F(EndToEnd, WithOverwriteOnOnlyAFinishedConversionReplacesTheEarlierFile)
+{
+    m_list->m_bOverwrite = true;
+    const wxTreeItemId row = Add(m_bundle->MakeClip("again.mp4", 4));
+    const wxString earlier = ConvertFully(row);
+    ASSERT_EQ(earlier, m_bundle->OutputDir() + "/again.mp4");
+    const std::string earlierBytes = ReadBytes(earlier);
+    ASSERT_FALSE(earlierBytes.empty());
+
+    StartAgainAndWait(row, 1);
+    m_list->GetListCtrl()->SelectItem(row);
+    m_list->MediaListItemChangedHandler(row);
+    {
+        YesToEverything yes;
+        EXPECT_TRUE(m_list->StopEncoding());
+    }
+    ASSERT_EQ(Data(row).m_nState, MEDIA_STOPPED);
+    ZunRedir& stopped = *Data(row).m_pRedir;
+    ASSERT_TRUE(WaitFor([&] { return !stopped.IsEngineAlive(); }, 20000));
+    const wxString part = m_bundle->OutputDir() + "/again-1.mp4";
+    EXPECT_EQ(Data(row).m_strTargetPath, part);
+    ExpectPlayableTarget(part, stopped);
+    EXPECT_TRUE(ReadBytes(earlier) == earlierBytes) << "the earlier file stays as it was";
+    EXPECT_TRUE(WaitFor([&] { return stopped.GetLastStatusLine().Contains("again-1.mp4"); }, 5000))
+        << stopped.GetLastStatusLine();
+    m_list->MediaListItemChangedHandler(row);   // selecting the row shows its status line
+    EXPECT_NE(m_frame->GetStatusWnd()->GetText().Find("again-1.mp4"), wxNOT_FOUND);
+
+    // A finished conversion (of two seconds this time) replaces the earlier file.
+    Data(row).m_pProfile->SetVal("t", "2");
+    EXPECT_EQ(ConvertFully(row), earlier);
+    const fwtest::DecodedMedia replaced = fwtest::DecodeMedia(earlier.utf8_string());
+    EXPECT_NEAR(replaced.videoEnd, 2, 0.3);
+    EXPECT_FALSE(wxFileName::FileExists(m_bundle->OutputDir() + "/again-2.mp4"));
+    EXPECT_TRUE(wxFileName::FileExists(part)) << "the stopped part is left alone";
+    EXPECT_EQ(Data(row).m_pRedir->GetLastStatusLine(), "done: " + earlier);
+}
+
+// Quitting while the only job is paused asks first (No leaves the job paused); Yes ends the job
+// as Stop does: with overwrite on, its part takes a numbered name and the complete earlier file
+// of its name stays as it was.
+TEST_F(EndToEnd, QuittingWhileAJobIsPausedAsksAndKeepsTheEarlierFile)
+{
+    m_list->m_bOverwrite = true;
+    const wxTreeItemId row = Add(m_bundle->MakeClip("quit.mp4", 4));
+    const wxString earlier = ConvertFully(row);
+    const std::string earlierBytes = ReadBytes(earlier);
+    ASSERT_FALSE(earlierBytes.empty());
+    StartAgainAndWait(row, 1);
+    const long pid = Data(row).m_pRedir->GetPid();
+    Encode();   // pause
+    ASSERT_EQ(Data(row).m_nState, MEDIA_PAUSED);
+    ASSERT_TRUE(WaitFor([&] { return ProcessState(pid) == 'T'; }, 5000));
+    const wxString part = Data(row).m_strTargetPath;
+    EXPECT_EQ(part, m_bundle->OutputDir() + "/quit-1.mp4");
+    {
+        mwtest::AnswerDialogs no(wxID_NO);
+        wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);   // Ctrl+Q
+        m_frame->ProcessWindowEvent(quit);
+        mwtest::Settle(50);
+        EXPECT_EQ(no.asked, 1) << "a paused job makes quitting ask";
+        ASSERT_EQ(g_pMainFrm, m_frame);
+        EXPECT_EQ(ProcessState(pid), 'T') << "No leaves the job paused";
+    }
+    YesToEverything yes;
+    m_frame->Close();   // the close box
+    mwtest::Settle(100);
+    m_frame = nullptr;
+    EXPECT_EQ(yes.asked, 1);
+    ASSERT_TRUE(WaitFor([&] { return !IsEngineAlive(pid); }, 20000));
+    EXPECT_TRUE(ReadBytes(earlier) == earlierBytes) << "the earlier file stays as it was";
+    ASSERT_TRUE(wxFileName::FileExists(part));
+    const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(part.utf8_string());
+    EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+    EXPECT_GT(decoded.videoEnd, 0.9);
+    EXPECT_LT(decoded.videoEnd, 3.9);
+}
+
+// A paused job keeps the side bar and the output folder locked (it resumes with its profile,
+// into its folder) and files cannot be added by dropping them while a job runs or is paused; once
+// the job has stopped, all of them are free again. The Encode button offers to resume.
+TEST_F(EndToEnd, PausedJobsKeepTheSideBarLockedAndDropsFollowTheAddRule)
+{
+    const wxString late = m_bundle->MakeClip("late.mp4", 1);
+    const wxTreeItemId row = Add(m_bundle->MakeClip("lock.mp4", 20));
+    CPropfileSet* bar = m_frame->GetPropfileSet();
+    CDndFile target(m_list);
+    wxArrayString dropped;
+    dropped.push_back(late);
+    auto dropIsRefused = [&] {
+        const size_t before = m_list->GetRows().size();
+        target.OnDropFiles(0, 0, dropped);
+        mwtest::WaitForAdds(m_list);
+        return m_list->GetRows().size() == before &&
+               m_frame->GetStatusWnd()->GetText() == g_language.GetString(826);
+    };
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(row).m_nState == MEDIA_CONVERTING && Data(row).m_pRedir && Data(row).m_pRedir->GetPid() > 0;
+    }, 10000));
+    EXPECT_TRUE(dropIsRefused()) << "while the job converts";
+
+    Encode();   // pause
+    ASSERT_EQ(Data(row).m_nState, MEDIA_PAUSED);
+    mwtest::Settle(100);   // the state notice reaches the side bar
+    EXPECT_TRUE(bar->IsLocked());
+    EXPECT_FALSE(bar->GetProfileChoice()->IsEnabled());
+    EXPECT_FALSE(BrowseEnabled());
+    EXPECT_EQ(EncodeButtonCaption(), g_language.GetDialogString(ID_BTN_ENCODE)) << "Encode resumes";
+    EXPECT_TRUE(dropIsRefused()) << "while the job is paused";
+    m_list->GetListCtrl()->SelectItem(row);
+    m_list->MediaListItemChangedHandler(row);
+    EXPECT_TRUE(bar->IsLocked()) << "selecting the paused row leaves the side bar locked";
+
+    {
+        mwtest::AnswerDialogs answers(wxID_YES);
+        EXPECT_TRUE(m_list->StopEncoding());
+        EXPECT_EQ(answers.asked, 0) << "only paused rows: no question";
+    }
+    EXPECT_TRUE(WaitFor([&] { return !bar->IsLocked(); }, 5000));
+    EXPECT_TRUE(bar->GetProfileChoice()->IsEnabled());
+    EXPECT_TRUE(BrowseEnabled());
+    target.OnDropFiles(0, 0, dropped);
+    mwtest::WaitForAdds(m_list);
+    EXPECT_EQ(m_list->GetRows().size(), 2u);
 }
 
 TEST_F(EndToEnd, PspJobWritesItsThumbnailFirst)

@@ -9,6 +9,8 @@
 #include <wx/filefn.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
+#include <algorithm>
+#include <vector>
 
 using namespace preftest;
 using mwtest::Settle;
@@ -40,7 +42,7 @@ protected:
     {
         auto about = std::make_unique<CAbout>(nullptr);
         about->Show();
-        Settle(80);
+        Settle();
         return about;
     }
     static void ExpectTexts(const CAbout& about, const wxString& product)
@@ -108,7 +110,7 @@ TEST_F(AboutBox, AMissingPictureLeavesAPlainBox)
     auto about = Open();
     EXPECT_FALSE(about->GetBackgroundBitmap().IsOk());
     about->Refresh();
-    Settle(50);
+    Settle();
     ExpectTexts(*about, "Framewell 2.5");
 }
 
@@ -142,7 +144,7 @@ TEST_F(AboutBox, Screenshot)
 {
     auto about = Open();
     about->Raise();
-    Settle(300);
+    Settle();
     const wxString shot = SaveScreenshot(about.get(), "about-box.png");
     if (shot.empty())
         GTEST_SKIP() << "no screenshot could be taken";
@@ -153,4 +155,62 @@ TEST_F(AboutBox, Screenshot)
     const wxImage picture = about->GetBackgroundBitmap().ConvertToImage();
     EXPECT_EQ(wxColour(image.GetRed(5, 5), image.GetGreen(5, 5), image.GetBlue(5, 5)),
               wxColour(picture.GetRed(5, 5), picture.GetGreen(5, 5), picture.GetBlue(5, 5)));
+}
+
+// The built picture is a finished banner: beside the mark on the coloured band stands the
+// product's name, drawn as nine separate light letters ("Framewell"), not placeholder bars.
+TEST_F(AboutBox, TheBannerNamesTheProductBesideItsMark)
+{
+    const wxImage banner(wxString(fwtest::BundleDir()) + "/Contents/Resources/bg_about.png");
+    ASSERT_TRUE(banner.IsOk());
+    ASSERT_EQ(banner.GetSize(), wxSize(440, 285));
+    // The area right of the mark, on the band.
+    const wxRect area(108, 24, 440 - 108, 100 - 24);
+    auto light = [&banner](int x, int y) {
+        return banner.GetRed(x, y) > 200 && banner.GetGreen(x, y) > 200 && banner.GetBlue(x, y) > 200;
+    };
+    // Count the light shapes (8-connected), leaving out specks of a few pixels.
+    std::vector<bool> seen(size_t(area.width) * area.height, false);
+    std::vector<wxRect> letters;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+            const size_t at = size_t(y - area.y) * area.width + (x - area.x);
+            if (seen[at] || !light(x, y))
+                continue;
+            wxRect box(x, y, 1, 1);
+            int pixels = 0;
+            std::vector<wxPoint> todo{wxPoint(x, y)};
+            seen[at] = true;
+            while (!todo.empty()) {
+                const wxPoint p = todo.back();
+                todo.pop_back();
+                ++pixels;
+                box.Union(wxRect(p, wxSize(1, 1)));
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const wxPoint q(p.x + dx, p.y + dy);
+                        if (!area.Contains(q))
+                            continue;
+                        const size_t index = size_t(q.y - area.y) * area.width + (q.x - area.x);
+                        if (!seen[index] && light(q.x, q.y)) {
+                            seen[index] = true;
+                            todo.push_back(q);
+                        }
+                    }
+                }
+            }
+            if (pixels > 12)
+                letters.push_back(box);
+        }
+    }
+    ASSERT_EQ(letters.size(), 9u) << "one shape per letter of the name";
+    // One line of lettering: the letters sit on a common baseline, left to right.
+    std::sort(letters.begin(), letters.end(), [](const wxRect& a, const wxRect& b) { return a.x < b.x; });
+    for (size_t i = 1; i < letters.size(); ++i) {
+        EXPECT_GT(letters[i].x, letters[i - 1].GetRight()) << "letter " << i;
+        EXPECT_NEAR(letters[i].GetBottom(), letters[0].GetBottom(), 2) << "letter " << i;
+    }
+    // F, l and l rise above the small letters.
+    EXPECT_LT(letters[0].y, letters[1].y - 4);
+    EXPECT_LT(letters[8].y, letters[1].y - 4);
 }

@@ -7,6 +7,7 @@
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "support/TestEnv.h"
+#include "support/WxPump.h"
 #include "ui/CDndFile.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
@@ -104,13 +105,13 @@ TEST_F(MainFrameTest, OpensAtTheSkinSizeAndLaysOutEveryWindowSize)
     for (const wxSize& size : {wxSize(1000, 700), wxSize(1240, 960), wxSize(901, 641)}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         frame->SetSize(size);
-        Settle(60);
+        Settle();
         frame->PlaceChildren();
         ExpectLayout(frame, m_numbers);
     }
     // Smaller than the skin's size is refused.
     frame->SetSize(wxSize(400, 300));
-    Settle(60);
+    Settle();
     EXPECT_GE(frame->GetSize().GetWidth(), m_numbers.width);
     EXPECT_GE(frame->GetSize().GetHeight(), m_numbers.height);
 }
@@ -239,6 +240,11 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
     // The refused files are not dropped without a word.
     const int refused = int(dropped.size() - names.size());
     EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));
+    // Nor does the list's tick, which keeps running while nothing converts, take the word back.
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    List()->OnTimer(tick);
+    EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));
 
     // One refused file is named.
     wxArrayString one;
@@ -249,6 +255,46 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
 
     CDndFile orphan(nullptr);
     EXPECT_FALSE(orphan.OnDropFiles(0, 0, dropped));
+}
+
+// A drop adds files as Add does and only when Add may: while a row converts, resumes or is
+// paused nothing is added and the status panel says why; with rows only queued (Add is enabled
+// then) the dropped file is added as an idle row, as Add would add it.
+TEST_F(MainFrameTest, DropsFollowTheAddRule)
+{
+    const wxString clip = m_bundle->MakeClip("dropped.mp4", 1);
+    OpenFrame();
+    WaitForTheIdleTick(g_pMainFrm);
+    wxArrayString first;
+    first.push_back(m_bundle->Root() + "/first.mp4");
+    AddAndWait(List(), first);
+    const wxTreeItemId row = Rows()[0];
+    CDndFile target(List());
+    const struct {
+        int state;
+        bool added;
+    } cases[] = {
+        {MEDIA_CONVERTING, false}, {MEDIA_RESUME_REQUESTED, false}, {MEDIA_PAUSED, false},
+        {MEDIA_QUEUED, true}, {MEDIA_FINISHED, true}, {MEDIA_IDLE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        SetState(row, c.state);
+        EXPECT_EQ(Enabled(&CMediaListWnd::OnUpdateFileAdd, ID_FILE_ADD), c.added);
+        g_pMainFrm->GetStatusWnd()->WriteText(wxEmptyString);
+        const size_t before = Rows().size();
+        wxArrayString dropped;
+        dropped.push_back(clip);
+        EXPECT_TRUE(target.OnDropFiles(0, 0, dropped));
+        WaitForAdds(List());
+        ASSERT_EQ(Rows().size(), before + (c.added ? 1 : 0));
+        if (c.added) {
+            EXPECT_EQ(List()->GetMediaItemData(Rows().back())->m_nState, MEDIA_IDLE);
+            EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxEmptyString);
+        } else {
+            EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), g_language.GetString(826));
+        }
+    }
 }
 
 TEST_F(MainFrameTest, RemoveAndClearFollowTheirEnableRules)
@@ -309,6 +355,13 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_EQ(bar->GetMenuLabelText(0), "File");
     EXPECT_EQ(Ctrl()->GetColumnText(1), "Duration");
+    // Each language is named in itself, whatever language the menus are in.
+    auto expectOwnNames = [&] {
+        ASSERT_EQ(g_language.GetLanguageCount(), 2u);
+        EXPECT_EQ(bar->GetLabel(ID_LANGUAGE_FIRST), "English");
+        EXPECT_EQ(bar->GetLabel(ID_LANGUAGE_FIRST + 1), "Deutsch");
+    };
+    expectOwnNames();
 
     int german = -1;
     for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
@@ -323,7 +376,7 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     EXPECT_EQ(g_pref.GetString("language", "Preferences"), "German");
     EXPECT_EQ(bar->GetMenuLabelText(0), "Datei");
     EXPECT_EQ(bar->GetMenuLabelText(4), "Hilfe");
-    EXPECT_EQ(bar->GetLabel(ID_FILE_ADD), wxString::FromUTF8("Dateien hinzufügen..."));
+    EXPECT_EQ(bar->GetLabel(ID_FILE_ADD), wxString::FromUTF8("Dateien laden..."));
     EXPECT_EQ(bar->GetLabel(wxID_ABOUT), wxString::FromUTF8("Über Framewell"));
     EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(wxID_PREFERENCES)), "Einstellungen...");
     EXPECT_EQ(Ctrl()->GetColumnText(1), "Dauer");
@@ -332,6 +385,7 @@ TEST_F(MainFrameTest, TheLanguageMenuRelabelsEverythingAtOnce)
     EXPECT_EQ(frame->GetSize(), wxSize(m_numbers.width, m_numbers.height));
     ExpectLayout(frame, m_numbers);
     EXPECT_TRUE(bar->IsChecked(german));
+    expectOwnNames();
 
     wxCommandEvent back(wxEVT_MENU, german == ID_LANGUAGE_FIRST ? ID_LANGUAGE_FIRST + 1 : ID_LANGUAGE_FIRST);
     frame->ProcessWindowEvent(back);
@@ -418,7 +472,7 @@ TEST_F(MainFrameTest, ThePositionComesBackAsTheSameKindOfCoordinate)
 {
     CMainFrame* frame = OpenFrame();
     frame->Move(140, 90);
-    Settle(80);
+    Settle();
     const wxPoint moved = frame->GetPosition();
     DestroyFrame(frame);
     EXPECT_EQ(g_pref.GetInt("WinX", "Preferences"), moved.x);
@@ -466,12 +520,11 @@ TEST_F(MainFrameTest, ClosingWithoutActiveRowsAsksNothing)
     wxArrayString paths;
     paths.push_back(m_bundle->Root() + "/a.mp4");
     AddAndWait(List(), paths);
-    SetState(Rows()[0], MEDIA_PAUSED);   // paused alone does not ask
+    SetState(Rows()[0], MEDIA_STOPPED);   // a row whose job has ended does not ask
     AnswerDialogs answers(wxID_NO);
     frame->Close();
-    Settle(50);
+    EXPECT_TRUE(fwtest::PumpUntil([] { return g_pMainFrm == nullptr; })) << "the window stays";
     EXPECT_EQ(answers.asked, 0);
-    EXPECT_EQ(g_pMainFrm, nullptr);
 }
 
 TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
@@ -484,13 +537,40 @@ TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
     {
         AnswerDialogs answers(wxID_NO);
         frame->Close();
-        Settle(50);
+        Settle();
         EXPECT_EQ(answers.asked, 1);
         ASSERT_EQ(g_pMainFrm, frame);
         EXPECT_TRUE(frame->IsShown());
     }
     AnswerDialogs answers(wxID_YES);
     frame->Close();
+    EXPECT_TRUE(fwtest::PumpUntil([] { return g_pMainFrm == nullptr; })) << "the window stays";
+    EXPECT_EQ(answers.asked, 1);
+}
+
+// Closing ends a paused job as much as a running one, so a paused row makes closing ask as well
+// (as a queued, converting or resume-requested one does); No keeps the window, Yes closes it.
+TEST_F(MainFrameTest, ClosingAsksWhileAnyRowHasAJobPausedOnesToo)
+{
+    CMainFrame* frame = OpenFrame();
+    WaitForTheIdleTick(g_pMainFrm);
+    wxArrayString paths;
+    paths.push_back(m_bundle->Root() + "/a.mp4");
+    AddAndWait(List(), paths);
+    for (int state : {MEDIA_PAUSED, MEDIA_QUEUED, MEDIA_CONVERTING, MEDIA_RESUME_REQUESTED}) {
+        SCOPED_TRACE(state);
+        SetState(Rows()[0], state);
+        AnswerDialogs answers(wxID_NO);
+        frame->Close();
+        Settle(50);
+        EXPECT_EQ(answers.asked, 1);
+        ASSERT_EQ(g_pMainFrm, frame);
+        EXPECT_TRUE(frame->IsShown());
+    }
+    SetState(Rows()[0], MEDIA_PAUSED);
+    AnswerDialogs answers(wxID_YES);
+    wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);
+    frame->ProcessWindowEvent(quit);
     Settle(50);
     EXPECT_EQ(answers.asked, 1);
     EXPECT_EQ(g_pMainFrm, nullptr);
@@ -522,14 +602,14 @@ TEST_F(MainFrameTest, ClosingEndsRunningAndPausedEnginesAndDetachesTheWindows)
 
     AnswerDialogs answers(wxID_YES);
     frame->Close();
-    Settle(50);
+    EXPECT_TRUE(fwtest::PumpUntil([] { return g_pMainFrm == nullptr; })) << "the window stays";
     EXPECT_EQ(answers.asked, 1);
-    EXPECT_EQ(g_pMainFrm, nullptr);
     for (const auto& runner : runners) {
         EXPECT_FALSE(runner->IsChildRunning());
         EXPECT_EQ(runner->GetLogWnd(), nullptr);
         EXPECT_EQ(runner->GetStatusWnd(), nullptr);
-        EXPECT_NE(::kill(static_cast<pid_t>(runner->GetPid()), 0), 0) << "the engine is gone";
+        const pid_t pid = static_cast<pid_t>(runner->GetPid());
+        EXPECT_TRUE(fwtest::PumpUntil([pid] { return ::kill(pid, 0) != 0; })) << "the engine is gone";
     }
 }
 
@@ -544,7 +624,7 @@ TEST_F(MainFrameTest, QuitMenuItemClosesThroughTheSameQuestion)
     AnswerDialogs answers(wxID_NO);
     wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);
     frame->ProcessWindowEvent(quit);
-    Settle(50);
+    Settle();
     EXPECT_EQ(answers.asked, 1);
     EXPECT_EQ(g_pMainFrm, frame);
     SetState(Rows()[0], MEDIA_IDLE);
@@ -564,7 +644,7 @@ TEST_F(MainFrameTest, Screenshot)
     AddAndWait(List(), paths);
     Ctrl()->SelectItem(Rows()[1]);
     frame->GetStatusWnd()->WriteText("Ready");
-    Settle(600);
+    Settle();
     const wxString shot = m_bundle->Root() + "/../mainwindow-screenshot.png";
     if (fwtest::RunShell("command -v import >/dev/null") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";

@@ -6,6 +6,7 @@
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
+#include "ui/CStatusBarWnd.h"
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -111,15 +112,27 @@ wxString TempBundle::MakeJunk(const wxString& name) const
     return path;
 }
 
+void Settle()
+{
+    fwtest::PumpPending();
+}
+
 void Settle(int milliseconds)
 {
     fwtest::PumpEvents(milliseconds);
 }
 
+void WaitForTheIdleTick(CMainFrame* frame)
+{
+    CMediaListWnd* list = frame->GetMediaListWnd();
+    EXPECT_TRUE(fwtest::PumpUntil([list] { return !list->IsPolling(); }, 20000))
+        << "the list's first tick never came";
+}
+
 void WaitForAdds(CMediaListWnd* list)
 {
     EXPECT_TRUE(fwtest::PumpUntil([list] { return !list->IsAdding(); }, 20000)) << "the add never finished";
-    Settle(20);
+    Settle();
 }
 
 void AddAndWait(CMediaListWnd* list, const wxArrayString& paths)
@@ -144,7 +157,7 @@ CMainFrame* OpenFrame()
 {
     auto* frame = new CMainFrame("Framewell");
     frame->Show();
-    Settle(150);
+    Settle();
     return frame;
 }
 
@@ -153,7 +166,7 @@ void DestroyFrame(CMainFrame* frame)
     if (!frame)
         return;
     frame->Destroy();
-    Settle(50);
+    Settle();
 }
 
 } // namespace mwtest

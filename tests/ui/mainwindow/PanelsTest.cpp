@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         m_host->Destroy();
-        Settle(20);
+        Settle();
         FrameTest::TearDown();
     }
     wxFrame* m_host = nullptr;
@@ -117,14 +117,14 @@ TEST_F(PanelsTest, StatusTextFromAReaderThreadArrivesOnTheMainThread)
     });
     reader.join();
     EXPECT_EQ(status->GetText(), "") << "not assigned on the reader thread";
-    Settle(50);
+    Settle();
     EXPECT_EQ(status->GetText(), "frame=200") << "repeated lines merge into the newest";
 
     // A text written on the main thread wins over one still on its way.
     std::thread late([status] { status->WriteText("stale"); });
     late.join();
     status->WriteText("");
-    Settle(50);
+    Settle();
     EXPECT_EQ(status->GetText(), "");
 }
 
@@ -186,8 +186,11 @@ TEST_F(PanelsTest, BrowseIsLockedWhileConversionsAreActive)
     };
     EXPECT_TRUE(browseEnabled());
     MediaItemData* data = frame->GetMediaListWnd()->GetMediaItemData(frame->GetMediaListWnd()->GetRows()[0]);
-    data->m_nState = MEDIA_QUEUED;
-    EXPECT_FALSE(browseEnabled());
+    // A paused job resumes into the folder it started with: the folder stays locked for it too.
+    for (int state : {MEDIA_QUEUED, MEDIA_CONVERTING, MEDIA_RESUME_REQUESTED, MEDIA_PAUSED}) {
+        data->m_nState = state;
+        EXPECT_FALSE(browseEnabled()) << state;
+    }
     data->m_nState = MEDIA_IDLE;
     EXPECT_TRUE(browseEnabled());
 }

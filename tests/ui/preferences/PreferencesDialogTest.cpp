@@ -32,7 +32,7 @@ protected:
     {
         auto dialog = std::make_unique<CPropertyDlg>(nullptr, page);
         dialog->Show();
-        Settle(80);
+        Settle();
         return dialog;
     }
     static wxPoint ExpectedCorner()
@@ -90,7 +90,7 @@ TEST_F(PreferencesDialog, OpensOnTheGeneralPageAndSwitchesPages)
     EXPECT_EQ(dialog->GetPageButton(0)->GetSize(), wxSize(80, 60));
 
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_SNAPSHOT);
-    Settle(30);
+    Settle();
     EXPECT_EQ(dialog->GetTitle(), g_language.GetString(712));
     EXPECT_EQ(dialog->GetSize(), wxSize(480, 340));
     EXPECT_TRUE(dialog->GetSnapPage()->IsShown());
@@ -101,13 +101,13 @@ TEST_F(PreferencesDialog, OpensOnTheGeneralPageAndSwitchesPages)
         ExpectInside(dialog.get(), child);
 
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_GENERAL);
-    Settle(30);
+    Settle();
     EXPECT_EQ(dialog->GetSize(), wxSize(480, 340));   // not the 360 of the first layout
     for (wxWindow* child : dialog->GetGeneralPage()->GetChildren())
         ExpectInside(dialog.get(), child);
 
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_ADVANCED);
-    Settle(30);
+    Settle();
     EXPECT_EQ(dialog->GetTitle(), g_language.GetString(713));
     EXPECT_EQ(dialog->GetSize().GetWidth(), 480);
     // 460 high, or taller where this toolkit's controls need more room.
@@ -290,8 +290,35 @@ TEST_F(PreferencesDialog, OpenStoresTheShownFolder)
 {
     auto dialog = Open(1);
     EXPECT_EQ(g_pref.GetString("SnapPath", "Preferences", "<unset>"), "<unset>");
+    DialogDriver driver;   // on a machine without a desktop opener Open says so
     PressButton(dialog.get(), CSnapPanel::ID_OPEN);
     EXPECT_EQ(g_pref.GetString("SnapPath", "Preferences"), Home() + "/Pictures/Framewell");
+}
+
+// Open makes a folder that is not there yet (as the preview's Open does), and when no desktop
+// opener can be started (no xdg-open on the PATH) a message says which folder could not be opened.
+TEST_F(PreferencesDialog, OpenMakesTheFolderAndSaysWhenNothingCanOpenIt)
+{
+    const wxString folder = m_bundle->Root() + "/not yet/shots";
+    g_pref.PutString("SnapPath", folder, "Preferences");
+    auto dialog = Open(1);
+    ASSERT_EQ(dialog->GetSnapPage()->GetFolder(), folder);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    ASSERT_FALSE(wxFileName::DirExists(folder));
+
+    wxString path;
+    const bool hadPath = wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", m_bundle->Root());
+    DialogDriver driver;
+    PressButton(dialog.get(), CSnapPanel::ID_OPEN);
+    if (hadPath)
+        wxSetEnv("PATH", path);
+    EXPECT_TRUE(wxFileName::DirExists(folder));
+    ASSERT_EQ(driver.messages, 1);
+    wxString expected = g_language.GetString(984);
+    ASSERT_FALSE(expected.empty());
+    expected.Replace("%s", folder);
+    EXPECT_EQ(driver.messageTexts.back(), expected);
 }
 
 TEST_F(PreferencesDialog, AdvancedPageReadsTheOfferedProfiles)
@@ -431,7 +458,7 @@ TEST_F(PreferencesDialog, Screenshots)
     for (int page = 0; page <= 2; ++page) {
         PressButton(dialog.get(), CPropertyDlg::ID_PAGE_GENERAL + page);
         dialog->Raise();
-        Settle(300);
+        Settle();
         const wxString shot = SaveScreenshot(dialog.get(), names[page]);
         if (shot.empty())
             GTEST_SKIP() << "no screenshot could be taken";

@@ -1,0 +1,72 @@
+#include "convert/runner/StatusLineText.h"
+
+#include "app/ZunLanguage.h"
+
+#include <wx/tokenzr.h>
+
+#include <initializer_list>
+#include <map>
+
+namespace fw {
+
+namespace {
+
+constexpr unsigned int kFinishedText = 980;   // "Finished: %s"
+constexpr unsigned int kStoppedText = 981;    // "Stopped: %s"
+constexpr unsigned int kProgressText = 982;   // time, size, bit rate, speed, picture
+
+// `format` with each "%s" in turn replaced by the next of `values`; empty when the counts differ
+// (a language text that does not fit is not used).
+wxString FillIn(const wxString& format, std::initializer_list<wxString> values)
+{
+    wxString result;
+    auto next = values.begin();
+    for (size_t at = 0; at < format.length(); ++at) {
+        if (format[at] == '%' && at + 1 < format.length() && format[at + 1] == 's') {
+            if (next == values.end())
+                return wxString();
+            result += *next++;
+            ++at;
+        } else {
+            result += format[at];
+        }
+    }
+    return next == values.end() ? result : wxString();
+}
+
+// The engine's progress line in the current language, or empty when `line` is none.
+wxString ProgressLine(const wxString& line)
+{
+    std::map<wxString, wxString> fields;
+    wxStringTokenizer words(line, " ", wxTOKEN_STRTOK);
+    while (words.HasMoreTokens()) {
+        const wxString word = words.GetNextToken();
+        const int equals = word.Find('=');
+        if (equals == wxNOT_FOUND)
+            return wxString();
+        fields[word.Left(equals)] = word.Mid(equals + 1);
+    }
+    wxString size, bitRate, speed;
+    if (fields.size() != 5 || !fields.count("frame") || !fields.count("time") ||
+        !fields["size"].EndsWith("kB", &size) || !fields["bitrate"].EndsWith("kbit/s", &bitRate) ||
+        !fields["speed"].EndsWith("x", &speed))
+        return wxString();
+    return FillIn(g_language.GetString(kProgressText), {fields["time"], size, bitRate, speed, fields["frame"]});
+}
+
+} // namespace
+
+wxString ShownStatusLine(const wxString& engineLine)
+{
+    wxString shown;
+    wxString file;
+    if (engineLine.StartsWith("done: ", &file))
+        shown = FillIn(g_language.GetString(kFinishedText), {file});
+    else if (engineLine.StartsWith("stopped: ", &file))
+        shown = FillIn(g_language.GetString(kStoppedText), {file});
+    else if (engineLine.StartsWith("frame="))
+        shown = ProgressLine(engineLine);
+    return shown.empty() ? engineLine : shown;
+}
+
+} // namespace fw
