@@ -17,6 +17,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using fwtest::EngineProcess;
@@ -178,18 +179,16 @@ TEST_F(EnginePipeline, StepsRunOnThreadsNamedAfterThem)
             m_dir + "/named.mp4"),
         m_dir));
     std::set<std::string> seen;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    const auto running = [&engine] { return engine.State() != 0 && engine.State() != 'Z'; };
-    while (!std::includes(seen.begin(), seen.end(), steps.begin(), steps.end()) && running() &&
-        std::chrono::steady_clock::now() < giveUp) {
+    const auto allSeen = [&seen, &steps] { return std::includes(seen.begin(), seen.end(), steps.begin(), steps.end()); };
+    fwtest::WaitUntil([&] {
         const std::set<std::string> names = ThreadNames(engine.Pid());
         seen.insert(names.begin(), names.end());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return allSeen() || engine.State() == 0 || engine.State() == 'Z';
+    }, std::chrono::minutes(2), std::chrono::milliseconds(20));
     kill(engine.Pid(), SIGTERM);
     engine.Wait();
     std::string named;
     for (const std::string& name : seen)
         named += "\"" + name + "\" ";
-    EXPECT_TRUE(std::includes(seen.begin(), seen.end(), steps.begin(), steps.end())) << named;
+    EXPECT_TRUE(allSeen()) << named;
 }
