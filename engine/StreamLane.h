@@ -30,11 +30,12 @@ class StreamLane {
 public:
     using PacketQueue = BoundedQueue<ffmpeg::PacketPtr>;
     using FrameQueue = BoundedQueue<ffmpeg::FramePtr>;
-    // Compressed packets are small: several seconds of the source let reading run ahead of a
-    // stream that is slow for a moment, so that the other stream goes on (the sound's encoder,
-    // the longest single step of many conversions, never waits for a picture's). Decoded pictures
-    // are large: a few keep every step busy. Decoded sound is small, and comes in many short frames.
-    static constexpr size_t kPacketQueueLength = 256;
+    // Compressed packets are small: a second or two of the source lets reading run ahead of a
+    // stream whose packets come in bunches. Not more: a stream that runs far ahead of the other's
+    // encoder (which may hold many pictures back) makes the muxer give up waiting for the other
+    // after ten seconds and write one stream's packets in long runs. Decoded pictures are large:
+    // a few keep every step busy. Decoded sound is small, and comes in many short frames.
+    static constexpr size_t kPacketQueueLength = 64;
     static constexpr size_t kPictureQueueLength = 6;
     static constexpr size_t kSoundQueueLength = 32;
 

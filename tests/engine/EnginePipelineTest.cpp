@@ -4,6 +4,7 @@
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
+#include "ffmpeg/FFmpeg.h"
 #include "support/TestEnv.h"
 #include "support/Waiting.h"
 
@@ -13,8 +14,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -51,6 +54,41 @@ std::set<std::string> ThreadNames(pid_t pid)
             names.insert(name);
     }
     return names;
+}
+
+// How far, at most, one stream of a file runs ahead of the others as the file lies on disk: the
+// file's packets in the order of their places in it, each stream's latest time compared with the
+// others'. -1 when the file cannot be read.
+double LargestLeadOnDisk(const std::string& path)
+{
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+        return -1.0;
+    ffmpeg::InputFormatContextPtr input(raw);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+        return -1.0;
+    struct Placed {
+        int64_t place;
+        int stream;
+        double seconds;
+    };
+    std::vector<Placed> packets;
+    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->pos >= 0 && packet->dts != AV_NOPTS_VALUE)
+            packets.push_back({ packet->pos, packet->stream_index,
+                packet->dts * av_q2d(input->streams[packet->stream_index]->time_base) });
+        av_packet_unref(packet.get());
+    }
+    std::sort(packets.begin(), packets.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+    std::map<int, double> latest;
+    double lead = 0.0;
+    for (const Placed& placed : packets) {
+        latest[placed.stream] = placed.seconds;
+        for (const auto& [stream, seconds] : latest)
+            lead = std::max(lead, std::abs(seconds - placed.seconds));
+    }
+    return lead;
 }
 
 class EnginePipeline : public ::testing::Test {
@@ -191,4 +229,22 @@ TEST_F(EnginePipeline, StepsRunOnThreadsNamedAfterThem)
     for (const std::string& name : seen)
         named += "\"" + name + "\" ";
     EXPECT_TRUE(allSeen()) << named;
+}
+
+// The picture's steps are slower than the sound's and its encoder holds pictures back, yet the
+// target's streams lie interleaved by time as the tool writes them: the sound never runs so far
+// ahead that the muxer gives up waiting for the picture and writes a second or more of one stream
+// in a row.
+TEST_F(EnginePipeline, TargetStreamsLieInterleavedByTime)
+{
+    const std::string target = m_dir + "/interleaved.mp4";
+    EngineProcess engine;
+    ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(
+                                        "-vcodec libx264 -b 800 -acodec aac -ab 128 -s 320x240 -t 0.00", g_largeClip,
+                                        "", target),
+                      m_dir, &engine))
+        << engine.Stderr();
+    const double lead = LargestLeadOnDisk(target);
+    ASSERT_GE(lead, 0.0);
+    EXPECT_LT(lead, 1.0);
 }
