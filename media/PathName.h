@@ -14,7 +14,7 @@ namespace fw {
 
 // How a '.' that begins the file name is read. The toolkit and the conversion list's columns take
 // ".mp4" for a hidden file's whole name; the source opener, the drop filter, the thumbnail's name
-// and the engine's container choice have always taken it for the extension "mp4" of an empty name.
+// and the engine's container choice take it for the extension "mp4" of an empty name.
 enum class LeadingDot {
     BeginsName,       // ".mp4": the name ".mp4", no extension (".hidden.mov" has "mov")
     BeginsExtension,  // ".mp4": the name "", the extension "mp4"
