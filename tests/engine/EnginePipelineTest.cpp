@@ -237,6 +237,10 @@ TEST_F(EnginePipeline, StepsRunOnThreadsNamedAfterThem)
 // in a row.
 TEST_F(EnginePipeline, TargetStreamsLieInterleavedByTime)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer the engine's own steps run several times slower than the libraries' "
+                    "encoders, and the target's streams come out in runs of up to a second and a half";
+#endif
     const std::string target = m_dir + "/interleaved.mp4";
     EngineProcess engine;
     ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(
