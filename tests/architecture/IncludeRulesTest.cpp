@@ -56,7 +56,8 @@ TEST(IncludeRules, EverySourceFolderStatesItsRule)
 {
     const fs::path root = fwtest::SourceDir();
     for (const char* folder : {"media", "app", "app/skin", "convert", "convert/profile", "convert/runner",
-                               "convert/probe", "convert/jobs", "controls", "ui", "preview", "dvd", "engine", "main"}) {
+                               "convert/probe", "convert/jobs", "controls", "ui", "player", "preview", "dvd", "engine",
+                               "main"}) {
         const auto rule = fwtest::ReadIncludeRule(root / folder / "CMakeLists.txt");
         ASSERT_TRUE(rule.has_value()) << folder;
         EXPECT_FALSE(rule->tokens.empty()) << folder;
@@ -69,6 +70,8 @@ TEST(IncludeRules, EverySourceFolderStatesItsRule)
     EXPECT_TRUE(has("engine", "wx/"));
     EXPECT_TRUE(has("media", "wx/"));
     EXPECT_TRUE(has("dvd", "wx/"));
+    EXPECT_TRUE(has("player", "wx/"));
+    EXPECT_TRUE(has("player", "preview/"));
     EXPECT_TRUE(has("dvd", "media/SourceOpener.h"));
     EXPECT_TRUE(has("convert", "wx/panel.h"));
     EXPECT_TRUE(has("app", "wx/window.h"));

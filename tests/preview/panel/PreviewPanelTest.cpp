@@ -9,10 +9,10 @@
 #include "controls/AButton.h"
 #include "convert/probe/MediaItemData.h"
 #include "preview/CPlayerWnd.h"
-#include "preview/PlayerInterface.h"
+#include "player/PlayerInterface.h"
 #include "preview/SDLPanel.h"
 #include "preview/support/PanelBundle.h"
-#include "preview/support/PreviewMedia.h"
+#include "player/support/PreviewMedia.h"
 #include "support/TestEnv.h"
 #include "support/WxPump.h"
 
