@@ -154,7 +154,7 @@ void CTrimPanel::StepSecond(int step)
         std::clamp(from + step, static_cast<double>(m_pSlider->GetMin()), static_cast<double>(m_pSlider->GetMax()));
     m_pSlider->SetValue(static_cast<int>(to));
     // The paused playback shows the picture of that time and stays paused there.
-    m_playback.Player().SeekToPicture(to);
+    m_playback.SeekToPicture(to);
     SetTimeLabel(static_cast<int>(to));
     Refresh();
 }

@@ -111,6 +111,15 @@ void PanelPlayback::EndDrag()
     }
 }
 
+void PanelPlayback::SeekToPicture(double seconds)
+{
+    Player().SeekToPicture(seconds);
+    // Counted after the seek was asked for, so that a position read under the new count is
+    // already the seek's (see the refresh hook).
+    ++m_seeks;
+    m_positions.Discard();
+}
+
 void PanelPlayback::ClearState()
 {
     m_playing = false;
@@ -147,18 +156,20 @@ PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
     };
     // Only news goes to the main thread: a paused playback keeps refreshing with nothing new,
     // and the windows then have nothing to do.
-    hooks.refreshed = [positions, generation, &player, last = std::optional<PlaybackPosition>()]() mutable {
+    hooks.refreshed = [positions, generation, &player, seeks = &m_seeks, last = std::optional<Notice>()]() mutable {
         Notice notice;
         notice.generation = generation;
+        // Read first: a position read afterwards is of the seeks counted here or later ones.
+        notice.seeks = seeks->load();
         notice.position.position = player.GetCurPos();
         notice.position.length = player.GetLength();
         notice.position.ended = player.Ended();
         const PlaybackStats stats = player.Stats();
         notice.position.opened = stats.opened;
         notice.position.hasPictures = stats.hasVideo;
-        if (last && *last == notice.position)
+        if (last && last->seeks == notice.seeks && last->position == notice.position)
             return;
-        last = notice.position;
+        last = notice;
         positions.Set(notice);
     };
     hooks.finished = [this, mainThread, generation](const PlaybackStats& stats) {
@@ -179,7 +190,7 @@ void PanelPlayback::PostIfCurrent(const MainThreadCaller::Handle& mainThread, un
 
 void PanelPlayback::Deliver(const Notice& notice)
 {
-    if (notice.generation != m_generation)
+    if (notice.generation != m_generation || notice.seeks != m_seeks)
         return;
     m_withoutPictures = notice.position.opened && !notice.position.hasPictures;
     if (m_callbacks.refreshed)

@@ -16,6 +16,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -101,6 +102,9 @@ public:
     // lets the playback go on again (a paused one stays paused).
     void HoldForDrag();
     void EndDrag();
+    // Seeks to the picture at `seconds` (Playback::SeekToPicture). Positions the playback told
+    // before the seek are out of date: none of them reaches the callbacks any more.
+    void SeekToPicture(double seconds);
 
     // What a video panel shows for a playback that ended by itself with `stats`; empty when it
     // ended without an error.
@@ -109,6 +113,7 @@ public:
 private:
     struct Notice {
         unsigned int generation = 0;
+        unsigned int seeks = 0;   // the seeks asked for before the position was read
         PlaybackPosition position;
     };
 
@@ -132,6 +137,9 @@ private:
     bool m_playing = false;
     bool m_paused = false;
     bool m_heldForDrag = false;   // paused for a slider drag; IsPaused() does not say so
+    // Seeks asked for: counted by the main thread after each seek, read by the playback's thread
+    // before it reads a position.
+    std::atomic<unsigned int> m_seeks{0};
     MainThreadCaller m_mainThread;
     MainThreadLatest<Notice> m_positions;
 };

@@ -199,7 +199,7 @@ void PlaybackPanel::OnSliderRelease(wxScrollEvent&)
     // the playback stays paused.
     const double seconds = SliderSeconds();
     if (seconds >= 0)
-        m_playback.Player().SeekToPicture(seconds);
+        m_playback.SeekToPicture(seconds);
     m_playback.EndDrag();
 }
 
