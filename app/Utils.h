@@ -14,8 +14,7 @@ public:
     static const char* ToTime(int64_t microseconds);
     static const char* ToTimeEx(int seconds);
 
-    // The parsers belong to the option builder and are defined in the conversion core
-    // (convert/UtilsParsers.cpp).
+    // The parsers belong to the option builder; they are defined in app/UtilsParsers.cpp.
     // Duration (duration != 0) or date text to microseconds.
     static int64_t parse_date(const char* text, int duration);
     // 0 on success, -1 otherwise (outputs then untouched).

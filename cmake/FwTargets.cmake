@@ -52,6 +52,12 @@ function(fw_use_wx_pch name)
   endif()
 endfunction()
 
+# Test code only drives what it tests: compiled without optimisation it builds in about half the
+# time, while the libraries under test keep the build type's optimisation.
+function(fw_test_code name)
+  target_compile_options(${name} PRIVATE -O0)
+endfunction()
+
 # fw_add_test(<name> SOURCES <files>... [LIBS <targets>...] [ENV <VAR=value>...] [TIMEOUT <s>])
 # One GoogleTest executable registered with CTest as one test, run on an X server of its own
 # (Xvfb) so that window tests work headless and in parallel. Tests run with the build folder's
@@ -59,6 +65,7 @@ endfunction()
 function(fw_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  fw_test_code(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock fw_warnings Threads::Threads)
   if(NOT TARGET GTest::gmock)

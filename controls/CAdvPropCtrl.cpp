@@ -11,7 +11,8 @@ constexpr int kPanelId = 1067;
 constexpr int kGridId = 1066;
 constexpr long kGridStyle = 0xAF25;
 constexpr int kHeaderHeight = 10;
-constexpr int kBoxHeaders = 12;      // the box's height after a resize, in header heights
+constexpr int kBoxHeaders = 12;      // the box's height after a resize, in header heights...
+constexpr int kBoxShareOfPanel = 3;  // ...but no more than a third of the panel: the grid needs the room
 constexpr int kPaneMinHeaders = 2;   // a drag keeps each pane above this many header heights
 constexpr int kNameColumnWidth = 110;
 constexpr int kValueColumnWidth = 90;
@@ -86,7 +87,8 @@ void CAdvPropCtrl::PlaceChildren()
     const wxSize client = GetClientSize();
     const int width = std::max(1, client.GetWidth());
     const int height = std::max(0, client.GetHeight());
-    const int boxHeight = std::max(1, std::min(kBoxHeaders * m_pCommentCtrl->GetHeaderHeight(), height));
+    const int boxHeight =
+        std::max(1, std::min(kBoxHeaders * m_pCommentCtrl->GetHeaderHeight(), height / kBoxShareOfPanel));
     const int gridHeight = std::max(1, height - boxHeight);
     m_pListCtrl->SetSize(wxDefaultCoord, wxDefaultCoord, width, gridHeight, wxSIZE_USE_EXISTING);
     m_pCommentCtrl->SetSize(0, std::max(0, height - boxHeight), width, boxHeight);

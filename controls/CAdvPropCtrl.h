@@ -13,10 +13,11 @@ class wxTreeEvent;
 // its editor and shows its title and description in the box.
 //
 // The pictures come from the current skin (and follow a change of skin through LoadSkin).
-// After every resize the box takes twelve header heights at the bottom (less when the panel is
-// smaller); a drag never makes either pane two header heights high or less, and no size ever
-// goes below one pixel. The panel does not capture the mouse: the toolkit's implicit grab keeps
-// a drag's events with the box until the release. Main thread only.
+// After every resize the box takes twelve header heights at the bottom, but never more than a
+// third of the panel, so that the grid keeps most of the room; a drag never makes either pane
+// two header heights high or less, and no size ever goes below one pixel. The panel does not
+// capture the mouse: the toolkit's implicit grab keeps a drag's events with the box until the
+// release. Main thread only.
 class CAdvPropCtrl : public wxPanel {
 public:
     explicit CAdvPropCtrl(wxWindow* parent);

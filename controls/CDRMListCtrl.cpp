@@ -6,6 +6,7 @@
 #include "controls/wxDRMItemData.h"
 #include "controls/wxInputDialog.h"
 #include "convert/profile/CProfile.h"
+#include "convert/profile/OptionValueRule.h"
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -20,6 +21,8 @@ constexpr int kComboEditorId = 1069;
 constexpr int kButtonSize = 9;
 const wxColour kCategoryBackground(240, 245, 246);
 constexpr double kComboOverhang = 0.3;   // the drop-down sticks out into the title column
+constexpr int kTitleShare = 110, kValueShare = 90;   // how the columns share the width
+constexpr int kScrollMargin = 2;         // the rows' own margin beyond the columns
 
 // Titles and descriptions of the category rows general, video, audio and metadata, in the
 // order of fw::OptionCategory.
@@ -74,6 +77,13 @@ CDRMListCtrl::CDRMListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
                                     "comboBox");
     HideEditors();
     LoadButtonImages(g_skinMgr.GetCurSkinPath());
+    FitRowsToEditors();
+    // The row window narrows when its scroll bar appears, which brings no size event: the
+    // columns follow its width when the window is idle (nothing is done while they fit).
+    rows->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        FitColumns();
+    });
 }
 
 CDRMListCtrl::~CDRMListCtrl() = default;
@@ -94,8 +104,43 @@ void CDRMListCtrl::LoadButtonImages(const wxString& folder)
 void CDRMListCtrl::OnSize(wxSizeEvent& event)
 {
     fw::wxTreeListCtrl::OnSize(event);
+    FitColumns();
     Show();
     Refresh(true);
+}
+
+bool CDRMListCtrl::SetFont(const wxFont& font)
+{
+    const bool set = fw::wxTreeListCtrl::SetFont(font);
+    FitRowsToEditors();
+    return set;
+}
+
+void CDRMListCtrl::FitRowsToEditors()
+{
+    // The drop-down's height is what GTK needs for a one-line editor (a text field reports
+    // less until it is on the screen). Rows take at least that, so an open editor covers its
+    // own row and no other.
+    const int needed = m_pComboEditor ? m_pComboEditor->GetBestSize().GetHeight() : 0;
+    fw::wxTreeListMainWindow* rows = GetMainWindow();
+    unsigned int spacing = 0;
+    SetLineSpacing(spacing);
+    while (rows->GetLineHeight() < needed && spacing < static_cast<unsigned int>(needed))
+        SetLineSpacing(++spacing);
+}
+
+void CDRMListCtrl::FitColumns()
+{
+    if (GetColumnCount() < 2)
+        return;
+    const int width = GetMainWindow()->GetClientSize().GetWidth() - kScrollMargin;
+    if (width <= 0)
+        return;
+    const int title = width * kTitleShare / (kTitleShare + kValueShare);
+    if (GetColumnWidth(0) == title && GetColumnWidth(1) == width - title)
+        return;
+    SetColumnWidth(0, title);
+    SetColumnWidth(1, width - title);
 }
 
 void CDRMListCtrl::HideEditors()
@@ -193,11 +238,22 @@ void CDRMListCtrl::SetDummyProfile(CProfile* profile)
         DeleteChildren(GetRootItem());
 }
 
+wxRect CDRMListCtrl::GetValueCellRect(const wxTreeItemId& row)
+{
+    wxRect cell = GetItemRect(row, 1);
+    wxRect band;
+    if (GetBoundingRect(row, band)) {
+        cell.y = band.y;
+        cell.height = band.height;
+    }
+    return cell;
+}
+
 void CDRMListCtrl::OnBeginEdit(const wxTreeItemId& row)
 {
     if (!row.IsOk())
         return;
-    const wxRect cell = GetItemRect(row, 1);
+    const wxRect cell = GetValueCellRect(row);
     m_curRow = row;
     HideEditors();
     const wxDRMItemData* record = GetRecord(row);
@@ -210,7 +266,7 @@ void CDRMListCtrl::OnBeginEdit(const wxTreeItemId& row)
         // ChangeValue: showing a value is no edit of it.
         m_pTextEditor->ChangeValue(record->GetValue());
         m_pTextEditor->SetInsertionPointEnd();
-        m_pTextEditor->SetSize(cell.x, cell.y, cell.width, cell.height + 5);
+        m_pTextEditor->SetSize(cell.x, cell.y, cell.width, cell.height);
         m_pTextEditor->Show();
         m_pTextEditor->SetFocus();
         return;
@@ -227,7 +283,7 @@ void CDRMListCtrl::OnBeginEdit(const wxTreeItemId& row)
             m_pComboEditor->ChangeValue(record->GetLabel());
         const int x = static_cast<int>(cell.x - kComboOverhang * cell.width);
         const int width = static_cast<int>((1.0 + kComboOverhang) * cell.width);
-        m_pComboEditor->SetSize(x, cell.y, std::max(1, width), -1, wxSIZE_USE_EXISTING);
+        m_pComboEditor->SetSize(x, cell.y, std::max(1, width), cell.height);
         m_pComboEditor->Show();
         m_pComboEditor->SetFocus();
         return;
@@ -267,6 +323,8 @@ bool CDRMListCtrl::AskCustomValue(int index, wxString& text, wxString& value)
     wxDRMItemData* record = GetRecord(row);
     wxEditComboBoxItemData* entry = record->GetEntries()->GetItem(index);
     wxInputDialog dialog(this, GetItemText(row, 0), entry->GetValue(), record->GetDescription());
+    const wxString option = record->GetOptionName();
+    dialog.SetValueCheck([option](const wxString& typed) { return fw::OptionValueRule::Refusal(option, typed); });
     m_pComboEditor->Hide();
     const int answer = dialog.ShowModal();
     // The dialog ran an event loop: the rows may have been rebuilt and the record deleted.

@@ -16,7 +16,9 @@ class wxTextCtrl;
 // profiles in hand, grouped under the category rows general, video, audio and metadata. A value
 // is edited in place by one shared text editor or one shared read-only drop-down laid over the
 // value cell; a drop-down whose option also takes free values ends with a custom entry that asks
-// for the value in the value-entry dialog.
+// for the value in the value-entry dialog. The two columns share the width; rows are as tall as
+// an editor, and an open editor covers exactly its row's value cell (a drop-down also reaches
+// 30 % of the cell's width into the title column).
 //
 // Every edit is written at once into every profile of the grid's list (the grid owns none of
 // them); an edit of the start or duration queues wxEVT_TRIM_STATE_CHANGED to the event sink the
@@ -54,6 +56,8 @@ public:
     // The expander pictures "plus.png" and "minus.png" of a skin folder (drawn signs when
     // missing).
     void LoadButtonImages(const wxString& folder);
+    // The rows' font; the rows stay as tall as the editors.
+    bool SetFont(const wxFont& font) override;
 
     // Who hears of start and duration edits; not owned, and forgotten when it is destroyed.
     void SetTrimEventSink(wxEvtHandler* sink) { m_trimSink = sink; }
@@ -67,6 +71,9 @@ public:
     CProfile* GetCurProfile() const { return m_pCurProfile; }
     const ProfileList& GetProfileList() const { return m_profileList; }
     wxTreeItemId GetCurrentRow() const { return m_curRow; }
+    // Where a row's editor goes: the value column's width and the row's whole height as the
+    // rows are painted, in the row window's coordinates.
+    wxRect GetValueCellRect(const wxTreeItemId& row);
     wxTreeItemId GetCategoryRow(fw::OptionCategory category) const;
     wxDRMItemData* GetRecord(const wxTreeItemId& row) const;
     wxTextCtrl* GetTextEditor() const { return m_pTextEditor; }
@@ -78,6 +85,10 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
+    // Rows at least as tall as an editor needs, editors as tall as a row.
+    void FitRowsToEditors();
+    // The title and value columns share the rows' width (in the proportion 110 : 90).
+    void FitColumns();
     void HideEditors();
     // Forgets the current row and the category rows (before the rows go).
     void ForgetRows();

@@ -57,8 +57,12 @@ wxString OptionGridModel::MatchListValue(const wxArrayString& entries, const wxS
         if (entry == value)
             return entry;
     }
+    // "2 (Stereo)" and "352x288 (cif)" are the values 2 and 352x288 with a description, which
+    // the converter drops; a value that merely occurs inside an entry (48 in 480) is another one.
     for (const wxString& entry : entries) {
-        if (entry.Contains(value))
+        wxString tail;
+        if (!value.empty() && entry.StartsWith(value + " ", &tail) && tail.Trim(false).StartsWith("(") &&
+            entry.EndsWith(")"))
             return entry;
     }
     return value;

@@ -46,7 +46,8 @@ public:
     // First match wins: video (unless expert), audio, general, metadata; an expert option
     // without those is hidden; an option with no category flag is general.
     static OptionCategory CategoryOf(unsigned flags);
-    // The first entry equal to `value`, else the first that contains it, else `value` itself.
+    // The entry that is `value`: the first equal to it, else the first that is it followed by a
+    // description in brackets ("2" is "2 (Stereo)"); else `value` itself.
     static wxString MatchListValue(const wxArrayString& entries, const wxString& value);
 
     // The rows, in table order, for the profiles in `list` with the values of `current`. An

@@ -45,6 +45,14 @@ size_t GrowLine(const wxString& text, size_t start, int limit,
     return rest;
 }
 
+bool IsBlank(wxUniChar c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Lines break between words: a line that would end inside a word ends at the last blank before
+// it, and the word starts the next line. Only a word longer than a whole line is cut; with
+// `hyphenate` (English) the cut gets a hyphen. No line starts or ends with blanks.
 int Split(const wxString& text, wxArrayString& lines, int availableWidth,
           const wxCommentCtrl::TextMeasurer& measure, bool hyphenate)
 {
@@ -57,15 +65,25 @@ int Split(const wxString& text, wxArrayString& lines, int availableWidth,
     }
     size_t start = 0;
     while (start < length) {
+        while (start < length && IsBlank(text[start]))
+            ++start;
+        if (start == length)
+            break;
         bool reached = false;
         const size_t count = GrowLine(text, start, limit, measure, reached);
         wxString line = text.Mid(start, count);
         size_t next = start + count;
-        if (hyphenate && reached && next < length && count >= 2 && IsLetter(line[count - 1]) &&
-            IsLetter(text[next])) {
-            line[count - 1] = IsLetter(line[count - 2]) ? '-' : ' ';
-            --next;   // the replaced letter starts the next line
+        if (reached && next < length && !IsBlank(text[next]) && !IsBlank(line[count - 1])) {
+            const size_t blank = line.find_last_of(" \t");
+            if (blank != wxString::npos) {
+                line.Truncate(blank);
+                next = start + blank + 1;
+            } else if (hyphenate && count >= 2 && IsLetter(line[count - 1]) && IsLetter(text[next])) {
+                line[count - 1] = '-';
+                --next;   // the replaced letter starts the next line
+            }
         }
+        line.Trim(true);
         lines.Add(line);
         start = next;
     }

@@ -16,7 +16,7 @@
 // The box handles no mouse input: every mouse event goes on to the parent with its y moved into
 // the parent's space, so that the parent can run the divider drag.
 //
-// Wrapping works on characters. The lines are computed once per description, box width and
+// Wrapping works on characters and breaks between words. The lines are computed once per description, box width and
 // language rule and kept until one of them changes, so repaints and divider moves cost no
 // measuring. Main thread only.
 class wxCommentCtrl : public wxControl {
@@ -72,15 +72,15 @@ public:
     // Both rules append the lines of `text` to `lines` for an available width; the limit of a
     // line is availableWidth - 10. A line grows one character at a time until its width
     // reaches the limit (the character that reached it stays) or the text ends; a limit of zero
-    // or less leaves the rest of the text as one line. Both return 0.
+    // or less leaves the rest of the text as one line. Lines break between words: a line that
+    // would end inside a word ends at the last blank before that word, which starts the next
+    // line; no line starts or ends with a blank. Both return 0.
     //
-    // English: when a line stopped inside a word (its last character and the next one are
-    // letters, and it holds at least two characters), its last character moves to the next
-    // line and is replaced by a hyphen when the character before it is a letter too, else by
-    // a blank.
+    // English: a word longer than a whole line is cut where the line is full, its last letter
+    // moving on and a hyphen taking its place.
     static int SplitStringFitCommentWidthEnglish(const wxString& text, wxArrayString& lines,
                                                  int availableWidth, const TextMeasurer& measure);
-    // Any other language: lines break at the width only, without hyphens.
+    // Any other language: a word longer than a whole line is cut at the width, without hyphen.
     static int SplitStringFitCommentWidth(const wxString& text, wxArrayString& lines,
                                           int availableWidth, const TextMeasurer& measure);
 

@@ -2,6 +2,7 @@
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -69,10 +70,12 @@ void wxInputDialog::CreateChildren()
 void wxInputDialog::PlaceChildren()
 {
     const int width = GetClientSize().GetWidth();
-    const int editorHeight = m_pEditor->GetBestSize().GetHeight();
+    // Before it is on the screen a GTK text field reports less height than it then needs; the
+    // buttons know theirs, which is the same.
+    const int editorHeight = std::max(m_pEditor->GetBestSize().GetHeight(), m_pOk->GetBestSize().GetHeight());
     const int labelHeight = m_pLabelText->GetBestSize().GetHeight();
     m_pLabelText->Move(kMargin, kFirstRowY + std::max(0, (editorHeight - labelHeight) / 2));
-    m_pEditor->SetSize(kEditorX, kFirstRowY, std::max(1, width - kEditorX - kMargin), -1);
+    m_pEditor->SetSize(kEditorX, kFirstRowY, std::max(1, width - kEditorX - kMargin), editorHeight);
 
     const int rowY = std::max(kSecondRowY, kFirstRowY + editorHeight + 8);
     m_pPromptText->Move(kMargin, rowY);
@@ -96,12 +99,21 @@ void wxInputDialog::PlaceChildren()
 
 void wxInputDialog::Finish(const wxString& typed)
 {
-    m_value = typed;
-    m_value.Trim(true).Trim(false);
-    if (m_value.empty()) {
+    wxString value = typed;
+    value.Trim(true).Trim(false);
+    if (value.empty()) {
         EndDialog(wxID_CANCEL);
         return;
     }
+    const wxString refusal = m_check ? m_check(value) : wxString();
+    if (!refusal.empty()) {
+        // The caller's value stays until a usable one is typed.
+        wxMessageBox(refusal, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+        m_pEditor->SetFocus();
+        m_pEditor->SelectAll();
+        return;
+    }
+    m_value = value;
     AcceptAndClose();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/dialog.h>
 
+#include <functional>
+
 class wxButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -12,7 +14,9 @@ class wxTextCtrl;
 // The caller runs ShowModal: wxID_OK means a value was typed, and GetValue() then holds it
 // (blanks at either end removed). An empty value - from the OK button or from Enter in the
 // editor - ends the dialog as Cancel (wxID_CANCEL), and so do the Cancel button, Escape and the
-// close box. Main thread only; the caller keeps the dialog on its stack.
+// close box. A value that the caller's check refuses is not taken: the dialog says why in a
+// message box and stays open with the text selected. Main thread only; the caller keeps the
+// dialog on its stack.
 class wxInputDialog : public wxDialog {
 public:
     wxInputDialog(wxWindow* parent, const wxString& label, const wxString& value, const wxString& note);
@@ -26,6 +30,10 @@ public:
     const wxString& GetNote() const { return m_note; }
     wxTextCtrl* GetEditor() const { return m_pEditor; }
 
+    // Answers, for a typed (non-empty) value, why it cannot be taken; an empty answer takes it.
+    using ValueCheck = std::function<wxString(const wxString& value)>;
+    void SetValueCheck(ValueCheck check) { m_check = std::move(check); }
+
     // Handlers, public so that tests can drive them.
     void OnOK(wxCommandEvent& event);
     void OnEnter(wxCommandEvent& event);
@@ -33,8 +41,8 @@ public:
 private:
     void CreateChildren();
     void PlaceChildren();
-    // Ends the dialog with OK for a non-empty value (after validation and data transfer),
-    // else as Cancel.
+    // Ends the dialog with OK for a non-empty value that the check takes (after validation and
+    // data transfer), as Cancel for an empty one; a refused value keeps it open.
     void Finish(const wxString& typed);
 
     wxStaticText* m_pNoteText = nullptr;
@@ -46,6 +54,7 @@ private:
     wxString m_label;
     wxString m_value;
     wxString m_note;
+    ValueCheck m_check;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,7 +3,7 @@
 // due at start + k / rate, and each slot shows the newest picture due no later than the slot's
 // middle, so pictures repeat or drop to keep the rate.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cstdint>
 #include <functional>

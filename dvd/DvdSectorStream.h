@@ -3,7 +3,7 @@
 // "mpeg" demuxer reads through an I/O context of its own.
 
 #include "dvd/DvdTitleSet.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // exactly at the time it is given, a gap in the sound becomes silence and sound that overlaps
 // what was delivered is dropped, so that sample n always plays at start + n / rate.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cstdint>
 #include <functional>

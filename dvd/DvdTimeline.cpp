@@ -1,6 +1,6 @@
 #include "dvd/DvdTimeline.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "dvd/DvdSoundTrack.h"
 #include "dvd/DvdTimeline.h"
 #include "dvd/DvdTitleSet.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -6,7 +6,7 @@
 // is made of.
 
 #include "dvd/DvdTitleDecoder.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <string>
 

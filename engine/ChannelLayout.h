@@ -1,7 +1,7 @@
 #pragma once
 // An AVChannelLayout that releases what it holds (a custom order's channel map) when it goes.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/CodecNames.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/OptionValues.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/CodecSettings.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/FailureText.h"
 #include "engine/ProgressReporter.h"
 

@@ -14,7 +14,7 @@
 // through them as the queue's end, and any step that fails aborts every queue, so that all steps
 // end at once. The pass's own thread meanwhile watches the stop flag.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/BoundedQueue.h"
 #include "engine/EngineOptions.h"
 #include "engine/StopRequest.h"

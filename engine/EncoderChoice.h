@@ -1,7 +1,7 @@
 #pragma once
 // The result of choosing a target stream's encoder (see EncoderChooser).
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 namespace tezo {
 

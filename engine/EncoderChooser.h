@@ -1,7 +1,7 @@
 #pragma once
 // The first step of setting up a target stream: which encoder it gets.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/EncoderChoice.h"
 #include "engine/EngineOptions.h"
 #include "engine/StreamKind.h"

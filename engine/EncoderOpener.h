@@ -2,7 +2,7 @@
 // The last step of setting up a target stream: the encoder's context, set up from what the
 // filter chain delivers and from the options, and opened.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/EngineOptions.h"
 #include "engine/PassRole.h"
 

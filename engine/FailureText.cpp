@@ -1,6 +1,6 @@
 #include "engine/FailureText.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 namespace tezo {
 

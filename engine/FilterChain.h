@@ -3,7 +3,7 @@
 // chosen encoder, which turns the decoded source into exactly what the encoder takes (size,
 // pixel format, frame rate; sample format, rate and channels) and cuts the asked range.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/EngineOptions.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // it: a picture's size and pixel format, a sound's sample rate, sample format and channel layout.
 // Broadcast recordings (SD breaks in an HD programme) and joined files change these mid-stream.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/StreamKind.h"
 
 #include <string>

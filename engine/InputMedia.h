@@ -1,7 +1,7 @@
 #pragma once
 // The source: its container, the best video and best audio stream in it, and decoders for them.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/EngineOptions.h"
 #include "engine/PerKind.h"
 #include "engine/StreamKind.h"

@@ -1,6 +1,6 @@
 #include "engine/LibraryLog.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // base (AV_TIME_BASE), its clock (av_gettime_relative), its sleep (av_usleep) and its time parser
 // all count them; fractional times are seconds.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cstdint>
 

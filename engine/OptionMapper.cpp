@@ -1,6 +1,6 @@
 #include "engine/OptionMapper.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/FailureText.h"
 #include "engine/OptionValues.h"
 #include "engine/ProgressReporter.h"

@@ -3,7 +3,7 @@
 
 #include "engine/OptionMapper.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/CodecNames.h"
 #include "engine/FailureText.h"
 #include "engine/OptionValues.h"

@@ -1,6 +1,6 @@
 #include "engine/OptionValues.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/MediaTime.h"
 
 #include <algorithm>

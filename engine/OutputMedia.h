@@ -2,7 +2,7 @@
 // The target's container: the muxer chosen from "-f" or the target's extension, its streams,
 // metadata and packets, written into the target file that this object owns.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/EngineOptions.h"
 #include "engine/TargetFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the engine needs to know about pixel formats beyond the library's own tables.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 namespace tezo {
 

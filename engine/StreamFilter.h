@@ -8,7 +8,7 @@
 // pass through an adapter graph that brings them to that shape, so that what reaches the encoder
 // never changes.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/FrameShape.h"
 #include "engine/StreamKind.h"
 

@@ -3,7 +3,7 @@
 // output goes to a nameless file in the target's folder (or, where the file system cannot make
 // one, to a hidden temporary name) and takes the target's name only in Commit.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "media/UniqueFd.h"
 
 #include <cstdint>

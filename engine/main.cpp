@@ -3,7 +3,7 @@
 // to stop ended the conversion early and the target holds what was converted up to then; 1 for
 // every failure, which leaves no target.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "engine/CommandLine.h"
 #include "engine/EngineOptions.h"
 #include "engine/LibraryLog.h"

@@ -16,7 +16,7 @@
 
 #include "dvd/DvdOpenFault.h"
 #include "dvd/DvdTitleStreams.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Snapshot pictures: a decoded picture written as an uncompressed 24-bit BMP file.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 // its decoder still holds. An entry without a packet marks the end of the input: the reader
 // drains its decoder.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <condition_variable>
 #include <deque>

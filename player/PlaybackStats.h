@@ -2,7 +2,7 @@
 // What a playback of the player tells about itself besides its position: how it is paced, how it
 // went and why it failed. Our own additions to the player interface (PlayerInterface.h).
 
-#include "media/SourceOpener.h"
+#include "media/SourceOpenResult.h"
 
 #include <cstdint>
 

@@ -21,7 +21,7 @@
 // Times are seconds of the stream (the media library's clock), except where a name says
 // "Micros" (microseconds) or "system" (the monotonic clock of av_gettime_relative).
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "player/AudioDevice.h"
 #include "player/PacketQueue.h"
 #include "player/PictureSink.h"

@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <algorithm>
 
 using fw::ProfileOfferFile;
 
@@ -76,14 +77,20 @@ void CAdvancePanel::PlaceChildren()
 void CAdvancePanel::InitListBox()
 {
     const wxArrayString files = ProfileOfferFile::ListProfileFiles(g_pref.GetAppProfileDir());
-    wxArrayString available;
     for (const wxString& file : files) {
         // A file without a profile name is listed all the same, with an empty label.
         auto profile = std::make_unique<CProfileFromFile>();
         profile->SetProfileFile(file);
-        m_pList->Append(profile->GetProfileName(false));
         m_profiles.push_back(std::move(profile));
-        available.Add(ProfileOfferFile::FileNameOf(file));
+    }
+    // Listed by the name the user reads, as the side bar lists them.
+    std::stable_sort(m_profiles.begin(), m_profiles.end(), [](const auto& a, const auto& b) {
+        return ProfileOfferFile::ListedBefore(a.get(), b.get());
+    });
+    wxArrayString available;
+    for (const auto& profile : m_profiles) {
+        m_pList->Append(profile->GetProfileName(false));
+        available.Add(ProfileOfferFile::FileNameOf(profile->GetFilename()));
     }
 
     wxArrayString stored;

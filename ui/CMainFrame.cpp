@@ -14,7 +14,9 @@
 #include "ui/MainWindowIds.h"
 #include <wx/display.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
+#include <algorithm>
 
 CMainFrame* g_pMainFrm = nullptr;
 
@@ -30,6 +32,12 @@ CMainFrame::CMainFrame(const wxString& title)
               "frame")
 {
     g_pMainFrm = this;
+    // Shown at once rather than once the window manager has told the size of its frame. That
+    // deferred first show (the toolkit's own) realizes the window at 2 x 1 pixels and lays the
+    // menu bar, the lists' scroll bars and the text fields out for that passing size, and GTK
+    // prints critical warnings at every start. So the skin's size is the window's inside, and a
+    // window manager's frame comes on top of it.
+    m_deferShow = false;
 
     // Children read their pictures and spacing from the current skin as they are built.
     g_skinMgr.LoadSkin(StoredSkinFolder());
@@ -145,9 +153,24 @@ void CMainFrame::ReadLayoutNumbers()
 
 void CMainFrame::ApplyWindowSize()
 {
-    const wxSize size(m_metrics.width, m_metrics.height);
+    // The skin's size is the window's own, menu bar included; a window manager's frame comes on
+    // top of it, as it does at the first show.
+    const wxSize size = wxSize(m_metrics.width, m_metrics.height) + WindowManagerFrame();
     SetSize(size);
     SetSizeHints(size, wxDefaultSize, wxDefaultSize);
+}
+
+wxSize CMainFrame::WindowManagerFrame() const
+{
+    // Known once the window is on the screen: what the window is bigger than its inside and its
+    // menu bar.
+    if (!IsShown())
+        return wxSize(0, 0);
+    const wxMenuBar* bar = GetMenuBar();
+    wxSize frame = GetSize() - GetClientSize();
+    if (bar)
+        frame.y -= bar->GetSize().GetHeight();
+    return wxSize(std::max(0, frame.x), std::max(0, frame.y));
 }
 
 wxPoint CMainFrame::RestoredPosition(int storedX, int storedY, const wxSize& size)

@@ -59,6 +59,8 @@ private:
     wxString StoredSkinFolder() const;
     void ReadLayoutNumbers();
     void ApplyWindowSize();
+    // The size a window manager's frame adds around the window (none before it is shown).
+    wxSize WindowManagerFrame() const;
     void SavePosition();
     template <typename Window>
     void DeleteChild(Window*& window);

@@ -14,7 +14,6 @@ class CInfoDlg;
 class CMediaListCtrl;
 class CProfile;
 class MediaItemData;
-class ZunRedir;
 struct _ZunFileInfo;
 class wxTimer;
 class wxTimerEvent;
@@ -96,6 +95,9 @@ public:
     size_t AddFileList(const wxArrayString& paths);
     // Whether files of an earlier AddFileList are still waiting for their rows.
     bool IsAdding() const;
+    // Whether the poll timer runs: from the window's start until its first tick has found
+    // nothing to do, and while conversions are active.
+    bool IsPolling() const;
     // The drop entry, which follows the Add command's rule: while Add is disabled (some row
     // converting, resume requested or paused) nothing is added and the status panel says why;
     // otherwise adds the paths whose extension is a supported one, and says in the status panel
@@ -146,8 +148,6 @@ public:
     void OnBnClickedStop(wxCommandEvent& event);
     bool StopEncoding();
     void OnTimer(wxTimerEvent& event);
-    void TerminateProcessHandler(ZunRedir* redir);
-    wxTreeItemId FindProcessIndex(ZunRedir* redir) const;
     double GetSessionEncodingTime() const;
     double GetSessionLeftTime() const;
     void SetButtonStateImage(bool encoding);

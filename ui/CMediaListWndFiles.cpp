@@ -54,7 +54,7 @@ int CMediaListWnd::AppendProbedFile(const wxTreeItemId& parent, const wxString& 
 
     auto* data = new MediaItemData;
     data->m_strSrcPath = path;
-    data->m_pProfile = m_pCurProfile->Clone();
+    data->SetProfile(m_pCurProfile->CloneOwned());
     if (data->m_pProfile)
         data->m_pProfile->SetOutputBaseName(baseName);
     // A file the probe opened, with a picture or sound stream, can be converted whatever its

@@ -6,7 +6,6 @@
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "convert/probe/MediaItemData.h"
-#include "convert/runner/ZunRedir.h"
 #include "convert/jobs/ConversionScheduler.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -131,6 +130,11 @@ void CMediaListWnd::OnFileStopSelected(wxCommandEvent&)
     RefreshAllItemStatus();
 }
 
+bool CMediaListWnd::IsPolling() const
+{
+    return m_pTimer && m_pTimer->IsRunning();
+}
+
 void CMediaListWnd::OnTimer(wxTimerEvent&)
 {
     std::vector<wxTreeItemId> rows;
@@ -156,13 +160,16 @@ void CMediaListWnd::ShowOverallProgress(bool active, long percent)
     CMainFrame* frame = GetMainFrm();
     wxGauge* gauge = frame ? frame->GetGauge() : nullptr;
     if (!active) {
+        // The conversions just ended: the gauge goes, and so does the last job's status line. The
+        // tick keeps running while nothing converts; those idle ticks leave the status panel
+        // alone, or a notice (the files a drop refused) would vanish within a second.
         if (gauge && gauge->IsShown()) {
             gauge->Hide();
             gauge->SetValue(0);
             frame->PlaceChildren();
+            if (frame->GetStatusWnd())
+                frame->GetStatusWnd()->WriteText(wxEmptyString);
         }
-        if (frame && frame->GetStatusWnd())
-            frame->GetStatusWnd()->WriteText(wxEmptyString);
         return;
     }
     if (!gauge)
@@ -173,25 +180,6 @@ void CMediaListWnd::ShowOverallProgress(bool active, long percent)
         gauge->Show();
         frame->PlaceChildren();
     }
-}
-
-void CMediaListWnd::TerminateProcessHandler(ZunRedir* redir)
-{
-    GetScheduler().EndJob(GetRowRecords(), redir);
-    AfterSchedulerCall();
-    RefreshItemStatus(FindProcessIndex(redir));
-}
-
-wxTreeItemId CMediaListWnd::FindProcessIndex(ZunRedir* redir) const
-{
-    if (!redir)
-        return wxTreeItemId();
-    for (const wxTreeItemId& row : GetRows()) {
-        const MediaItemData* data = GetMediaItemData(row);
-        if (data && data->m_pRedir == redir)
-            return row;
-    }
-    return wxTreeItemId();
 }
 
 double CMediaListWnd::GetSessionEncodingTime() const

@@ -17,6 +17,7 @@
 #include "ui/CPropfileSet.h"
 #include "ui/CStatusBarWnd.h"
 #include <wx/treebase.h>
+#include <utility>
 
 namespace {
 
@@ -138,9 +139,9 @@ void CMediaListWnd::SetProfile(CProfile* profile)
         // (running or to be resumed) converts with that copy, and its progress is measured by it.
         if (fw::ConversionScheduler::IsActiveState(data->m_nState, true) || data->m_nState == MEDIA_PAUSED)
             continue;
-        CProfile* copy = profile->Clone();
+        std::unique_ptr<CProfile> copy = profile->CloneOwned();
         copy->SetOutputBaseName(data->m_pProfile->GetOutputBaseName());
-        data->SetProfile(copy);
+        data->SetProfile(std::move(copy));
         RefreshItemTargetName(row);
         m_pListCtrl->SetImageFlag(row, kNoMarker);
     }

@@ -10,6 +10,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListWnd.h"
 #include "convert/jobs/OutputNaming.h"
+#include "convert/profile/OptionValueRule.h"
 #include "convert/profile/ProfileOfferFile.h"
 #include "ui/CPropertyDlg.h"
 #include "ui/wxFlyWord.h"
@@ -20,6 +21,7 @@
 #include <wx/textctrl.h>
 #include <wx/textfile.h>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -80,8 +82,8 @@ CPropfileSet::~CPropfileSet()
     if (m_pOptionPanel)
         m_pOptionPanel->SetProfile(nullptr);
     m_workList.clear();
-    for (CProfile* profile : m_profiles)
-        delete profile;
+    m_profiles.clear();
+    m_ownedProfiles.clear();
 }
 
 void CPropfileSet::CreateChildren()
@@ -135,9 +137,8 @@ void CPropfileSet::FillProfile()
     m_workList.clear();
     m_pCurProfile = nullptr;
     m_pOptionPanel->SetProfile(nullptr);
-    for (CProfile* profile : m_profiles)
-        delete profile;
     m_profiles.clear();
+    m_ownedProfiles.clear();
 
     // The same files in the same order as the preferences list them, offered by the same rule.
     const wxArrayString files = fw::ProfileOfferFile::ListProfileFiles(g_pref.GetAppProfileDir());
@@ -145,16 +146,24 @@ void CPropfileSet::FillProfile()
     for (const wxString& file : files)
         available.Add(fw::ProfileOfferFile::FileNameOf(file));
     for (const wxString& file : files) {
-        auto* profile = new CProfileFromFile;
+        auto* profile = m_ownedProfiles.emplace_back(std::make_unique<CProfileFromFile>()).get();
         const wxString name = fw::ProfileOfferFile::FileNameOf(file);
         if (!profile->SetProfileFile(file) ||
             !fw::ProfileOfferFile::IsOffered(name, m_allowedNames, available)) {
-            delete profile;
+            m_ownedProfiles.pop_back();
             continue;
         }
         m_profiles.push_back(profile);
-        m_pProfileChoice->Append(EntryText(*profile));
     }
+    AppendProfileEntries();
+}
+
+void CPropfileSet::AppendProfileEntries()
+{
+    // Listed by the name the user reads, which depends on the interface language.
+    std::stable_sort(m_profiles.begin(), m_profiles.end(), fw::ProfileOfferFile::ListedBefore);
+    for (CProfile* profile : m_profiles)
+        m_pProfileChoice->Append(EntryText(*profile));
 }
 
 int CPropfileSet::FindProfile(const wxString& name, bool exact) const
@@ -215,9 +224,10 @@ void CPropfileSet::OnCbnSelchangeProfile(wxCommandEvent&)
     const int selection = m_pProfileChoice->GetSelection();
     if (selection < 0)
         return;
-    if (m_pProfileChoice->GetString(selection).Contains("Custom") ||
-        selection >= static_cast<int>(m_profiles.size())) {
-        // "Custom...": the offered profile files are chosen in the preferences dialog.
+    if (selection >= static_cast<int>(m_profiles.size())) {
+        // "Custom...", the entry after the profiles: the offered profile files are chosen in
+        // the preferences dialog. A profile whose name holds that word is chosen like any
+        // other.
         CPropertyDlg dialog(this, CPropertyDlg::PAGE_ADVANCED);
         dialog.ShowModal();
         if (dialog.IsProfileChanged())
@@ -243,6 +253,7 @@ void CPropfileSet::RefreshProfileList(ProfileList* list)
         m_pOptionPanel->RefreshProfileList(list);
     }
 
+    m_rowsInHand = haveList;
     if (haveList)
         m_workList = *list;
     else if (m_pCurProfile)
@@ -262,21 +273,23 @@ void CPropfileSet::RefreshProfileList(ProfileList* list)
             }
         }
     }
-    FillQuality(m_pVideoQuality, "b", m_videoIndex, haveList && !m_locked);
-    FillQuality(m_pAudioQuality, "ab", m_audioIndex, haveList && !m_locked);
+    m_videoUsable = FillQuality(m_pVideoQuality, "b", m_videoIndex, haveList);
+    m_audioUsable = FillQuality(m_pAudioQuality, "ab", m_audioIndex, haveList);
 
     m_pBaseName->ChangeValue(first->GetOutputBaseName());
-    m_pBaseName->Enable(haveList && !several && !m_locked);
+    m_nameUsable = haveList && !several;
+    m_pBaseName->Enable(m_nameUsable && !m_locked);
     Refresh();
 }
 
-void CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex,
-                               bool enable)
+bool CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex,
+                               bool rowsInHand)
 {
     combo->Clear();
     wxArrayString values;
     CProfile::ListGetArrayVal(&m_workList, option, values);
-    combo->Enable(enable && !values.empty());
+    const bool usable = rowsInHand && !values.empty();
+    combo->Enable(usable && !m_locked);
     CProfile* first = m_workList.front();
     wxString shown = first->GetVal(option);
     if (shown.empty())
@@ -291,6 +304,7 @@ void CPropfileSet::FillQuality(wxComboBox* combo, const wxString& option, int& r
     }
     combo->SetSelection(index);
     rememberedIndex = index;
+    return usable;
 }
 
 void CPropfileSet::QualityChosen(wxComboBox* combo, const wxString& option, int& rememberedIndex,
@@ -300,6 +314,7 @@ void CPropfileSet::QualityChosen(wxComboBox* combo, const wxString& option, int&
     const int last = static_cast<int>(combo->GetCount()) - 1;
     if (combo->GetSelection() == last) {
         wxInputDialog dialog(this, g_language.GetString(label), wxEmptyString, g_language.GetString(note));
+        dialog.SetValueCheck([&option](const wxString& typed) { return fw::OptionValueRule::Refusal(option, typed); });
         if (dialog.ShowModal() != wxID_OK) {   // an empty value counts as Cancel too
             combo->SetSelection(rememberedIndex);
             return;
@@ -339,7 +354,10 @@ void CPropfileSet::OnChangePath(wxCommandEvent&)
 void CPropfileSet::ShowPage(bool advanced)
 {
     m_page = advanced;
-    ProfileList copy = m_workList;
+    // The profiles in hand again: the selected rows' copies, or (an empty list) the chosen
+    // profile alone when no row is selected. The chosen profile is no row: a quality or a name
+    // given to it would reach no conversion (rows copy their profile from its file).
+    ProfileList copy = m_rowsInHand ? m_workList : ProfileList();
     RefreshProfileList(&copy);
     for (wxWindow* control : m_generalControls) {
         if (control)
@@ -373,6 +391,13 @@ void CPropfileSet::OnEncodingStateChanged(wxCommandEvent& event)
             control->Enable(!m_locked);
     }
     m_pOptionPanel->SetLocked(m_locked);
+    // Unlocked, the quality drop-downs and the name field serve the profiles in hand as before
+    // the lock: with no row selected they stay disabled, as a choice there would reach no row.
+    if (!m_locked) {
+        m_pVideoQuality->Enable(m_videoUsable);
+        m_pAudioQuality->Enable(m_audioUsable);
+        m_pBaseName->Enable(m_nameUsable);
+    }
 }
 
 void CPropfileSet::OnMove(wxMoveEvent& event)
@@ -397,9 +422,13 @@ void CPropfileSet::PlaceChildren()
     // Label and control of each row: (label y, control y) below the page buttons.
     const int offsets[4][2] = {{0, 20}, {70, 90}, {125, 145}, {195, 215}};
     wxWindow* inputs[] = {m_pProfileChoice, m_pVideoQuality, m_pAudioQuality, m_pBaseName};
+    // The name field as tall as the drop-downs above it: before it is on the screen a GTK text
+    // field reports less height than it then needs.
+    const int inputHeight = std::max(m_pBaseName->GetBestSize().GetHeight(),
+                                     m_pProfileChoice->GetBestSize().GetHeight());
     for (size_t row = 0; row < 4; ++row) {
         m_labels[row]->SetSize(m, b + offsets[row][0], width, -1);
-        inputs[row]->SetSize(m, b + offsets[row][1], width, -1);
+        inputs[row]->SetSize(m, b + offsets[row][1], width, inputHeight);
     }
     const int a = m_pBtnAdvanced->GetSize().GetHeight();
     m_pOptionPanel->SetSize(1, a + 2, std::max(1, W - 2), std::max(1, H - a - 1));
@@ -424,15 +453,23 @@ bool CPropfileSet::LoadSkin(const wxString& folder)
 
 void CPropfileSet::RefreshLanguage()
 {
-    // Relabel the profile entries in the new language, keeping the chosen profile.
-    const int selection = m_pProfileChoice->GetSelection();
+    // Relabel the profile entries in the new language, in the new order, keeping the chosen
+    // profile and the one the preferences entry returns to.
+    const auto profileAt = [this](int index) {
+        return index >= 0 && index < static_cast<int>(m_profiles.size()) ? m_profiles[index] : nullptr;
+    };
+    const CProfile* selected = profileAt(m_pProfileChoice->GetSelection());
+    const CProfile* remembered = profileAt(m_profileIndex);
     m_pProfileChoice->Clear();
-    for (CProfile* profile : m_profiles)
-        m_pProfileChoice->Append(EntryText(*profile));
+    AppendProfileEntries();
     m_pProfileChoice->Append(kCustomProfileEntry);
+    const auto indexOf = [this](const CProfile* profile) {
+        const auto found = std::find(m_profiles.begin(), m_profiles.end(), profile);
+        return found == m_profiles.end() ? 0 : static_cast<int>(found - m_profiles.begin());
+    };
+    m_profileIndex = indexOf(remembered);
     if (!m_profiles.empty())
-        m_pProfileChoice->SetSelection(
-            selection >= 0 && selection < static_cast<int>(m_profiles.size()) ? selection : 0);
+        m_pProfileChoice->SetSelection(indexOf(selected));
     for (size_t i = 0; i < m_labels.size(); ++i)
         m_labels[i]->SetLabel(g_language.GetString(kLabelTexts[i]));
     m_pBtnGeneral->m_caption = g_language.GetString(kGeneralCaption);

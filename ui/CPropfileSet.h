@@ -5,10 +5,13 @@
 #include <wx/arrstr.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 class AButton;
 class CAdvPropCtrl;
 class CProfile;
+class CProfileFromFile;
 class wxComboBox;
 class wxFlyWord;
 class wxTextCtrl;
@@ -71,8 +74,12 @@ private:
     static wxString EntryText(const CProfile& profile);
     void ReadAllowedNames();
     void FillProfile();
+    // Orders the loaded profiles as the user reads them and appends their entries.
+    void AppendProfileEntries();
     void ChooseProfile(int index);
-    void FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex, bool enable);
+    // Fills a quality drop-down from the working list; returns whether it may be used (rows in
+    // hand and values to offer), which it is unless the side bar is locked.
+    bool FillQuality(wxComboBox* combo, const wxString& option, int& rememberedIndex, bool rowsInHand);
     void QualityChosen(wxComboBox* combo, const wxString& option, int& rememberedIndex,
                        unsigned int label, unsigned int note);
     void ShowPage(bool advanced);
@@ -87,7 +94,8 @@ private:
     wxArrayString m_allowedNames;
     ProfileList m_workList;          // owns nothing
     CProfile* m_pCurProfile = nullptr;
-    ProfileArray m_profiles;         // owned; one per profile entry of the choice
+    ProfileArray m_profiles;         // one per profile entry of the choice, in its order
+    std::vector<std::unique_ptr<CProfileFromFile>> m_ownedProfiles;   // owns m_profiles' profiles
     AButton* m_pBtnGeneral = nullptr;
     AButton* m_pBtnAdvanced = nullptr;
     wxComboBox* m_pProfileChoice = nullptr;
@@ -100,6 +108,12 @@ private:
     std::array<wxFlyWord*, 4> m_labels{};
     int m_videoIndex = 0;
     int m_audioIndex = 0;
+    // Whether the quality drop-downs and the name field serve the profiles in hand (set by
+    // RefreshProfileList); while locked they are disabled whatever these say.
+    bool m_videoUsable = false;
+    bool m_audioUsable = false;
+    bool m_nameUsable = false;
+    bool m_rowsInHand = false;   // the working list holds selected rows' copies
 
     wxDECLARE_EVENT_TABLE();
 };

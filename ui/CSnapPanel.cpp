@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -69,6 +70,10 @@ void CSnapPanel::CreateChildren()
     m_pBrowse = new wxButton(this, ID_BROWSE, g_language.GetString(kBrowseText));
     m_pOpen = new wxButton(this, ID_OPEN, g_language.GetDialogString(kOpenText));
     m_pLabel = new wxStaticText(this, wxID_ANY, g_language.GetString(kFolderLabel));
+    // Before it is on the screen a GTK text field reports less height than it then needs; the
+    // buttons below it know theirs, which is the same.
+    m_pFolder->SetInitialSize(wxSize(kFieldWidth, std::max(m_pFolder->GetBestSize().GetHeight(),
+                                                           m_pBrowse->GetBestSize().GetHeight())));
 }
 
 void CSnapPanel::PlaceChildren()

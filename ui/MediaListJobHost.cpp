@@ -5,8 +5,6 @@
 #include "app/ZunLanguage.h"
 #include "app/skin/LanguageMessageBox.h"
 #include "convert/probe/MediaItemData.h"
-#include "convert/runner/CommandLineText.h"
-#include "convert/jobs/EngineCommandLine.h"
 #include "ui/CMediaListWnd.h"
 #include "app/DesktopFolders.h"
 
@@ -58,8 +56,8 @@ bool MediaListJobHost::Launch(ZunRedir* runner, const wxArrayString& arguments)
     argv.Add(EnginePath());
     for (const wxString& argument : arguments)
         argv.Add(argument);
+    // The runner logs the command line as it starts the engine.
     const wxString arch = g_pref.GetString("RunArch", "ARCH", "ppc");
-    wxLogDebug("engine: %s", fw::EngineCommandLine::ToText(argv[0], arguments));
     return runner->StartChildProcess(argv, arch);
 }
 
@@ -107,8 +105,8 @@ bool MediaListJobHost::IsEngineAlive(const ZunRedir* runner) const
 
 bool MediaListJobHost::SourceExists(const MediaItemData& item) const
 {
-    const std::string path = fw::ToFileSystem(item.m_strSrcPath);
-    return fw::PathExists(path) && !fw::IsFolder(path);
+    // One look: the engine reports anything else about the source when it opens it.
+    return fw::IsRegularFile(fw::ToFileSystem(item.m_strSrcPath));
 }
 
 wxString MediaListJobHost::PrepareOutputFolder()

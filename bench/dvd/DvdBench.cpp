@@ -12,7 +12,7 @@
 //   dvd_bench [--runs N] [--seconds S] [--work DIR] [--engine PATH]
 
 #include "dvd/support/DvdTitles.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "media/SourceOpener.h"
 
 #include <algorithm>

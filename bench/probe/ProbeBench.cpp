@@ -12,7 +12,7 @@
 //   --keep  leave the generated files in place; --dir reuses (or fills) FOLDER
 
 #include "convert/probe/AVFileInfo.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <algorithm>
 #include <array>

@@ -220,12 +220,17 @@ ConversionScheduler::TickResult ConversionScheduler::Tick(const Rows& rows)
         const bool isPending = m_pending.item == item;
         switch (before) {
         case MEDIA_QUEUED:
-            if (!m_host.SourceExists(*item)) {
+            // The list looks at the source once, as its job is about to start (the probe looked
+            // when the row was added; the engine looks as it opens it): one that has gone fails
+            // the row with a line of its own, and no engine is started for it.
+            if (!CanStartNow())
+                break;
+            if (m_host.SourceExists(*item)) {
+                BeginStart(rows, *item);
+            } else {
                 FailMissingSource(*item);
                 AfterRowLeftActiveStates(rows);
             }
-            else if (CanStartNow())
-                BeginStart(rows, *item);
             break;
         case MEDIA_RESUME_REQUESTED:
             // An engine that ended while paused cannot resume: its end is handled instead.
@@ -476,14 +481,6 @@ void ConversionScheduler::DeleteFailedTarget(ZunRedir* runner, const wxString& t
     if (before != m_preexistingTargets.end() && before->second == *current)
         return;   // the file the job found there: not the job's to delete
     unlink(fw::ToFileSystem(target).c_str());
-}
-
-void ConversionScheduler::EndJob(const Rows& rows, ZunRedir* runner)
-{
-    const auto found = std::find_if(rows.begin(), rows.end(), [runner](const MediaItemData* item) {
-        return item && runner && item->m_pRedir == runner;
-    });
-    EndRow(rows, found != rows.end() ? *found : nullptr, runner);
 }
 
 void ConversionScheduler::EndRow(const Rows& rows, MediaItemData* item, ZunRedir* runner)

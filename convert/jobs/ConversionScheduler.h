@@ -63,8 +63,6 @@ public:
     void PauseSelected(const Rows& rows, const Rows& selected);
     void StopSelected(const Rows& rows, const Rows& selected);
     TickResult Tick(const Rows& rows);
-    // The end-of-job handling for the row that holds `runner` (none: only the counting).
-    void EndJob(const Rows& rows, ZunRedir* runner);
     // Rows are about to leave the list (Remove, Clear): a start still being made for one of them
     // is called off, so no engine starts for a row that is gone and the count of running jobs
     // stays the number of engines that run. `rows` are all rows before the removal.

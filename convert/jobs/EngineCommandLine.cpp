@@ -5,6 +5,7 @@
 #include "convert/runner/CommandLineText.h"
 
 #include <charconv>
+#include <vector>
 
 namespace fw {
 
@@ -17,8 +18,7 @@ constexpr double kThumbnailDefaultTime = 3.0;
 
 EngineCommandLine::EngineCommandLine(CProfile& profile, const MediaItemData& item)
 {
-    for (const wxString& option : fw::CommandLineText::SplitArguments(profile.GetOptionString()))
-        m_options.Add(option);
+    m_options = profile.GetOptionArguments();
 
     const wxSize size = profile.GetSizeDirect();
     if ((size.GetWidth() < 1 || size.GetHeight() < 1) && !item.m_fileInfo.videoStreams.empty()) {
@@ -110,20 +110,9 @@ wxArrayString EngineCommandLine::GetThumbnailArguments(const wxString& target) c
 
 wxString EngineCommandLine::ToText(const wxString& executable, const wxArrayString& arguments)
 {
-    auto needsQuotes = [](const wxString& text) {
-        if (text.empty())
-            return true;
-        for (wxUniChar c : text) {
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ||
-                c == '"' || c == '\'' || c == '\\')
-                return true;
-        }
-        return false;
-    };
-    wxString text = executable;
-    for (const wxString& argument : arguments)
-        text << ' ' << (needsQuotes(argument) ? fw::CommandLineText::Quote(argument) : argument);
-    return text;
+    std::vector<wxString> argv{executable};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return fw::CommandLineText::Join(argv);
 }
 
 } // namespace fw

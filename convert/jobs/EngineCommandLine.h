@@ -37,11 +37,11 @@ public:
     // "%.2f" in the C locale.
     static wxString FormatSeconds(double value);
     // The executable and the arguments as one line, each argument that needs it quoted as the
-    // runner's splitting expects (for the log and for tests).
+    // runner's splitting expects: the text the runner logs when it starts them.
     static wxString ToText(const wxString& executable, const wxArrayString& arguments);
 
 private:
-    wxArrayString m_options;   // the profile's option string, split
+    wxArrayString m_options;   // the profile's options, one entry per argument
     wxString m_source;
     wxString m_format;
     wxString m_ext;

@@ -40,6 +40,7 @@ public:
     // Whether the runner's engine process still exists: also while it finishes after a stop.
     virtual bool IsEngineAlive(const ZunRedir* runner) const = 0;
 
+    // Whether the row's source file is still there; asked once per job, as it is about to start.
     virtual bool SourceExists(const MediaItemData& item) const = 0;
     // The output folder, created with its parents when missing.
     virtual wxString PrepareOutputFolder() = 0;

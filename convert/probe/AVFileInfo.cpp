@@ -1,6 +1,6 @@
 #include "convert/probe/AVFileInfo.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "convert/probe/StreamTexts.h"
 #include "app/FileSystemPath.h"
 #include "media/DvdTitleReader.h"
@@ -139,6 +139,9 @@ void ClearNumbers(_ZunFileInfo& info)
     info.bitRate = 0;
 }
 
+// FFmpeg's interrupt callback over the caller's question (a std::function<bool()>).
+int AskCalledOff(void* calledOff) { return (*static_cast<const std::function<bool()>*>(calledOff))() ? 1 : 0; }
+
 // Where the extension's '.' of `path` is: after the last '/' and not the name's first character.
 size_t ExtensionDot(const wxString& path)
 {
@@ -150,14 +153,8 @@ size_t ExtensionDot(const wxString& path)
     return dot;
 }
 
-} // namespace
-
-bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
-{
-    return GetAVFileInfo(path, info, nullptr);
-}
-
-bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt)
+// The probe behind both GetAVFileInfo overloads; `interrupt` may be null.
+bool Probe(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt)
 {
     info.path = path;
     info.failure = fw::ProbeFailure::None;
@@ -183,6 +180,22 @@ bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterrupt
     for (unsigned int i = 0; i < input->nb_streams; ++i)
         AddStream(input.get(), input->streams[i], info);
     return true;
+}
+
+} // namespace
+
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info)
+{
+    return Probe(path, info, nullptr);
+}
+
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const std::function<bool()>& calledOff)
+{
+    if (!calledOff)
+        return Probe(path, info, nullptr);
+    // FFmpeg only hands the pointer back to AskCalledOff, which reads through it as const.
+    const AVIOInterruptCB interrupt{&AskCalledOff, const_cast<std::function<bool()>*>(&calledOff)};
+    return Probe(path, info, &interrupt);
 }
 
 wxString GetFileNameNoExt(const wxString& path)

@@ -3,9 +3,10 @@
 // list uses for its columns. Names are split at '/' and '.' only.
 
 #include "convert/probe/ZunFileInfo.h"
-#include "media/FFmpeg.h"
 
 #include <wx/string.h>
+
+#include <functional>
 
 // Probes `path` into `info`: path, duration (hours, minutes, seconds, microseconds), container
 // bit rate (-1 when unknown) and one record per video, audio and data stream, in stream order.
@@ -19,10 +20,11 @@
 // title: no title set, VOB files missing, encrypted...), or it has neither video nor audio.
 // A duration the library does not know, or one of more whole seconds than an int holds, leaves
 // the numbers 0 and the file usable.
-// A probe takes as long as the file needs (a slow disk is no reason to give up); `interrupt` (may
-// be null) can end it early, which answers false.
+// A probe takes as long as the file needs (a slow disk is no reason to give up); `calledOff` (may
+// be empty), asked again and again while the file is read on the calling thread, can end it early
+// by answering true, which answers false.
 bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info);
-bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt);
+bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const std::function<bool()>& calledOff);
 
 // The file name (after the last '/') without its extension: the part from the last '.' on is
 // dropped when at most four characters follow that '.' and the '.' does not begin the name.

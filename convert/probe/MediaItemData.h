@@ -9,6 +9,8 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
+#include <memory>
+
 class CProfile;
 class ZunRedir;
 
@@ -31,6 +33,7 @@ public:
     void DeleteProfile();
     // Makes `profile` the row's copy (the record takes it over), deleting the previous one.
     void SetProfile(CProfile* profile);
+    void SetProfile(std::unique_ptr<CProfile> profile);
 
     wxString m_strSrcPath;       // the file as added to the list
     wxString m_strTargetPath;    // output file of the row's last started conversion

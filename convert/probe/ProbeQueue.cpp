@@ -6,21 +6,6 @@
 
 namespace fw {
 
-namespace {
-
-// What an interrupted probe needs to know: whether its Add was called off.
-struct InterruptCheck {
-    const std::atomic<unsigned>* current;
-    unsigned generation;
-    static int CalledOff(void* self)
-    {
-        const auto* check = static_cast<const InterruptCheck*>(self);
-        return check->current->load() != check->generation ? 1 : 0;
-    }
-};
-
-} // namespace
-
 ProbeQueue::ProbeQueue(Deliver deliver, unsigned threads) : m_deliver(std::move(deliver))
 {
     threads = std::max(1u, threads);
@@ -97,11 +82,9 @@ void ProbeQueue::Work()
             generation = next->generation;
         }
         // The probe runs without the lock; it is interrupted when its Add is called off.
-        InterruptCheck check{&m_generation, generation};
-        const AVIOInterruptCB interrupt{&InterruptCheck::CalledOff, &check};
         Result result;
         result.path = path;
-        result.probed = GetAVFileInfo(path, result.info, &interrupt);
+        result.probed = GetAVFileInfo(path, result.info, [&] { return IsCalledOff(generation); });
         if (IsCalledOff(generation))
             continue;
         {

@@ -1,7 +1,7 @@
 #pragma once
 // The texts and numbers the program shows for a stream of a probed file.
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The probe result of one media file: its duration split into hours, minutes, seconds and
 // microseconds, the container's bit rate and one plain record per video, audio and data stream.
-// Filled by GetAVFileInfo (convert/AVFileInfo.h); read by the conversion list, the command-line
-// builder, the file-information window and the preview.
+// Filled by GetAVFileInfo (convert/probe/AVFileInfo.h); read by the conversion list, the
+// command-line builder, the file-information window and the preview.
 
 #include "convert/probe/ProbeFailure.h"
 

@@ -58,9 +58,20 @@ double ParseFrameRate(const wxString& value)
     return numerator;
 }
 
-// A value as the engine's command line carries it inside double quotes: the line is split at
-// blanks with quotes grouping and a backslash escaping the next character, so a double quote
-// becomes 0x0B (the engine reads it back as a quote) and a backslash is escaped.
+// The engine reads this character back as a double quote, which a value cannot carry itself.
+const wxUniChar kEngineQuote(0x0B);
+
+// A value as the engine receives it: every double quote becomes kEngineQuote.
+wxString EngineValue(const wxString& value)
+{
+    wxString result = value;
+    result.Replace(wxString('"'), wxString(kEngineQuote));
+    return result;
+}
+
+// A value as the engine's command line text carries it inside double quotes: the line is split
+// at blanks with quotes grouping and a backslash escaping the next character, so a double quote
+// becomes kEngineQuote and a backslash is escaped. Splitting gives back EngineValue(value).
 wxString QuoteForCommandLine(const wxString& value)
 {
     wxString quoted;
@@ -68,7 +79,7 @@ wxString QuoteForCommandLine(const wxString& value)
     quoted += '"';
     for (wxUniChar c : value) {
         if (c == '"')
-            quoted += wxUniChar(0x0B);
+            quoted += kEngineQuote;
         else if (c == '\\')
             quoted += "\\\\";
         else
@@ -236,40 +247,63 @@ void CProfile::InitVals()
 wxString CProfile::GetOptionString()
 {
     wxString result;
+    wxString value;
     for (_ArgOptionVal& val : m_vals) {
-        AppendOption(val, result);
+        switch (TakeOption(val, value)) {
+        case OptionForm::Switch:
+            result << '-' << val.GetName();
+            break;
+        case OptionForm::WithValue:
+            result << '-' << val.GetName() << ' ' << QuoteForCommandLine(value) << ' ';
+            break;
+        case OptionForm::None:
+            break;
+        }
         if (!result.empty())
             result += ' ';
     }
     return result;
 }
 
-void CProfile::AppendOption(_ArgOptionVal& val, wxString& result)
+wxArrayString CProfile::GetOptionArguments()
+{
+    wxArrayString arguments;
+    wxString value;
+    for (_ArgOptionVal& val : m_vals) {
+        const OptionForm form = TakeOption(val, value);
+        if (form != OptionForm::None)
+            arguments.Add('-' + val.GetName());
+        if (form == OptionForm::WithValue)
+            arguments.Add(EngineValue(value));
+    }
+    return arguments;
+}
+
+CProfile::OptionForm CProfile::TakeOption(_ArgOptionVal& val, wxString& written)
 {
     const wxString& name = val.GetName();
     const wxString value = val.GetValue();
     const unsigned tableFlags = val.GetTableFlags();
     if (value.empty() || (tableFlags & ARGOPT_NOT_PASSED))
-        return;
+        return OptionForm::None;
 
     if (tableFlags & ARGOPT_SWITCH) {
-        if (value.CmpNoCase("true") == 0 || value.CmpNoCase("yes") == 0)
-            result << '-' << name;
-        return;
+        const bool on = value.CmpNoCase("true") == 0 || value.CmpNoCase("yes") == 0;
+        return on ? OptionForm::Switch : OptionForm::None;
     }
 
     const std::string utf8 = value.utf8_string();
     if (name.CmpNoCase("ss") == 0) {
         m_startTime = Utils::parse_date(utf8.c_str(), 1);
-        return;
+        return OptionForm::None;
     }
     if (name.CmpNoCase("t") == 0) {
         m_duration = Utils::parse_date(utf8.c_str(), 1);
-        return;
+        return OptionForm::None;
     }
     if (name.CmpNoCase("r") == 0) {
         m_frameRate = ParseFrameRate(value);
-        return;
+        return OptionForm::None;
     }
     if (name.CmpNoCase("s") == 0) {
         int width = 0;
@@ -278,23 +312,23 @@ void CProfile::AppendOption(_ArgOptionVal& val, wxString& result)
         m_width = width;
         m_height = height;
         if (width <= 0 || height <= 0)
-            return;
+            return OptionForm::None;
     }
 
     const bool keepCase = KeepsCase(val);
     const bool isDefault = keepCase ? value == val.GetDefault() : value.CmpNoCase(val.GetDefault()) == 0;
     if (isDefault)
-        return;
+        return OptionForm::None;
 
-    wxString trimmed = value;
-    trimmed.Trim(true);
-    val.SetValue(trimmed);
+    written = value;
+    written.Trim(true);
+    val.SetValue(written);
     // A value of blanks only would hand the engine an empty argument.
-    if (trimmed.empty())
-        return;
+    if (written.empty())
+        return OptionForm::None;
     if (!keepCase)
-        trimmed.MakeLower();
-    result << '-' << name << ' ' << QuoteForCommandLine(trimmed) << ' ';
+        written.MakeLower();
+    return OptionForm::WithValue;
 }
 
 int64_t CProfile::GetStartTime()

@@ -79,6 +79,8 @@ public:
     // A new profile made from the same source, with the source's values (edits made in memory
     // are not carried over) and an empty output base name. The caller owns it.
     virtual CProfile* Clone() const = 0;
+    // Clone, handed over in an owner.
+    std::unique_ptr<CProfile> CloneOwned() const { return std::unique_ptr<CProfile>(Clone()); }
     virtual bool IsEqual(const CProfile* other) const;   // always false
 
     // Lookups by option name (case-sensitive). Absent options give false, null, empty or 0.
@@ -97,6 +99,11 @@ public:
     // the start time, duration, frame size and frame rate below, and right-trims the stored
     // values that it writes.
     virtual wxString GetOptionString();
+    // The same options as the engine receives them, one entry per argument: a switch, or an
+    // option's name followed by its value (not quoted; a double quote in it is the character
+    // 0x0B, as in the text). Refreshes and trims as GetOptionString does; splitting
+    // GetOptionString's text as a command line gives the same list.
+    wxArrayString GetOptionArguments();
     // Each runs GetOptionString first. Times in microseconds.
     virtual int64_t GetStartTime();
     virtual int64_t GetDuration();
@@ -151,8 +158,11 @@ protected:
     void ClearVals();
 
 private:
-    // Writes one option into the engine options, or notes what it parses (ss, t, s, r).
-    void AppendOption(_ArgOptionVal& val, wxString& result);
+    // What one option gives the engine: nothing, a switch ("-name"), or "-name" followed by the
+    // value left in `written` (trimmed and, unless the option keeps its case, lower-cased).
+    // Notes on the way what the option parses (ss, t, s, r) and trims the stored value it writes.
+    enum class OptionForm { None, Switch, WithValue };
+    OptionForm TakeOption(_ArgOptionVal& val, wxString& written);
 
     wxString m_outputBaseName;
     ArgOptionValArray m_vals;

@@ -9,6 +9,7 @@
 #include <wx/tokenzr.h>
 #include <algorithm>
 #include <map>
+#include <memory>
 
 // What one reading of a .pf file gave. Keys are kept lower-cased, since the file's section and
 // key names are matched ignoring case.
@@ -244,12 +245,12 @@ CProfile* CProfileFromFile::Clone() const
 {
     // The file does not change while the program runs, so what was read when this profile was
     // bound is what reading it again would give.
-    auto* clone = new CProfileFromFile();
+    auto clone = std::make_unique<CProfileFromFile>();
     clone->m_path = m_path;
     clone->m_contents = m_contents;
     if (m_contents && m_contents->options)
         clone->InitVals(m_contents->options);
-    return clone;
+    return clone.release();
 }
 
 bool CProfileFromFile::Reload()

@@ -1,5 +1,6 @@
 #include "convert/profile/ProfileOfferFile.h"
 #include "app/CAppPref.h"
+#include "convert/profile/CProfile.h"
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -61,6 +62,14 @@ wxArrayString ProfileOfferFile::ListProfileFiles(const wxString& folder)
     }
     files.Sort();
     return files;
+}
+
+bool ProfileOfferFile::ListedBefore(const CProfile* a, const CProfile* b)
+{
+    const int byName = a->GetProfileName(false).CmpNoCase(b->GetProfileName(false));
+    if (byName != 0)
+        return byName < 0;
+    return FileNameOf(a->GetFilename()) < FileNameOf(b->GetFilename());
 }
 
 wxString ProfileOfferFile::FileNameOf(const wxString& path)

@@ -2,6 +2,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class CProfile;
+
 namespace fw {
 
 // "preferences.ini" in the bundle's resource folder: the profile files that the side bar
@@ -36,6 +38,11 @@ public:
 
     // The file name without folder: the text after the last '/'.
     static wxString FileNameOf(const wxString& path);
+
+    // The order in which profiles are listed for the user (the side bar's choice, the
+    // preferences' list): by the name shown in the interface language, letter case aside, then
+    // by file name.
+    static bool ListedBefore(const CProfile* a, const CProfile* b);
 };
 
 } // namespace fw

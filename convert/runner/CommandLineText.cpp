@@ -102,5 +102,27 @@ wxString CommandLineText::Quote(const wxString& text)
     return quoted;
 }
 
+wxString CommandLineText::Join(const std::vector<wxString>& argv)
+{
+    auto needsQuotes = [](const wxString& text) {
+        if (text.empty())
+            return true;
+        for (wxUniChar c : text) {
+            if (IsBlank(c) || c == '"' || c == '\'' || c == '\\')
+                return true;
+        }
+        return false;
+    };
+    wxString text;
+    for (size_t index = 0; index < argv.size(); ++index) {
+        const wxString& argument = argv[index];
+        if (index == 0)
+            text = argument;
+        else
+            text << ' ' << (needsQuotes(argument) ? Quote(argument) : argument);
+    }
+    return text;
+}
+
 
 } // namespace fw

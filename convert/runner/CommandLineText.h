@@ -37,6 +37,11 @@ public:
     // splitting gives back exactly `text`, whatever characters it holds.
     static wxString Quote(const wxString& text);
 
+    // The executable (argv[0], as it is) followed by the arguments as one text, each argument
+    // quoted (see Quote) where the splitting would otherwise not give it back unchanged. The one
+    // text form of a command made as a vector, for the log.
+    static wxString Join(const std::vector<wxString>& argv);
+
 
 private:
     static size_t FindExecutableEnd(const wxString& command);

@@ -113,10 +113,7 @@ bool ZunRedirect::StartChildProcess(const wxArrayString& argv, const wxString& a
 {
     (void)arch;
     std::vector<wxString> arguments(argv.begin(), argv.end());
-    wxString commandText;
-    for (const wxString& argument : arguments)
-        commandText += (commandText.empty() ? "" : " ") + fw::CommandLineText::Quote(argument);
-    return Launch(arguments, commandText);
+    return Launch(arguments, fw::CommandLineText::Join(arguments));
 }
 
 bool ZunRedirect::Launch(const std::vector<wxString>& arguments, const wxString& commandText)

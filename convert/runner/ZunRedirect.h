@@ -57,6 +57,8 @@ public:
 
     // The same with a ready argument vector: argv[0] is the executable, the rest are handed to
     // it exactly as given (no splitting, no shell).
+    // Either form writes the command line to the debug log once, as one text (a vector joined
+    // by fw::CommandLineText::Join), and hands the same text to OnChildStarted.
     bool StartChildProcess(const wxArrayString& argv, const wxString& arch);
 
     // Stops the job at the user's request, without waiting: the engine is asked to end

@@ -2,6 +2,7 @@
 // abort that wakes whoever waits.
 
 #include "engine/BoundedQueue.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,11 @@ using tezo::BoundedQueue;
 
 namespace {
 
-// Whether `done` turns true within a few seconds (a thread that waits forever fails the test
+// Whether `done` turns true within the wait budget (a thread that waits forever fails the test
 // instead of hanging it).
 bool BecomesTrue(const std::atomic<bool>& done)
 {
-    for (int wait = 0; wait < 500 && !done; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done;
+    return fwtest::WaitUntil([&done] { return done.load(); });
 }
 
 } // namespace
@@ -58,7 +57,7 @@ TEST(BoundedQueue, ProducerWaitsWhileTheQueueIsFull)
         queue.Push(3);
         pushed = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));   // not a wait: a while to stay blocked
     EXPECT_FALSE(pushed);
     // Taking items makes room; the waiting producer goes on.
     int item = -1;

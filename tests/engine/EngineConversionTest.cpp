@@ -3,8 +3,9 @@
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 #include "support/TestEnv.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -48,21 +50,52 @@ double LastTime(const std::string& output)
 // Waits until the running engine has reported at least `seconds` converted.
 bool WaitUntilConverted(const EngineProcess& engine, double seconds)
 {
-    for (int wait = 0; wait < 1000; ++wait) {
-        if (LastTime(engine.Stdout()) >= seconds)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return fwtest::WaitUntil([&engine, seconds] { return LastTime(engine.Stdout()) >= seconds; },
+        std::chrono::seconds(30));
 }
 
+// Waits until a stop signal has taken hold: the kernel stops a process only when it next runs,
+// which on a busy machine may take a while.
 bool WaitUntilPaused(const EngineProcess& engine)
 {
-    for (int wait = 0; wait < 200 && engine.State() != 'T'; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return engine.State() == 'T';
+    return fwtest::WaitUntil([&engine] { return engine.State() == 'T'; });
 }
 
+// Records the names of the files made in a folder from now on, however briefly they exist.
+class FolderCreations {
+public:
+    explicit FolderCreations(const std::string& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderCreations()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FolderCreations(const FolderCreations&) = delete;
+    FolderCreations& operator=(const FolderCreations&) = delete;
+
+    // The names made since the last call (or since the start).
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t got; m_fd >= 0 && (got = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    names.emplace_back(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
 
 class EngineConversion : public ::testing::Test {
 protected:
@@ -376,9 +409,7 @@ TEST_F(EngineConversion, SurvivesStopAndContinue)
     for (int round = 0; round < 3; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_EQ(0, kill(engine.Pid(), SIGSTOP));
-        for (int wait = 0; wait < 50 && engine.State() != 'T'; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ('T', engine.State());
+        EXPECT_TRUE(WaitUntilPaused(engine)) << "state " << engine.State();
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         ASSERT_EQ(0, kill(engine.Pid(), SIGCONT));
     }
@@ -488,18 +519,17 @@ TEST_F(EngineConversion, TwoPassStatisticsStayBesideTheTargetAndGo)
         return EngineProcess::ConversionArguments("-vcodec libx264 -b 300 -pass 2 " + options, source, "", target);
     };
 
-    // Two at once, one of them naming its statistics.
+    // Two at once, one of them naming its statistics. Their files last only as long as the run, so
+    // the folder's creations are recorded rather than looked for.
+    FolderCreations created(out);
     EngineProcess first, second;
     ASSERT_TRUE(run(twoPass("-t 0.00", g_clip, out + "/a.mp4"), first));
     ASSERT_TRUE(run(twoPass("-passlogfile /nowhere/mylog -t 0.00", g_clip, out + "/b.mp4"), second));
-    bool namedStatisticsSeen = false;
-    for (int wait = 0; wait < 500 && !namedStatisticsSeen && second.State() != 0 && second.State() != 'Z'; ++wait) {
-        for (const std::string& name : EngineProcess::FolderEntries(out))
-            namedStatisticsSeen = namedStatisticsSeen || name.rfind(".mylog.tezo-", 0) == 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     EXPECT_EQ(0, first.Wait()) << first.Stderr();
     EXPECT_EQ(0, second.Wait()) << second.Stderr();
+    bool namedStatisticsSeen = false;
+    for (const std::string& name : created.Names())
+        namedStatisticsSeen = namedStatisticsSeen || name.rfind(".mylog.tezo-", 0) == 0;
     EXPECT_TRUE(namedStatisticsSeen);
     for (const char* name : { "a.mp4", "b.mp4" }) {
         const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(out + "/" + name);

@@ -5,6 +5,7 @@
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
 #include "support/TestEnv.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 using fwtest::EngineProcess;
@@ -107,12 +107,10 @@ TEST_F(EnginePipeline, StopRequestAtFullSpeedFinishesAPlayableTarget)
         m_dir));
     // Paused as soon as the first picture is written, so that the request comes mid-run however
     // fast the machine is.
-    for (int wait = 0; wait < 2000; ++wait) {
+    fwtest::WaitUntil([&engine] {
         const std::vector<double> times = TimeLines(engine.Stdout());
-        if (!times.empty() && times.back() > 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        return (!times.empty() && times.back() > 0) || engine.State() == 0 || engine.State() == 'Z';
+    }, std::chrono::seconds(30), std::chrono::milliseconds(1));
     ASSERT_EQ(0, kill(engine.Pid(), SIGSTOP));
     ASSERT_EQ(0, kill(engine.Pid(), SIGTERM));
     ASSERT_EQ(0, kill(engine.Pid(), SIGCONT));

@@ -1,6 +1,6 @@
 #include "engine/MediaProbe.h"
 
-#include "media/FFmpeg.h"
+#include "ffmpeg/FFmpeg.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -5,16 +5,17 @@
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
 #include "support/TestEnv.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,12 @@ TEST(PspSilentSound, FollowsTheProfileAndThePicture)
             ASSERT_EQ(0, EngineProcess::Run(arguments, dir, &engine)) << engine.Stderr();
         } else {
             ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(), arguments, dir));
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            // Stopped once it has converted a good part, however slowly the machine starts it.
+            ASSERT_TRUE(fwtest::WaitUntil([&engine] {
+                const std::string out = engine.Stdout();
+                const size_t line = out.rfind("|Time>>> ");
+                return line != std::string::npos && std::strtod(out.c_str() + line + 9, nullptr) >= 1.5;
+            }, std::chrono::seconds(30))) << engine.Stdout();
             kill(engine.Pid(), SIGTERM);
             ASSERT_EQ(2, engine.Wait()) << engine.Stderr();
         }

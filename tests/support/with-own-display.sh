@@ -5,8 +5,12 @@ set -u
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 server=$!
-for _ in $(seq 100); do
+# Waits up to ten seconds for the server to name its display, longer by the tests' time factor
+# (tests/support/Waiting.h) on a slow or busy machine.
+polls=$(awk -v factor="${FW_TEST_TIME_FACTOR:-1}" 'BEGIN { f = factor + 0; if (f < 1) f = 1; print int(200 * f) }')
+for _ in $(seq "$polls"); do
   [ -s "$display_file" ] && break
+  kill -0 "$server" 2>/dev/null || break
   sleep 0.05
 done
 if [ ! -s "$display_file" ]; then

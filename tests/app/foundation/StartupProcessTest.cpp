@@ -1,12 +1,12 @@
 // Starts the real application against a copy of the build's bundle, from a working directory
 // elsewhere, and checks what start-up wrote to config.ini. Needs a display (Xvfb in CI).
 #include "FoundationTestSupport.h"
+#include "support/Waiting.h"
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace fwtest;
@@ -57,8 +57,7 @@ public:
         if (m_pid <= 0 || Status() != -1)
             return;
         kill(m_pid, SIGTERM);
-        for (int i = 0; i < 50 && Status() == -1; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitUntil([this] { return Status() != -1; }, std::chrono::seconds(5), std::chrono::milliseconds(50));
         if (Status() == -1) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
@@ -126,22 +125,18 @@ TEST(StartupProcessTest, StartsFromAnyFolderAndWritesTheLanguageInUse)
         ASSERT_TRUE(app.Started());
         // Start-up has chosen the language once config.ini changes and names one.
         std::string written;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline && app.Status() == -1) {
+        WaitUntil([&] {
             written = ReadTextFile(config);
-            if (written != c.config && written.find("language=") != std::string::npos)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+            return app.Status() != -1 || (written != c.config && written.find("language=") != std::string::npos);
+        }, std::chrono::seconds(30), std::chrono::milliseconds(100));
         // The main window shows, titled with the display name (the application name here).
         bool windowShown = false;
         const std::string findWindow = "xdotool search --all --onlyvisible --pid " + std::to_string(app.Pid()) +
                                        " --name '^Framewell$' >/dev/null 2>&1";
-        while (std::chrono::steady_clock::now() < deadline && app.Status() == -1 && !windowShown) {
+        WaitUntil([&] {
             windowShown = RunShell(findWindow) == 0;
-            if (!windowShown)
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+            return windowShown || app.Status() != -1;
+        }, std::chrono::seconds(30), std::chrono::milliseconds(200));
         const int status = app.Status();
         app.Stop();
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <thread>
 
 using skintest::WriteFile;
 
@@ -153,7 +152,7 @@ TEST_F(SkinInfoTest, ChangedDescriptionIsReadAgain)
 {
     CSkinInfo info(m_folder);
     EXPECT_EQ(info.GetInt("Width"), 980);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Of another length, so that it counts as changed however coarse the file's time stamps are.
     wxString changed = kDescription;
     changed.Replace("Width=980", "Width=1981");
     WriteFile(m_folder + "/skin_imac.ini", changed);

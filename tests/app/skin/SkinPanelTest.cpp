@@ -3,6 +3,8 @@
 #include "app/skin/CSkinMgr.h"
 #include "app/skin/CSkinPanel.h"
 #include "support/TestEnv.h"
+#include "support/Waiting.h"
+#include "support/WxPump.h"
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -139,13 +141,10 @@ TEST_F(SkinPanelTest, BackgroundIsPaintedFromThePaintHandler)
     g_skinMgr.LoadSkin(m_skin);
     m_frame->Show();
     panel->Refresh();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (panel->m_paints == 0 && std::chrono::steady_clock::now() < deadline) {
-        wxYield();
+    EXPECT_TRUE(fwtest::PumpUntil([panel] {
         panel->Update();
-        wxMilliSleep(10);
-    }
-    EXPECT_GT(panel->m_paints, 0);
+        return panel->m_paints > 0;
+    }, 5000)) << "never painted";
     EXPECT_EQ(panel->GetBackgroundStyle(), wxBG_STYLE_PAINT);
 }
 
@@ -193,5 +192,5 @@ TEST(SkinTilingTest, PictureNoLargerThanItsBordersEndsAtOnce)
     }
     CSkinPanel::TileBitmap(dc, wxBitmap(), wxRect(0, 0, 5, 5), wxRect(0, 0, 300, 300));
     CSkinPanel::TileBitmap(dc, tiny, wxRect(0, 0, 8, 8), wxRect(0, 0, 0, 300));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, fwtest::Budget(std::chrono::seconds(5))) << "a loop without end";
 }

@@ -36,7 +36,7 @@ TEST(MainThreadCaller, RunsAWorkersCallOnTheMainThread)
     EXPECT_EQ(runs, 0) << "a call never runs on the posting thread";
     ASSERT_TRUE(fwtest::PumpUntil([&] { return runs == 1; }, 2000));
     EXPECT_TRUE(onMain);
-    fwtest::PumpEvents(20);
+    fwtest::PumpPending();
     EXPECT_EQ(runs, 1);
 }
 
@@ -54,7 +54,7 @@ TEST(MainThreadCaller, DropsCallsOnceTheOwnerIsGone)
         // The owner goes while its calls are still queued.
     }
     OnWorker([&] { kept.Post([&] { ++runs; }); });   // a worker that outlived the owner
-    fwtest::PumpEvents(50);
+    fwtest::PumpPending();
     EXPECT_EQ(runs, 0);
 }
 
@@ -67,7 +67,7 @@ TEST(MainThreadLatest, MergesABurstIntoTheNewestValue)
             latest.Set(i);
     });
     ASSERT_TRUE(fwtest::PumpUntil([&] { return !delivered.empty(); }, 2000));
-    fwtest::PumpEvents(20);
+    fwtest::PumpPending();
     EXPECT_EQ(delivered, std::vector<int>{1000});
 
     // The next value after a delivery is delivered again.
@@ -85,14 +85,14 @@ TEST(MainThreadLatest, DiscardedValuesAndValuesAfterTheOwnerAreNotDelivered)
         kept = latest.GetHandle();
         OnWorker([&] { latest.Set(1); });
         latest.Discard();   // the main thread's own newer value wins
-        fwtest::PumpEvents(20);
+        fwtest::PumpPending();
         EXPECT_TRUE(delivered.empty());
 
         OnWorker([&] { latest.Set(2); });
         // The owner goes with the value still queued.
     }
     OnWorker([&] { kept.Set(3); });
-    fwtest::PumpEvents(50);
+    fwtest::PumpPending();
     EXPECT_TRUE(delivered.empty());
 }
 
@@ -116,14 +116,14 @@ TEST(MainThreadLatest, OwnersComingAndGoingWhileWorkersPost)
                 for (int i = 0; !stop; ++i)
                     handle.Set(i);
             });
-        fwtest::PumpEvents(5);
+        fwtest::PumpEvents(5);   // not a wait: the owner lives a moment while the workers post
         *alive = false;
         latest.reset();
-        fwtest::PumpEvents(5);
+        fwtest::PumpEvents(5);   // and the workers go on posting a moment after it went
         stop = true;
         for (std::thread& worker : workers)
             worker.join();
     }
-    fwtest::PumpEvents(20);
+    fwtest::PumpPending();
     EXPECT_EQ(deliveredToGoneOwner, 0);
 }

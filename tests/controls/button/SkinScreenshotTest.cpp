@@ -4,6 +4,7 @@
 #include "app/skin/CSkinPanel.h"
 #include "controls/AButton.h"
 #include "support/TestEnv.h"
+#include "support/WxPump.h"
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -195,11 +196,9 @@ TEST(SkinScreenshotTest, ShippedSkinsPaintEveryButtonState)
 
     frame->Show();
     frame->Raise();
-    for (int i = 0; i < 50; ++i) {
-        wxYield();
-        frame->Update();
-        wxMilliSleep(20);
-    }
+    fwtest::PumpPending();
+    frame->Update();
+    fwtest::PumpPending();
 
     const char* dir = std::getenv("FW_SCREENSHOT_DIR");
     const wxString shot = wxString(dir && *dir ? dir : ".") + "/skin-screenshot.png";

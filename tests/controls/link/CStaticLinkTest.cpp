@@ -1,5 +1,6 @@
 // The hyperlink label: what it stores and opens, its look, and clicks under Xvfb.
 #include "controls/CStaticLink.h"
+#include "support/WxPump.h"
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -8,20 +9,15 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
-void Settle(int milliseconds)
+// Lets the toolkit and the display catch up.
+void Settle()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    } while (std::chrono::steady_clock::now() < deadline);
+    fwtest::PumpPending();
 }
 
 struct AddressCase {
@@ -59,12 +55,12 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "link", wxPoint(50, 50), wxSize(300, 120));
         m_panel = new wxPanel(m_frame);
         m_frame->Show();
-        Settle(100);
+        Settle();
     }
     void TearDown() override
     {
         m_frame->Destroy();
-        Settle(50);
+        Settle();
     }
     CStaticLink* MakeLink(const wxString& label, const wxString& address, bool mail)
     {
@@ -73,7 +69,7 @@ protected:
             m_opened.push_back(opened);
             return true;
         });
-        Settle(100);
+        Settle();
         return link;
     }
 
@@ -150,15 +146,16 @@ TEST_F(LinkWindowTest, ARealClickOpensTheAddress)
         m_opened.push_back(opened);
         return false;   // nothing could open it: the label shows nothing either
     });
-    Settle(150);
+    Settle();
 
     wxUIActionSimulator mouse;
     for (CStaticLink* link : {web, mail}) {
+        const size_t opened = m_opened.size();
         const wxRect area = link->GetScreenRect();
         mouse.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
-        Settle(100);
+        Settle();
         mouse.MouseClick();
-        Settle(200);
+        EXPECT_TRUE(fwtest::PumpUntil([&] { return m_opened.size() > opened; })) << "the click did not arrive";
     }
     ASSERT_EQ(m_opened.size(), 2u);
     EXPECT_EQ(m_opened[0], "http://framewell.example.org");

@@ -39,27 +39,45 @@ std::vector<wxString> Plain(const wxString& text, int available)
 
 using Lines = std::vector<wxString>;
 
-TEST(DescriptionWrapping, EnglishRuleHyphenatesInsideWords)
+TEST(DescriptionWrapping, LinesBreakBetweenWords)
+{
+    // Limit 90 - 10 = 80 pixels: a line takes 8 characters, the eighth reaching the limit.
+    struct Case {
+        const char* text;
+        Lines english;
+        Lines other;
+    } cases[] = {
+        {"take a word", {"take a", "word"}, {"take a", "word"}},
+        {"files. Auto leaves it", {"files.", "Auto", "leaves", "it"}, {"files.", "Auto", "leaves", "it"}},
+        {"ends it. next", {"ends it.", "next"}, {"ends it.", "next"}},   // no line starts with a blank
+        {"a  b  c  d  e", {"a  b  c", "d  e"}, {"a  b  c", "d  e"}},     // nor ends with one
+        {"abcdefgh ij", {"abcdefgh", "ij"}, {"abcdefgh", "ij"}},           // a word that fills a line
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(English(c.text, 90), c.english) << c.text;
+        EXPECT_EQ(Plain(c.text, 90), c.other) << c.text;
+    }
+}
+
+TEST(DescriptionWrapping, EnglishRuleHyphenatesOnlyWordsLongerThanALine)
 {
     // Limit 70 - 10 = 60 pixels: a line takes 6 characters, the sixth reaching the limit.
     EXPECT_EQ(English("configuration", 80), (Lines{"config-", "uration"}))
         << "the u that reached the limit becomes a hyphen and starts the next line";
     EXPECT_EQ(English("configuration", 70), (Lines{"confi-", "gurat-", "ion"}));
-    EXPECT_EQ(English("take a word", 90), (Lines{"take a  ", "word"}))
-        << "a single letter before the cut becomes a blank and moves on";
+    EXPECT_EQ(English("see configuration", 80), (Lines{"see", "config-", "uration"}));
     EXPECT_EQ(English("1234567890", 80), (Lines{"1234567", "890"})) << "digits are no letters";
-    EXPECT_EQ(English("ends here. next", 110), (Lines{"ends here.", " next"}))
-        << "a line ending at punctuation stays; the next may start with a blank";
     EXPECT_EQ(English(wxString::FromUTF8("über"), 40), (Lines{wxString::FromUTF8("üb-"), "er"}))
         << "characters, not bytes";
 }
 
-TEST(DescriptionWrapping, OtherLanguagesBreakAtTheWidthOnly)
+TEST(DescriptionWrapping, OtherLanguagesCutLongWordsAtTheWidth)
 {
     EXPECT_EQ(Plain("configuration", 80), (Lines{"configu", "ration"}));
     const auto utf8 = [](const char* text) { return wxString::FromUTF8(text); };
     EXPECT_EQ(Plain(utf8("Übergrößenträger"), 60), (Lines{utf8("Überg"), utf8("rößen"), utf8("träge"), "r"}))
         << "each line is whole characters";
+    EXPECT_EQ(Plain(utf8("Größe der Ausgabe"), 90), (Lines{utf8("Größe"), "der", "Ausgabe"}));
     EXPECT_TRUE(Plain("", 80).empty());
 }
 
@@ -86,7 +104,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
     }
     wxCommentCtrl* MakeBox(const wxRect& rect)
     {
@@ -170,7 +188,7 @@ TEST_F(DescriptionBox, PaintingAndDividerMovesDoNotWrapAgain)
     box->SetSize(0, 200, 400, 200);   // the divider moved up: same width
     paint();
     box->Refresh();
-    optiontest::Settle(50);
+    optiontest::Settle();
     EXPECT_EQ(box->GetWrapCount(), wraps);
     box->SetSize(0, 200, 300, 200);
     paint();

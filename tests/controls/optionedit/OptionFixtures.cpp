@@ -7,6 +7,7 @@
 
 #include <glib.h>
 #include <wx/app.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -63,7 +64,12 @@ CProfile* FixtureProfile::Clone() const
     return new FixtureProfile(m_name, m_options);
 }
 
-DialogDriver::DialogDriver(const wxString& typed, bool cancel) : m_typed(typed), m_cancel(cancel)
+DialogDriver::DialogDriver(const wxString& typed, bool cancel) : m_answers{typed}, m_cancel(cancel)
+{
+    Register();
+}
+
+DialogDriver::DialogDriver(std::vector<wxString> answers) : m_answers(std::move(answers))
 {
     Register();
 }
@@ -75,6 +81,12 @@ DialogDriver::~DialogDriver()
 
 int DialogDriver::Enter(wxDialog* dialog)
 {
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        refusals.push_back(box->GetMessage());
+        if (auto* input = dynamic_cast<wxInputDialog*>(box->GetParent()))
+            AnswerNext(input);
+        return wxID_OK;
+    }
     auto* input = dynamic_cast<wxInputDialog*>(dialog);
     if (!input)
         return wxID_CANCEL;
@@ -82,15 +94,21 @@ int DialogDriver::Enter(wxDialog* dialog)
     value = input->GetValue();
     note = input->GetNote();
     label = input->GetValueLabel();
-    const wxString typed = m_typed;
-    const bool cancel = m_cancel;
+    AnswerNext(input);
+    return wxID_NONE;   // show it; the call above ends it from inside its loop
+}
+
+void DialogDriver::AnswerNext(wxInputDialog* input)
+{
+    const bool exhausted = m_next >= m_answers.size();
+    const wxString typed = exhausted ? wxString() : m_answers[m_next++];
+    const bool cancel = exhausted || (m_cancel && m_next == m_answers.size());
     input->CallAfter([input, typed, cancel] {
         input->GetEditor()->SetValue(typed);   // as if typed: the editor's own text event
         wxCommandEvent press(wxEVT_BUTTON, cancel ? wxID_CANCEL : wxID_OK);
         press.SetEventObject(input->FindWindow(cancel ? wxID_CANCEL : wxID_OK));
         input->ProcessWindowEvent(press);
     });
-    return wxID_NONE;   // show it; the call above ends it from inside its loop
 }
 
 TrimSink::TrimSink()
@@ -111,6 +129,11 @@ CriticalMessages::CriticalMessages()
 CriticalMessages::~CriticalMessages()
 {
     g_log_remove_handler("Gtk", m_handler);
+}
+
+void Settle()
+{
+    fwtest::PumpPending();
 }
 
 void Settle(int milliseconds)

@@ -50,20 +50,30 @@ private:
 
 // Answers the next value-entry dialogs from inside their modal loop: types `typed` into the
 // editor and presses OK (or Cancel with `cancel`). Records what each dialog showed.
+//
+// With several answers, a dialog that refuses a value (it says why in a message box, which the
+// driver answers with OK and records) gets the next answer typed and OK pressed again; when
+// the answers run out over a refusal, Cancel is pressed.
 class DialogDriver : public wxModalDialogHook {
 public:
     explicit DialogDriver(const wxString& typed, bool cancel = false);
+    explicit DialogDriver(std::vector<wxString> answers);
     ~DialogDriver() override;
     int shown = 0;
     wxString label, value, note;   // of the last dialog
+    std::vector<wxString> refusals;   // the texts of the message boxes, in order
 
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
 
 private:
-    wxString m_typed;
-    bool m_cancel;
+    // Types the next answer into the dialog's editor and presses OK, from inside its loop.
+    void AnswerNext(wxInputDialog* input);
+
+    std::vector<wxString> m_answers;
+    size_t m_next = 0;
+    bool m_cancel = false;
 };
 
 // Counts wxEVT_TRIM_STATE_CHANGED notices.
@@ -84,8 +94,11 @@ private:
     unsigned m_handler = 0;
 };
 
-// Lets queued events and idle handling run.
-void Settle(int milliseconds = 30);
+// Lets the toolkit and the display catch up (fwtest::PumpPending): what was queued has run.
+void Settle();
+// Runs the toolkit's events for a fixed time: not a wait. A test that needs something to have
+// happened waits for it (fwtest::PumpUntil).
+void Settle(int milliseconds);
 // Loads the built English texts (the numbers the controls ask for).
 void LoadEnglish();
 

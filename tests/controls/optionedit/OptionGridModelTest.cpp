@@ -131,17 +131,20 @@ TEST_F(OptionGridModelTest, SwitchValues)
     }
 }
 
-TEST_F(OptionGridModelTest, CustomListValueShowsTheMatchingEntry)
+TEST_F(OptionGridModelTest, CustomListValueShowsTheEntryThatIsIt)
 {
     struct Case {
         const char* value;
         std::vector<const char*> offered;
         const char* shown;
     } cases[] = {
-        {"48", {"480", "48"}, "48"},         // an exact entry wins over an earlier one containing it
-        {"48", {"480", "960"}, "480"},       // else the first entry that contains the value
-        {"1234", {"480", "960"}, "1234"},    // else the value itself
-        {"2", {"1 (Mono)", "2 (Stereo)"}, "2 (Stereo)"},
+        {"48", {"480", "48"}, "48"},         // the entry that is the value
+        {"48", {"480", "960"}, "48"},        // 48 inside 480 is another value
+        {"8", {"480", "48 (x)"}, "8"},
+        {"1234", {"480", "960"}, "1234"},
+        {"2", {"1 (Mono)", "2 (Stereo)"}, "2 (Stereo)"},   // the value with its description
+        {"352x288", {"Auto", "352x288 (cif)"}, "352x288 (cif)"},
+        {"352", {"352x288 (cif)", "352 (x"}, "352"},
         {"", {"96", "128"}, ""},
     };
     for (const Case& c : cases) {
@@ -154,7 +157,7 @@ TEST_F(OptionGridModelTest, CustomListValueShowsTheMatchingEntry)
     entries.Add("480");
     entries.Add("48");
     EXPECT_EQ(OptionGridModel::MatchListValue(entries, "48"), "48");
-    EXPECT_EQ(OptionGridModel::MatchListValue(entries, "8"), "480");
+    EXPECT_EQ(OptionGridModel::MatchListValue(entries, "8"), "8");
 }
 
 TEST_F(OptionGridModelTest, ChoicesAreTheValuesEveryProfileOffers)

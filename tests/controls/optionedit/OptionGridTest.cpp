@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
     }
 
     void ShowAandB()
@@ -173,16 +173,16 @@ TEST_F(OptionGrid, EditorsOpenOverTheValueCell)
 
     const wxTreeItemId album = Row("plain");
     m_grid->OnBeginEdit(album);
-    const wxRect cell = m_grid->GetItemRect(album, 1);
+    const wxRect cell = m_grid->GetValueCellRect(album);
     EXPECT_TRUE(text->IsShown());
     EXPECT_FALSE(combo->IsShown());
     EXPECT_EQ(text->GetValue(), "x");
-    EXPECT_EQ(text->GetRect(), wxRect(cell.x, cell.y, cell.width, cell.height + 5));
+    EXPECT_EQ(text->GetRect(), cell) << "the editor covers its cell and nothing else";
     EXPECT_EQ(m_grid->GetCurrentRow(), album);
 
     const wxTreeItemId rate = Row("rate");
     m_grid->OnBeginEdit(rate);
-    const wxRect rateCell = m_grid->GetItemRect(rate, 1);
+    const wxRect rateCell = m_grid->GetValueCellRect(rate);
     EXPECT_FALSE(text->IsShown());
     ASSERT_TRUE(combo->IsShown());
     EXPECT_EQ(combo->GetCount(), 4u);
@@ -190,6 +190,11 @@ TEST_F(OptionGrid, EditorsOpenOverTheValueCell)
     EXPECT_EQ(combo->GetValue(), "768");
     EXPECT_EQ(combo->GetPosition(), wxPoint(static_cast<int>(rateCell.x - 0.3 * rateCell.width), rateCell.y));
     EXPECT_EQ(combo->GetSize().GetWidth(), static_cast<int>(1.3 * rateCell.width));
+    EXPECT_EQ(combo->GetSize().GetHeight(), rateCell.height) << "the drop-down covers no other row";
+    EXPECT_GE(rateCell.height, combo->GetBestSize().GetHeight()) << "rows are as tall as GTK's drop-down";
+    const wxTreeItemId below = m_grid->GetNext(rate);
+    ASSERT_TRUE(below.IsOk());
+    EXPECT_EQ(m_grid->GetValueCellRect(below).y, combo->GetRect().GetBottom() + 1) << "the next row stays visible";
 
     for (const char* none : {"locked"}) {
         m_grid->OnBeginEdit(Row(none));
@@ -216,7 +221,7 @@ TEST_F(OptionGrid, OpeningAnEditorWritesNothing)
     const std::vector<wxString> before = AllValues();
     for (wxTreeItemId row = m_grid->GetNext(m_grid->GetRootItem()); row.IsOk(); row = m_grid->GetNext(row)) {
         m_grid->OnBeginEdit(row);
-        optiontest::Settle(5);
+        optiontest::Settle();
     }
     EXPECT_EQ(AllValues(), before);
     EXPECT_EQ(m_sink.notices, 0);
@@ -305,7 +310,7 @@ TEST_F(OptionGrid, StartAndDurationEditsNotifyTheSink)
         m_grid->OnBeginEdit(Row(c.option));
         Type(c.typed);
         EXPECT_EQ(m_sink.notices, 0) << "queued, not sent at once";
-        optiontest::Settle(10);
+        optiontest::Settle();
         EXPECT_EQ(m_sink.notices, c.notices) << c.option << " = " << c.typed;
         EXPECT_EQ(m_b->GetVal(c.option), c.typed);
     }
@@ -316,7 +321,7 @@ TEST_F(OptionGrid, StartAndDurationEditsNotifyTheSink)
     delete gone;
     m_grid->OnBeginEdit(Row("ss"));
     Type("00:00:09");
-    optiontest::Settle(10);
+    optiontest::Settle();
     EXPECT_EQ(m_grid->GetTrimEventSink(), nullptr);
 }
 
@@ -366,19 +371,19 @@ TEST_F(OptionGrid, ScrollingWithAHiddenEditorKeepsTheToolkitQuiet)
     ShowAandB();
     m_panel->SetSize(300, 200);   // fewer rows than the grid holds
     m_panel->PlaceChildren();
-    optiontest::Settle(30);
+    optiontest::Settle();
     const wxTreeItemId row = Row("plain");
     m_grid->OnBeginEdit(row);   // the drop-down stays hidden
     const wxPoint before = m_grid->GetTextEditor()->GetPosition();
     optiontest::CriticalMessages critical;
     m_grid->GetMainWindow()->Scroll(0, 2);
-    optiontest::Settle(30);
+    optiontest::Settle();
     EXPECT_EQ(critical.count, 0);
-    EXPECT_EQ(m_grid->GetTextEditor()->GetPosition().y, m_grid->GetItemRect(row, 1).y)
+    EXPECT_EQ(m_grid->GetTextEditor()->GetPosition().y, m_grid->GetValueCellRect(row).y)
         << "the editor moves with its cell";
     EXPECT_LT(m_grid->GetTextEditor()->GetPosition().y, before.y);
     m_grid->GetMainWindow()->Scroll(0, 0);
-    optiontest::Settle(30);
+    optiontest::Settle();
     EXPECT_EQ(m_grid->GetTextEditor()->GetPosition(), before);
     EXPECT_EQ(critical.count, 0);
 }
@@ -395,6 +400,22 @@ TEST_F(OptionGrid, RebuildingAfterAnEditShowsTheStoredValue)
     EXPECT_EQ(m_grid->GetItemText(Row("rate"), 1), "2500");
     m_grid->OnBeginEdit(Row("rate"));
     EXPECT_EQ(m_grid->GetComboEditor()->GetString(3), "Custom (...)") << "custom entries start afresh";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OptionGrid, AValueShowsTheOfferedEntryOnlyWhenItIsThatEntry)
+{
+    FixtureProfile profile("P", {{"rate", "48", {"480", "960"}}, {"abr", "2", {"1 (Mono)", "2 (Stereo)"}}});
+    m_panel->SetProfile(&profile);
+    optiontest::Settle();
+    EXPECT_EQ(m_grid->GetItemText(Row("rate"), 1), "48") << "48 is not 480";
+    EXPECT_EQ(m_grid->GetItemText(Row("abr"), 1), "2 (Stereo)") << "2 is the entry 2 with its description";
+    m_grid->OnBeginEdit(Row("rate"));
+    EXPECT_NE(m_grid->GetComboEditor()->GetValue(), "480");
+    m_panel->SetProfile(nullptr);
 }
 
 } // namespace

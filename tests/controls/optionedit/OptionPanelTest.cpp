@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
         optiontest::LoadEnglish();
     }
 
@@ -78,8 +78,10 @@ TEST_F(OptionPanel, BoxTakesTwelveHeaderHeightsAfterEveryResize)
     EXPECT_EQ(m_box->GetHeaderHeight(), 10);
     EXPECT_EQ(m_box->GetRect(), wxRect(0, 340, 300, 120));
     EXPECT_EQ(m_grid->GetSize(), wxSize(300, 340));
-    EXPECT_EQ(m_grid->GetColumnWidth(0), 110);
-    EXPECT_EQ(m_grid->GetColumnWidth(1), 90);
+    // The columns share the rows' width as 110 : 90 (two pixels stay the rows' own margin).
+    const int rows = m_grid->GetMainWindow()->GetClientSize().GetWidth() - 2;
+    EXPECT_EQ(m_grid->GetColumnWidth(0), rows * 110 / 200);
+    EXPECT_EQ(m_grid->GetColumnWidth(0) + m_grid->GetColumnWidth(1), rows);
 
     Mouse(wxEVT_LEFT_DOWN, 345, true);
     Mouse(wxEVT_MOTION, 200, true);

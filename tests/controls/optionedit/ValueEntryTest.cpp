@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -56,6 +58,26 @@ TEST(ComboEntries, CustomEntryIsRenamedAfterTheTypedValue)
     EXPECT_EQ(wxComboBoxData::CustomItemName("Custom", "9"), "Custom(9)");
 }
 
+// Answers message boxes with OK and counts them.
+class DialogAnswers : public wxModalDialogHook {
+public:
+    explicit DialogAnswers(int& count) : m_count(count) { Register(); }
+    ~DialogAnswers() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<wxMessageDialogBase*>(dialog))
+            return wxID_NONE;
+        ++m_count;
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int& m_count;
+};
+
 class ValueEntryDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,7 +89,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        optiontest::Settle(10);
+        optiontest::Settle();
     }
     wxFrame* m_frame = nullptr;
 };
@@ -110,6 +132,46 @@ TEST_F(ValueEntryDialog, EmptyValueCountsAsCancel)
     wxInputDialog cancelled(m_frame, "Rate", wxEmptyString, wxEmptyString);
     optiontest::DialogDriver cancel("900", true);
     EXPECT_EQ(cancelled.ShowModal(), wxID_CANCEL);
+}
+
+TEST_F(ValueEntryDialog, ARefusedValueIsExplainedAndTheDialogStaysOpen)
+{
+    const auto onlyDigits = [](const wxString& typed) {
+        const bool digits = typed.find_first_not_of("0123456789") == wxString::npos;
+        return digits ? wxString() : "\"" + typed + "\" is no number";
+    };
+    {
+        wxInputDialog dialog(m_frame, "Rate", "768", wxEmptyString);
+        dialog.SetValueCheck(onlyDigits);
+        optiontest::DialogDriver driver(std::vector<wxString>{"abc", "  1x ", "1500"});
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+        EXPECT_EQ(driver.shown, 1) << "one dialog, three tries";
+        EXPECT_EQ(driver.refusals, (std::vector<wxString>{"\"abc\" is no number", "\"1x\" is no number"}));
+        EXPECT_EQ(dialog.GetValue(), "1500");
+    }
+    {
+        wxInputDialog dialog(m_frame, "Rate", "768", wxEmptyString);
+        dialog.SetValueCheck(onlyDigits);
+        optiontest::DialogDriver driver(std::vector<wxString>{"-5"});
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL) << "given up after the refusal";
+        EXPECT_EQ(driver.refusals.size(), 1u);
+        EXPECT_EQ(dialog.GetValue(), "768") << "a refused value is never taken";
+    }
+    {
+        wxInputDialog dialog(m_frame, "Rate", wxEmptyString, wxEmptyString);
+        dialog.SetValueCheck(onlyDigits);
+        int refused = 0;
+        DialogAnswers answers(refused);
+        dialog.CallAfter([&dialog] {
+            wxCommandEvent enter(wxEVT_TEXT_ENTER, 1070);
+            enter.SetString("fast");
+            dialog.GetEditor()->GetEventHandler()->ProcessEvent(enter);
+            EXPECT_TRUE(dialog.IsModal()) << "Enter with a refused value keeps the dialog open";
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(refused, 1);
+    }
 }
 
 TEST_F(ValueEntryDialog, NoteLosesEveryPlusAndFitsAboveTheButtons)

@@ -1,6 +1,7 @@
 // The rate status bar in a window: painting into its own picture, field and rate changes, and
 // the rate menu with its dialogs, driven by synthetic mouse events and menu commands.
 #include "controls/AStatus.h"
+#include "support/WxPump.h"
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -11,7 +12,6 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -98,23 +98,19 @@ protected:
     {
         const int before = m_status->paints;
         m_status->Refresh(false);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (m_status->paints == before && std::chrono::steady_clock::now() < until) {
+        return fwtest::PumpUntil([this, before] {
             m_status->Update();
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return m_status->paints > before;
+            return m_status->paints > before;
+        }, 5000);
     }
-    // Lets pending paints arrive; returns how many there were.
+    // Lets the paints that are due arrive (the toolkit and the display catch up, and what is left
+    // invalid is painted); returns how many there were.
     int SettlePaints()
     {
         const int before = m_status->paints;
-        for (int i = 0; i < 20; ++i) {
-            m_status->Update();
-            wxYield();
-            wxMilliSleep(5);
-        }
+        m_status->Update();
+        fwtest::PumpPending();
+        m_status->Update();
         return m_status->paints - before;
     }
     void Command(int id)

@@ -1,5 +1,6 @@
 // Hit tests, synthetic mouse and key events, and the selection rules.
 #include "TreeListFixture.h"
+#include "support/WxPump.h"
 
 #include <wx/imaglist.h>
 
@@ -263,13 +264,11 @@ TEST_F(ShownFlatList, DragStartsAfterThreeMotionsOnceTheDelayIsOverAndEndsOnRele
     SendMouse(window, wxEVT_MOTION, At(rows[0], 154), false, false, true);
     SendMouse(window, wxEVT_MOTION, At(rows[0], 156), false, false, true);
     EXPECT_TRUE(recorder->Only("begindrag").empty());   // the delay is still running
-    // Let the drag delay run out.
-    wxMilliSleep(300);
-    for (int i = 0; i < 20 && recorder->Only("begindrag").empty(); ++i) {
-        wxTheApp->Yield(true);
+    // Once the drag delay has run out, the next motion starts the drag.
+    fwtest::PumpUntil([&] {
         SendMouse(window, wxEVT_MOTION, At(rows[1], 150), false, false, true);
-        wxMilliSleep(20);
-    }
+        return !recorder->Only("begindrag").empty();
+    }, 5000);
     EXPECT_EQ(recorder->Only("begindrag"), (std::vector<std::string>{"beta"}));
     EXPECT_TRUE(window->HasCapture());
     Mouse(wxEVT_LEFT_UP, At(rows[2], 150));

@@ -1,6 +1,8 @@
 // The engine's arguments for one row, built from its profile copy and probe result.
 #include "ConvertingFixtures.h"
+#include "../profile/TestProfile.h"
 #include "convert/jobs/EngineCommandLine.h"
+#include "convert/runner/CommandLineText.h"
 
 #include <gtest/gtest.h>
 #include <clocale>
@@ -199,6 +201,31 @@ TEST(CommandLine, ThumbnailOfPspJobs)
     auto row = convtest::MakeRow(*mp4, "/in/clip.avi", 95, 640, 480);
     EXPECT_FALSE(fw::EngineCommandLine(*row->m_pProfile, *row).NeedsThumbnail());
     EXPECT_EQ(fw::EngineCommandLine::ThumbnailPath("/o.d/name"), "/o.d/name.THM");
+}
+
+// A profile hands its options to the builder as arguments: exactly the arguments its option
+// string gives when the runner's splitting takes it apart.
+TEST(CommandLine, ProfileOptionsArriveAsTheirTextSaysThem)
+{
+    using Values = std::vector<std::pair<const char*, const char*>>;
+    const Values cases[] = {
+        {{"vcodec", "MPEG4"}, {"title", "My Movie"}, {"hq", "Yes"}},
+        {{"title", "Say \"hi\""}, {"author", "C:\\dir\\ 'x'"}},
+        {{"s", "352x288 (cif)"}, {"r", "29.97"}, {"ss", "00:00:10"}, {"b", "768  "}},
+        {{"genre", "Rock & Roll"}, {"title", "Gr\xc3\xbc\xc3\x9f" "e"}, {"vn", "no"}, {"hq", "TRUE"}},
+        {{"b", "   "}, {"standard", "PAL"}, {"s", "Auto"}},
+    };
+    for (const Values& values : cases) {
+        std::unique_ptr<TestProfile> forText(TestProfile::FromValues(values));
+        std::unique_ptr<TestProfile> forList(TestProfile::FromValues(values));
+        const wxString text = forText->GetOptionString();
+        const wxArrayString list = forList->GetOptionArguments();
+        EXPECT_EQ(std::vector<wxString>(list.begin(), list.end()),
+                  fw::CommandLineText::SplitArguments(text))
+            << text;
+        EXPECT_EQ(forList->GetSizeDirect(), forText->GetSizeDirect()) << text;
+        EXPECT_EQ(forList->GetVal("b"), forText->GetVal("b")) << "trimmed alike: " << text;
+    }
 }
 
 TEST(CommandLine, TextFormQuotesWhatTheRunnerWouldSplit)

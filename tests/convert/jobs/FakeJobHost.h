@@ -98,6 +98,7 @@ public:
     }
     bool SourceExists(const MediaItemData& item) const override
     {
+        ++sourceLookups[item.m_strSrcPath];
         return missingSources.count(item.m_strSrcPath) == 0;
     }
     wxString PrepareOutputFolder() override { return outputFolder; }
@@ -135,6 +136,7 @@ public:
     std::map<const ZunRedir*, Job> jobs;
     std::vector<ZunRedir*> launchOrder;
     std::set<wxString> missingSources;
+    mutable std::map<wxString, int> sourceLookups;   // SourceExists calls, by source path
     wxString outputFolder = "/nonexistent-output";
     bool overwrite = false;
     bool failLaunch = false;

@@ -204,6 +204,33 @@ TEST_F(Scheduler, MissingSourceFailsWithALogLine)
     EXPECT_EQ(m_scheduler.GetRunningJobs(), 0);
 }
 
+// The list looks at a source once, as its job is about to start: not on every tick while the
+// row waits for a free engine. A source gone meanwhile fails the row with its line then.
+TEST_F(Scheduler, ASourceIsLookedAtOnceAsItsJobStarts)
+{
+    AddRows(3);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    TickAfter(500);
+    ASSERT_EQ(State(1), MEDIA_CONVERTING);
+    m_host.missingSources.insert(Row(2).m_strSrcPath);
+    for (int tick = 0; tick < 8; ++tick)
+        TickAfter(250);
+    EXPECT_EQ(State(2), MEDIA_QUEUED) << "two engines run: the third row waits";
+    EXPECT_EQ(m_host.sourceLookups.count(Row(2).m_strSrcPath), 0u);
+
+    m_host.End(Row(0).m_pRedir, 0);
+    TickAfter(250);
+    EXPECT_EQ(State(2), MEDIA_FAILED);
+    ASSERT_NE(Row(2).m_pRedir, nullptr);
+    const wxArrayString lines = Row(2).m_pRedir->GetErrorLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].Find("cannot be found"), wxNOT_FOUND);
+    for (size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(m_host.sourceLookups[Row(row).m_strSrcPath], 1) << row;
+    EXPECT_EQ(m_host.Launched(), 2u);
+}
+
 TEST_F(Scheduler, FailedLaunchMakesTheRowFailed)
 {
     AddRows(1);

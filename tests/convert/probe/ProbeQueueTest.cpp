@@ -2,6 +2,7 @@
 // thread, none after a cancel, and no wait at the end for work that was called off.
 #include "ProbeFixtures.h"
 #include "convert/probe/ProbeQueue.h"
+#include "support/Waiting.h"
 #include "support/WxPump.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +62,18 @@ TEST(ProbeQueue, NothingComesBackAfterACancel)
     queue.Cancel();
     EXPECT_EQ(queue.Waiting(), 0u);
     const size_t before = delivered.results.size();
-    fwtest::PumpEvents(300);
+    fwtest::PumpPending();
     EXPECT_EQ(delivered.results.size(), before) << "cancelled files never become rows";
 
-    // The queue goes on working after a cancel.
+    // The queue goes on working after a cancel, and what comes back is the new file alone: results
+    // come in the order of their files, so a cancelled one would have come first.
     wxArrayString more;
     more.push_back(wxString::FromUTF8(Fixture("audio.mp3")));
     queue.Add(more);
     ASSERT_TRUE(fwtest::PumpUntil([&] { return queue.Waiting() == 0; }, 10000));
     ASSERT_FALSE(delivered.results.empty());
     EXPECT_EQ(delivered.results.back().path, more[0]);
+    EXPECT_EQ(delivered.results.size(), before + 1) << "cancelled files never become rows";
 }
 
 TEST(ProbeQueue, GoingAwayWithWorkQueuedDoesNotWaitForIt)
@@ -84,8 +87,9 @@ TEST(ProbeQueue, GoingAwayWithWorkQueuedDoesNotWaitForIt)
             paths.push_back(wxString::FromUTF8(Fixture("av.mp4")));
         queue.Add(paths);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    fwtest::PumpEvents(100);
+    // Far less than the probes would take: they are called off, not waited for.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, fwtest::Budget(std::chrono::seconds(5)));
+    fwtest::PumpPending();
     EXPECT_TRUE(delivered.results.empty()) << "nothing reaches a queue that is gone";
 }
 

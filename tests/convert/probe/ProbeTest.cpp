@@ -352,6 +352,37 @@ TEST(SourceOpener, InterruptedOpenFailsAndLeavesNothingOpen)
     av_dict_free(&options);
 }
 
+// The probe's own question to end it early: asked while the file is read, a yes ends the probe as
+// a failure that says nothing about the file; a no, or no question at all, probes as usual.
+TEST(Probe, CalledOffProbeFailsAndAnUnaskedOneProbesAsUsual)
+{
+    for (const char* name : {"pcm16.wav", "CLIP.DAT", "av.mp4"}) {
+        SCOPED_TRACE(name);
+        const wxString path = Fixture(name);
+        _ZunFileInfo plain;
+        ASSERT_TRUE(GetAVFileInfo(path, plain));
+
+        int asked = 0;
+        _ZunFileInfo calledOff;
+        EXPECT_FALSE(GetAVFileInfo(path, calledOff, [&] { return ++asked > 0; }));
+        EXPECT_GT(asked, 0);
+        EXPECT_EQ(calledOff.failure, fw::ProbeFailure::Other);
+        EXPECT_EQ(calledOff.GetWholeSeconds(), 0);
+        EXPECT_TRUE(calledOff.videoStreams.IsEmpty() && calledOff.audioStreams.IsEmpty());
+
+        const std::function<bool()> questions[] = {[] { return false; }, nullptr};
+        for (const std::function<bool()>& question : questions) {
+            _ZunFileInfo probed;
+            ASSERT_TRUE(GetAVFileInfo(path, probed, question));
+            EXPECT_EQ(probed.failure, fw::ProbeFailure::None);
+            EXPECT_EQ(probed.GetWholeSeconds(), plain.GetWholeSeconds());
+            EXPECT_EQ(probed.bitRate, plain.bitRate);
+            EXPECT_EQ(probed.videoStreams.GetCount(), plain.videoStreams.GetCount());
+            EXPECT_EQ(probed.audioStreams.GetCount(), plain.audioStreams.GetCount());
+        }
+    }
+}
+
 TEST(StreamTexts, CodecTextFallsBackToTheTag)
 {
     AVCodecParameters* parameters = avcodec_parameters_alloc();

@@ -2,22 +2,9 @@
 
 #include <fcntl.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace fwtest {
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit)
-{
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 char ProcessState(long pid)
 {

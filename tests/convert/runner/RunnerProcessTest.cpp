@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -21,7 +22,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using fwtest::ProcessState;
-using fwtest::WaitUntil;
+
+// Generous: the budget only ends a test that would otherwise hang.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    return fwtest::WaitUntil(condition, std::chrono::seconds(60));
+}
 
 const wxString kEngine = wxString::FromUTF8(FW_FAKE_ENGINE);
 

@@ -63,8 +63,10 @@ TEST_F(DvdPreviewTest, ASeekWhilePlayingGoesToItsPlace)
     ASSERT_TRUE(WaitFor([soundBefore] { return fw::GetPlaybackStats().soundSecondsPlayed > soundBefore + 0.3; },
                         5000))
         << "no sound after the seek";
-    const fw::PlaybackStats stats = fw::GetPlaybackStats();
-    EXPECT_NEAR(stats.audioClock, stats.videoClock, 0.1);
+    // In step by the player's own clocks; a reading just after the machine held up a picture may
+    // not be, so the agreement is waited for.
+    const ClockAgreement clocks = WaitForClocksTogether(0.1, 200, 10000);
+    EXPECT_TRUE(clocks.together) << "the sound was " << clocks.distance << " s from the pictures";
     EXPECT_GT(avp_get_cur_pos(), 2.0);
 }
 

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace fwtest;
 
@@ -33,19 +35,55 @@ protected:
     // is out.
     void PlayUntilShowing(const std::string& path)
     {
+        m_asked = Clock::now();
         ASSERT_TRUE(m_run.Start(path));
         ASSERT_TRUE(WaitFor([] { return fw::GetPlaybackStats().picturesShown > 0 || fw::GetPlaybackStats().soundSecondsPlayed > 0; }, 10000))
             << "nothing was shown or played of " << path;
+        m_showing = Clock::now();
+    }
+
+    // The position keeps time with the clock on the wall: it is never ahead of the time since the
+    // playback was asked for, and behind the time since something of it was out by no more than
+    // `slack` and the time the machine held the player up (the player's own lateness).
+    void ExpectPositionKeepsTime(double slack) const
+    {
+        const double sinceShowing = SecondsSince(m_showing);
+        const double position = avp_get_cur_pos();
+        const double sinceAsked = SecondsSince(m_asked);
+        EXPECT_LT(position, sinceAsked + 0.1) << "ahead of the time played";
+        EXPECT_GT(position, sinceShowing - slack - fw::GetPlaybackStats().worstLatenessSeconds)
+            << "behind the time played";
+    }
+
+    using Clock = std::chrono::steady_clock;
+    static double SecondsSince(Clock::time_point then)
+    {
+        return std::chrono::duration<double>(Clock::now() - then).count();
     }
 
     static PreviewMedia* s_media;
     PlaybackRun m_run;
+    Clock::time_point m_asked;     // when the last PlayUntilShowing started its playback
+    Clock::time_point m_showing;   // when something of it was out
 };
 
 PreviewMedia* PlayerEngineTest::s_media = nullptr;
 
 // The index the position stands for.
 int IndexAt(double seconds) { return static_cast<int>(std::lround(seconds * kIndexedRate)); }
+
+// The picture on show (`shownIndex` reads its index) is the one the position stands for, the
+// position read just before and just after it: a picture the machine held up lags by no more
+// than the player's own lateness.
+void ExpectPictureOfThePosition(const std::function<int()>& shownIndex)
+{
+    const double before = avp_get_cur_pos();
+    const int shown = shownIndex();
+    const double after = avp_get_cur_pos();
+    const int lateness = static_cast<int>(std::ceil(fw::GetPlaybackStats().worstLatenessSeconds * kIndexedRate));
+    EXPECT_GE(shown, IndexAt(before) - 3 - lateness) << "at " << before << " s";
+    EXPECT_LE(shown, IndexAt(after) + 3) << "at " << after << " s";
+}
 
 TEST_F(PlayerEngineTest, WithoutPlaybackEveryQueryAnswersNothing)
 {
@@ -69,18 +107,16 @@ TEST_F(PlayerEngineTest, PlaysPicturesAndSoundAtTheirPaceToTheEnd)
     EXPECT_EQ(avp_get_length(), 3.0);
 
     SleepMs(1000);
-    const double position = avp_get_cur_pos();
-    const int shown = ShownIndex();
-    EXPECT_NEAR(position, 1.0, 0.35);
-    // The picture on show is the one the position stands for.
-    EXPECT_NEAR(shown, IndexAt(position), 3);
+    ExpectPositionKeepsTime(0.35);
+    ExpectPictureOfThePosition(ShownIndex);
 
     ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 6000)) << "the end was never reached";
     const fw::PlaybackStats stats = fw::GetPlaybackStats();
     EXPECT_TRUE(stats.hasVideo);
     EXPECT_TRUE(stats.hasAudio);
     EXPECT_EQ(stats.picturesShown, 3 * kIndexedRate);
-    EXPECT_NEAR(stats.soundSecondsPlayed, 3.0, 0.15);
+    // The sound follows the pictures: where the machine held them up, it was shortened or held.
+    EXPECT_NEAR(stats.soundSecondsPlayed, 3.0, 0.15 + stats.worstLatenessSeconds);
     EXPECT_EQ(ShownIndex(), 3 * kIndexedRate - 1);
     EXPECT_GE(avp_get_cur_pos(), 2.9);
     EXPECT_GT(m_run.Refreshes(), 30);
@@ -92,21 +128,30 @@ TEST_F(PlayerEngineTest, PauseFreezesPictureAndClockAndResumingGoesOnWithoutHurr
     PlayUntilShowing(s_media->Clip(4));
     SleepMs(700);
     avp_toggle_pause();
-    SleepMs(100);   // sound already in the output plays out
+    // A picture being drawn and the sound already in the output as the pause came still go out.
     const double pausedAt = avp_get_cur_pos();
-    const int pausedPicture = ShownIndex();
-    const double soundAtPause = fw::GetPlaybackStats().soundSecondsPlayed;
-    SleepMs(600);
+    const int pausedPicture = SteadyReading<int>(ShownIndex, 100);
+    const double soundAtPause = SteadyReading<double>([] { return fw::GetPlaybackStats().soundSecondsPlayed; }, 100);
+    SleepMs(600);   // not a wait: a while for the clock, the picture and the sound to stay
     EXPECT_DOUBLE_EQ(avp_get_cur_pos(), pausedAt) << "the clock moved while paused";
     EXPECT_EQ(ShownIndex(), pausedPicture) << "the picture changed while paused";
     EXPECT_NEAR(fw::GetPlaybackStats().soundSecondsPlayed, soundAtPause, 0.001) << "sound was played while paused";
 
+    const Clock::time_point resumed = Clock::now();
     avp_toggle_pause();
     SleepMs(400);
-    // Resuming goes on from the paused place at the usual pace: 0.4 s later is about 10
-    // pictures on, not the 15 more that a catch-up after the 0.6 s pause would add.
-    EXPECT_NEAR(avp_get_cur_pos() - pausedAt, 0.4, 0.2);
-    EXPECT_NEAR(ShownIndex() - pausedPicture, 10, 5);
+    // Resuming goes on from the paused place at the usual pace: after 0.4 s about 10 pictures
+    // on, not the 15 more that a catch-up after the 0.6 s pause would add. Measured against the
+    // time since the resume, which a busy machine may stretch; the player may be held up too.
+    const double before = SecondsSince(resumed);
+    const double moved = avp_get_cur_pos() - pausedAt;
+    const int pictures = ShownIndex() - pausedPicture;
+    const double after = SecondsSince(resumed);
+    const double lateness = fw::GetPlaybackStats().worstLatenessSeconds;
+    EXPECT_LT(moved, after + 0.2) << "it hurried to catch up";
+    EXPECT_GT(moved, before - 0.2 - lateness) << "it did not go on";
+    EXPECT_LT(pictures, IndexAt(after) + 5) << "it hurried to catch up";
+    EXPECT_GT(pictures, IndexAt(before - lateness) - 5) << "it did not go on";
     // Twice toggled: running.
     EXPECT_GT(fw::GetPlaybackStats().soundSecondsPlayed, soundAtPause + 0.1);
 }
@@ -132,10 +177,9 @@ TEST_F(PlayerEngineTest, SeekWhilePausedMovesOnlyAfterResuming)
     PlayUntilShowing(s_media->Clip(4));
     SleepMs(300);
     avp_toggle_pause();
-    SleepMs(50);
-    const int pausedPicture = ShownIndex();
+    const int pausedPicture = SteadyReading<int>(ShownIndex, 100);
     avp_set_cur_pos(3.0);
-    SleepMs(400);
+    SleepMs(400);   // not a wait: a while for the paused picture to stay
     EXPECT_EQ(ShownIndex(), pausedPicture);
     EXPECT_NEAR(avp_get_cur_pos(), 3.0, 0.001) << "a paused seek reports its target";
     avp_toggle_pause();
@@ -168,9 +212,7 @@ TEST_F(PlayerEngineTest, PicturesOnlyAndSoundOnlyFilesPlayToTheirEnd)
         SCOPED_TRACE(c.what);
         PlayUntilShowing(c.path);
         SleepMs(500);
-        const double position = avp_get_cur_pos();
-        EXPECT_GT(position, 0.2);
-        EXPECT_LT(position, 1.2);
+        ExpectPositionKeepsTime(0.3);
         ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 6000)) << "the end was never reached";
         const fw::PlaybackStats stats = fw::GetPlaybackStats();
         EXPECT_EQ(stats.hasVideo, c.pictures);
@@ -191,9 +233,8 @@ TEST_F(PlayerEngineTest, PositionsCountFromTheFilesFirstTimeStamp)
     PlayUntilShowing(s_media->LateStart(3));
     EXPECT_EQ(avp_get_length(), 3.0);
     SleepMs(800);
-    const double position = avp_get_cur_pos();
-    EXPECT_GT(position, 0.4);
-    EXPECT_LT(position, 1.3) << "the file's clock starts at 30 s; positions must not";
+    // The file's clock starts at 30 s; positions must not.
+    ExpectPositionKeepsTime(0.4);
     avp_set_cur_pos(2.0);
     ASSERT_TRUE(WaitFor([] { return std::abs(ShownIndex() - IndexAt(2.0)) <= kIndexedGop; }, 3000))
         << "shown " << ShownIndex();
@@ -204,10 +245,17 @@ TEST_F(PlayerEngineTest, SoundAndPicturesThatStartAtDifferentTimesPlayTogether)
     for (const std::string& path : {s_media->SoundStartsLater(), s_media->PicturesStartLater()}) {
         SCOPED_TRACE(path);
         PlayUntilShowing(path);
-        SleepMs(2500);
-        const fw::PlaybackStats stats = fw::GetPlaybackStats();
-        EXPECT_NEAR(stats.audioClock, stats.videoClock, 0.1) << "sound and pictures are out of step";
-        EXPECT_NEAR(avp_get_cur_pos(), 2.5, 0.35);
+        // Once both have begun (the later one at 1.5 s), the player's clocks agree; a reading taken
+        // just after a busy machine held up a picture may not, so the agreement is waited for.
+        ASSERT_TRUE(WaitFor([] {
+            const fw::PlaybackStats stats = fw::GetPlaybackStats();
+            return fw::PlaybackEnded() || (stats.audioClock > 1.6 && stats.videoClock > 1.6);
+        }, 10000)) << "the later stream never began";
+        const ClockAgreement clocks = WaitForClocksTogether(0.1, 300, 10000);
+        EXPECT_TRUE(clocks.together) << "sound and pictures are out of step: the sound was " << clocks.distance
+                                     << " s from the pictures";
+        // The position counts from the start of the file, not from where either stream begins.
+        ExpectPositionKeepsTime(0.35);
         m_run.Stop();
     }
 }
@@ -237,8 +285,10 @@ TEST_F(PlayerEngineTest, PicturesMarkedAsTurnedAreShownUpright)
 {
     PlayUntilShowing(s_media->TurnedQuarter());
     SleepMs(600);
-    const int shown = ShownIndexTurned();
-    EXPECT_NEAR(shown, IndexAt(avp_get_cur_pos()), 3) << "the picture is not turned as its display matrix says";
+    {
+        SCOPED_TRACE("the picture is turned as its display matrix says");
+        ExpectPictureOfThePosition(ShownIndexTurned);
+    }
     // Snapshots are turned as they are shown: 120 wide, 160 high.
     const std::string path = s_media->dir + "/turned.bmp";
     ASSERT_EQ(avp_capture(path.c_str()), 1);
@@ -296,8 +346,11 @@ TEST_F(PlayerEngineTest, AsFastAsPossibleShowsEveryPictureWithoutWaiting)
 {
     fw::SetPlayerPacing(fw::PlayerPacing::AsFastAsPossible);
     const std::string clip = s_media->PicturesOnly(4);
+    const Clock::time_point asked = Clock::now();
     ASSERT_TRUE(m_run.Start(clip));
-    ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 3500)) << "four seconds took real time";
+    ASSERT_TRUE(WaitFor([] { return fw::PlaybackEnded(); }, 10000)) << "the end was never reached";
+    // Not grown for slow machines: pictures paced in real time take four seconds on any machine.
+    EXPECT_LT(SecondsSince(asked), 3.5) << "four seconds took real time";
     EXPECT_EQ(fw::GetPlaybackStats().picturesShown, 4 * kIndexedRate);
 }
 

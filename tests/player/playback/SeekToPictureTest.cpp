@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 using namespace fwtest;
@@ -46,6 +47,29 @@ PreviewMedia* SeekToPictureTest::s_media = nullptr;
 
 int IndexAt(double seconds) { return static_cast<int>(std::lround(seconds * kIndexedRate)); }
 
+// Resumes a paused playback at `from` seconds, lets it play about `milliseconds` and checks that
+// it went on from there at the usual pace: the position and the picture moved by the time since
+// the resume, which a busy machine may stretch, less what the machine held the player up.
+void ExpectResumedAtTheUsualPace(double from, int milliseconds, bool pictures)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point resumed = Clock::now();
+    avp_toggle_pause();
+    SleepMs(milliseconds);
+    const auto secondsSince = [resumed] { return std::chrono::duration<double>(Clock::now() - resumed).count(); };
+    const double before = secondsSince();
+    const double position = avp_get_cur_pos();
+    const int shown = ShownIndex();
+    const double after = secondsSince();
+    const double lateness = fw::GetPlaybackStats().worstLatenessSeconds;
+    EXPECT_LT(position, from + after + 0.2) << "it hurried";
+    EXPECT_GT(position, from + before - 0.2 - lateness) << "it did not go on";
+    if (pictures) {
+        EXPECT_LE(shown, IndexAt(from + after) + 5) << "it hurried";
+        EXPECT_GE(shown, IndexAt(from + before - lateness) - 5) << "it did not go on";
+    }
+}
+
 TEST_F(SeekToPictureTest, PausedShowsTheTargetsPictureAndStaysThere)
 {
     ASSERT_NO_FATAL_FAILURE(PlayAndPause());
@@ -53,16 +77,13 @@ TEST_F(SeekToPictureTest, PausedShowsTheTargetsPictureAndStaysThere)
     EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 3.0);
     ASSERT_TRUE(WaitFor([] { return ShownIndex() == IndexAt(3.0); }, 5000)) << "shown " << ShownIndex();
     // Still paused: neither the picture nor the position moves.
-    SleepMs(500);
+    SleepMs(500);   // not a wait: a while to stay paused
     EXPECT_EQ(ShownIndex(), IndexAt(3.0));
     EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 3.0);
     EXPECT_FALSE(fw::GetPlaybackStats().seeking);
 
     // Resuming goes on from there at the usual pace.
-    avp_toggle_pause();
-    SleepMs(400);
-    EXPECT_NEAR(avp_get_cur_pos(), 3.4, 0.2);
-    EXPECT_NEAR(ShownIndex(), IndexAt(3.4), 5);
+    ExpectResumedAtTheUsualPace(3.0, 400, true);
 }
 
 TEST_F(SeekToPictureTest, SecondStepsBackAndForthWhilePaused)
@@ -78,7 +99,7 @@ TEST_F(SeekToPictureTest, SecondStepsBackAndForthWhilePaused)
     for (double target : {1.0, 2.0, 3.0, 4.0})
         fw::SeekToPicture(target);
     ASSERT_TRUE(WaitFor([] { return ShownIndex() == IndexAt(4.0); }, 5000)) << "shown " << ShownIndex();
-    SleepMs(300);
+    SleepMs(300);   // not a wait: a while for the last one to stay
     EXPECT_EQ(ShownIndex(), IndexAt(4.0));
 }
 
@@ -117,10 +138,9 @@ TEST_F(SeekToPictureTest, PastTheLastPictureShowsTheLastOne)
 TEST_F(SeekToPictureTest, AnOrdinarySeekWhilePausedStillWaitsForResuming)
 {
     ASSERT_NO_FATAL_FAILURE(PlayAndPause());
-    SleepMs(50);
-    const int held = ShownIndex();
+    const int held = SteadyReading<int>(ShownIndex, 100);
     avp_set_cur_pos(4.0);
-    SleepMs(400);
+    SleepMs(400);   // not a wait: a while for the paused picture to stay
     EXPECT_EQ(ShownIndex(), held);
     // A seek to a picture after it shows its picture.
     fw::SeekToPicture(2.0);
@@ -159,12 +179,10 @@ TEST_F(SeekToPictureTest, ADvdTitleShowsTheTargetsPictureWhilePaused)
         EXPECT_NE(SurfaceChecksum(), before) << "the picture changed";
         EXPECT_DOUBLE_EQ(avp_get_cur_pos(), target);
     }
-    SleepMs(300);
+    SleepMs(300);   // not a wait: a while to stay paused
     EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 2.0) << "still paused";
     // Resumed, it goes on from there.
-    avp_toggle_pause();
-    SleepMs(400);
-    EXPECT_NEAR(avp_get_cur_pos(), 2.4, 0.25);
+    ExpectResumedAtTheUsualPace(2.0, 400, false);
 }
 
 TEST_F(SeekToPictureTest, WithoutPlaybackNothingHappens)

@@ -1,6 +1,9 @@
 #include "player/support/PlaybackRun.h"
+#include "player/PlayerInterface.h"
+#include "support/Waiting.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace fwtest {
@@ -33,10 +36,36 @@ void SleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::millis
 
 bool WaitFor(const std::function<bool()>& done, int milliseconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done() && std::chrono::steady_clock::now() < until)
-        SleepMs(5);
-    return done();
+    return WaitUntil(done, std::chrono::milliseconds(milliseconds));
+}
+
+ClockAgreement WaitForClocksTogether(double tolerance, int steadyMilliseconds, int milliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    ClockAgreement seen;
+    fw::PlaybackStats previous = fw::GetPlaybackStats();
+    Clock::time_point togetherSince{};
+    bool inStep = false;
+    WaitUntil([&] {
+        if (fw::PlaybackEnded())
+            return true;
+        const fw::PlaybackStats stats = fw::GetPlaybackStats();
+        const bool running = stats.audioClock > previous.audioClock && stats.videoClock > previous.videoClock;
+        previous = stats;
+        const double distance = stats.audioClock - stats.videoClock;
+        const Clock::time_point now = Clock::now();
+        if (!running || std::abs(distance) > tolerance) {
+            if (running)
+                seen.distance = distance;
+            inStep = false;
+        } else if (!inStep) {
+            inStep = true;
+            togetherSince = now;
+        }
+        seen.together = inStep && now - togetherSince >= std::chrono::milliseconds(steadyMilliseconds);
+        return seen.together;
+    }, std::chrono::milliseconds(milliseconds));
+    return seen;
 }
 
 } // namespace fwtest

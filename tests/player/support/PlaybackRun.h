@@ -5,6 +5,7 @@
 #include "player/PlaybackThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -40,8 +41,42 @@ private:
     fw::PlaybackStats m_final;   // guarded by m_lock
 };
 
-// Polls `done` every 5 ms until it answers true or `milliseconds` pass; returns done().
+// Polls `done` until it answers true or the budget of `milliseconds` (grown by the time factor,
+// see support/Waiting.h) is spent; returns done().
 bool WaitFor(const std::function<bool()>& done, int milliseconds);
 void SleepMs(int milliseconds);
+
+// Reads `value` until it has stayed the same for `quietMilliseconds` (a paused player's last
+// picture or sound is out), within the budget of `milliseconds` (grown by the time factor);
+// returns the last reading.
+template <typename Value>
+Value SteadyReading(const std::function<Value()>& value, int quietMilliseconds, int milliseconds = 5000)
+{
+    Value last = value();
+    auto since = std::chrono::steady_clock::now();
+    WaitFor([&] {
+        const Value now = value();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMilliseconds);
+    }, milliseconds);
+    return last;
+}
+
+// What a wait for sound and pictures to play together saw.
+struct ClockAgreement {
+    bool together = false;   // they agreed for the whole span asked for
+    double distance = 0;     // the last reading that disagreed: sound clock minus picture clock, in seconds
+};
+
+// Reads the player's own two clocks (GetPlaybackStats: the sound being heard and the picture on
+// display) every few milliseconds until, while both run, they agree within `tolerance` seconds
+// in every reading for `steadyMilliseconds`; or until the budget of `milliseconds` (grown by the
+// time factor) is spent, or the playback ends. A player that follows its sound agrees at once,
+// and again soon after a busy machine held one of its threads up; one that does not stays apart
+// for as long as both play. A clock that stands still (the sound has played out) counts as apart.
+ClockAgreement WaitForClocksTogether(double tolerance, int steadyMilliseconds, int milliseconds);
 
 } // namespace fwtest

@@ -49,7 +49,7 @@ protected:
     {
         List()->GetListCtrl()->UnselectAll();
         List()->GetListCtrl()->SelectItem(row);
-        mwtest::Settle(50);
+        mwtest::Settle();
     }
 
     void PressPlay()
@@ -70,7 +70,7 @@ TEST_F(PreviewInMainWindowTest, PlaysTheSelectedRowUntilAnotherIsSelected)
     EXPECT_EQ(Preview()->GetPlayingItem(), List()->GetMediaItemData(Rows()[0]));
     // Selecting the row that plays again keeps it playing.
     List()->MediaListItemChangedHandler(Rows()[0]);
-    mwtest::Settle(100);
+    mwtest::Settle();
     EXPECT_TRUE(Preview()->IsPlaying());
     Select(Rows()[1]);
     EXPECT_FALSE(Preview()->IsPlaying());
@@ -130,7 +130,7 @@ TEST_F(PreviewInMainWindowTest, RemovingOrClearingRowsStopsThePreviewFirst)
     ASSERT_NO_FATAL_FAILURE(PressPlay());
     wxCommandEvent remove(wxEVT_BUTTON, ID_BTN_REMOVE);
     List()->GetEventHandler()->ProcessEvent(remove);
-    mwtest::Settle(100);
+    mwtest::Settle();
     EXPECT_FALSE(Preview()->IsPlaying());
     EXPECT_EQ(Preview()->GetPlayingItem(), nullptr);
     ASSERT_EQ(Rows().size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(PreviewInMainWindowTest, RemovingOrClearingRowsStopsThePreviewFirst)
     ASSERT_NO_FATAL_FAILURE(PressPlay());
     wxCommandEvent clear(wxEVT_BUTTON, ID_BTN_CLEAR);
     List()->GetEventHandler()->ProcessEvent(clear);
-    mwtest::Settle(100);
+    mwtest::Settle();
     EXPECT_FALSE(Preview()->IsPlaying());
     EXPECT_TRUE(Rows().empty());
 }
@@ -170,8 +170,9 @@ TEST_F(PreviewInMainWindowTest, Screenshot)
     Select(Rows()[0]);
     ASSERT_NO_FATAL_FAILURE(PressPlay());
     fwtest::PumpUntil([] { return avp_get_cur_pos() > 1.5; }, 4000);
-    mwtest::Settle(100);
-    EXPECT_GT(Preview()->GetSlider()->GetValue(), 10);
+    EXPECT_TRUE(fwtest::PumpUntil([this] { return Preview()->GetSlider()->GetValue() > 10; }))
+        << "the slider did not follow, at " << Preview()->GetSlider()->GetValue();
+    mwtest::Settle();
     const wxString shot = wxFileName(wxString(fwtest::BundleDir())).GetPath() + "/preview-screenshot.png";
     if (fwtest::RunShell("command -v import >/dev/null") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";

@@ -82,6 +82,23 @@ double Brightness(const wxImage& image)
     return bytes ? sum / static_cast<double>(bytes) : -1;
 }
 
+// Handles events until `value` has stayed the same for `quietMilliseconds` (or the budget is
+// spent); returns its last value.
+int SteadyValue(const std::function<int()>& value, int quietMilliseconds)
+{
+    int last = value();
+    auto since = std::chrono::steady_clock::now();
+    PumpUntil([&] {
+        const int now = value();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMilliseconds);
+    });
+    return last;
+}
+
 std::vector<uint8_t> ReadBytes(const wxString& path)
 {
     std::ifstream in(path.ToStdString(), std::ios::binary);
@@ -129,14 +146,14 @@ protected:
         m_panel->LoadSkin(g_skinMgr.GetCurSkinPath());
         m_panel->SetPreviewRows(&m_rows);
         m_frame->Show();
-        PumpEvents(100);
+        PumpPending();
     }
 
     void TearDown() override
     {
         m_panel->StopPreview();
         m_frame->Destroy();
-        PumpEvents(50);
+        PumpPending();
         m_bundle.reset();
     }
 
@@ -225,7 +242,7 @@ TEST_F(PreviewPanelTest, ButtonsFollowTheirRules)
     m_panel->GetButton(CPlayerWnd::ID_PLAY)->Enable(false);
     EXPECT_FALSE(States().play);
     Click(CPlayerWnd::ID_PLAY);
-    PumpEvents(200);
+    PumpPending();
     EXPECT_FALSE(m_panel->IsPlaying());
 }
 
@@ -243,10 +260,11 @@ TEST_F(PreviewPanelTest, PlayShowsPicturesAndStopLeavesTheVideoPanelBlack)
     EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
     EXPECT_EQ(m_panel->GetVideoPanel()->GetScreen(), nullptr);
     EXPECT_EQ(avp_get_cur_pos(), 0.0) << "the playback is gone";
-    PumpEvents(150);
+    EXPECT_TRUE(PumpUntil([this] { return Brightness(m_panel->GetVideoPanel()->GetShownPicture()) == 0.0; }))
+        << "the video panel is not black";
+    // Nothing of the stopped playback arrives late: once all it posted has run, all is still idle.
+    EXPECT_TRUE(PumpPending());
     EXPECT_EQ(Brightness(m_panel->GetVideoPanel()->GetShownPicture()), 0.0);
-    // Nothing of the stopped playback arrives late.
-    PumpEvents(300);
     EXPECT_FALSE(m_panel->IsPlaying());
     EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
 }
@@ -256,10 +274,10 @@ TEST_F(PreviewPanelTest, PauseHoldsThePictureAndPlayResumes)
     PlayAndWait(s_media->Clip(6));
     Click(CPlayerWnd::ID_PAUSE);
     EXPECT_TRUE(m_panel->IsPaused());
-    PumpEvents(150);
-    const int held = ShownIndex();
+    // A picture the player was drawing as the pause came may still arrive.
+    const int held = SteadyValue(ShownIndex, 150);
     const double position = avp_get_cur_pos();
-    PumpEvents(500);
+    PumpEvents(500);   // not a wait: a while for the picture and the clock to stay
     EXPECT_EQ(ShownIndex(), held);
     EXPECT_EQ(avp_get_cur_pos(), position);
     Click(CPlayerWnd::ID_PLAY);
@@ -272,7 +290,7 @@ TEST_F(PreviewPanelTest, DraggingTheSliderHoldsThePlaybackAndReleasingSeeks)
     PlayAndWait(s_media->Clip(8));
     Scroll(wxEVT_SCROLL_THUMBTRACK);
     const double held = avp_get_cur_pos();
-    PumpEvents(400);
+    PumpEvents(400);   // not a wait: a while for the playback to stay held
     EXPECT_EQ(avp_get_cur_pos(), held) << "the drag holds the playback";
     EXPECT_FALSE(m_panel->IsPaused()) << "the Pause button does not take part";
     EXPECT_TRUE(States().pause);
@@ -290,7 +308,7 @@ TEST_F(PreviewPanelTest, DraggingTheSliderHoldsThePlaybackAndReleasingSeeks)
     Scroll(wxEVT_SCROLL_THUMBTRACK);
     m_panel->GetSlider()->SetValue(25);
     Scroll(wxEVT_SCROLL_THUMBRELEASE);
-    PumpEvents(400);
+    PumpPending();
     EXPECT_TRUE(m_panel->IsPaused());
     EXPECT_NEAR(avp_get_cur_pos(), 2.0, 0.01);
     Click(CPlayerWnd::ID_PLAY);
@@ -366,18 +384,18 @@ bool DragSliderToTheMiddle(wxSlider* slider)
         wxPoint at;
         return wxFindWindowAtPointer(at) == slider;
     }, 2000);
-    PumpEvents(50);
+    PumpPending();
     mouse.MouseDown();
-    PumpEvents(100);
+    PumpPending();
     for (int x = area.GetLeft() + 8; x <= middle; x += 10) {
         mouse.MouseMove(x, y);
-        PumpEvents(20);
+        PumpPending();
     }
     mouse.MouseMove(middle, y);
     if (PumpUntil([slider] { return slider->GetValue() >= 40 && slider->GetValue() <= 60; }, 1000))
         return true;
     mouse.MouseUp();   // the press did not take (the pointer had not arrived): again
-    PumpEvents(100);
+    PumpPending();
     return false;
 }
 
@@ -390,12 +408,12 @@ TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
     for (int attempt = 0; attempt < 3 && !dragging; ++attempt)
         dragging = DragSliderToTheMiddle(slider);
     ASSERT_TRUE(dragging) << "the thumb did not follow the mouse";
-    PumpEvents(100);
+    PumpPending();
     const double held = avp_get_cur_pos();
-    PumpEvents(300);
+    PumpEvents(300);   // not a wait: a while for the playback to stay held
     EXPECT_EQ(avp_get_cur_pos(), held) << "the playback is held while the thumb is down";
     wxUIActionSimulator().MouseUp();
-    PumpEvents(100);
+    PumpPending();
     const int value = slider->GetValue();
     EXPECT_GT(value, 30);
     EXPECT_LT(value, 70);
@@ -411,8 +429,8 @@ TEST_F(PreviewPanelTest, TheEndOfTheMediaStopsThePlayback)
     ASSERT_TRUE(PumpUntil([this] { return !m_panel->IsPlaying(); }, 6000));
     EXPECT_EQ(m_panel->GetPlayingItem(), nullptr);
     EXPECT_EQ(m_panel->GetSlider()->GetValue(), 0);
-    PumpEvents(100);
-    EXPECT_EQ(Brightness(m_panel->GetVideoPanel()->GetShownPicture()), 0.0);
+    EXPECT_TRUE(PumpUntil([this] { return Brightness(m_panel->GetVideoPanel()->GetShownPicture()) == 0.0; }))
+        << "the video panel is not black";
     EXPECT_EQ(States(), (ButtonStates{true, false, false, false, false}));
 }
 
@@ -603,9 +621,9 @@ TEST_F(PreviewPanelTest, StoppingWhileAPlaybackStartsLeavesNothingBehind)
     for (int wait : {0, 0, 5, 20, 60, 150}) {
         SCOPED_TRACE(wait);
         Click(CPlayerWnd::ID_PLAY);
-        PumpEvents(wait);
+        PumpEvents(wait);   // not a wait: a stop at a different moment each time
         m_panel->StopPreview();
-        PumpEvents(100);
+        PumpPending();
         EXPECT_FALSE(m_panel->IsPlaying());
         EXPECT_EQ(m_panel->GetVideoPanel()->GetScreen(), nullptr);
         EXPECT_EQ(avp_lock(), nullptr);

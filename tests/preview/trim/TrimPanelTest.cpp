@@ -92,11 +92,12 @@ Rules RulesOf(CTrimPanel* panel)
     return ::testing::AssertionSuccess();
 }
 
-// Pauses and waits until the panel shows the paused position.
+// Pauses and waits until the panel is paused and shows the paused position.
 void Pause(CTrimPanel* panel)
 {
     Click(panel, CTrimPanel::ID_PAUSE);
-    PumpEvents(100);
+    EXPECT_TRUE(PumpUntil([panel] { return panel->IsPaused(); })) << "the panel did not pause";
+    PumpPending();
 }
 
 // A paused playback goes to `seconds` and shows the picture there (as a user pausing there
@@ -121,6 +122,18 @@ int RunModal(CTrimDlg& dialog, const std::function<void(CTrimDlg&)>& drive)
     return dialog.ShowModal();
 }
 
+// After its modal run: once all that its playback posted before it ended has run, the dialog's
+// panel is idle (nothing plays, no picture, only Play enabled) and no playback is left.
+void ExpectIdleWithoutPlayback(CTrimDlg& dialog)
+{
+    ASSERT_TRUE(PumpPending());
+    CTrimPanel* panel = dialog.GetTrimPanel();
+    EXPECT_FALSE(panel->IsPlaying());
+    EXPECT_EQ(panel->GetVideoPanel()->GetScreen(), nullptr);
+    EXPECT_EQ(RulesOf(panel), (Rules{true, false, false, false, false, false, false, false}));
+    EXPECT_FALSE(fw::GetPlaybackStats().opened) << "a playback is left";
+}
+
 class TrimPanelTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { s_media = new PreviewMedia(ScratchDir("trim_panel_media")); }
@@ -136,13 +149,13 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "trim", wxPoint(20, 20), wxDefaultSize);
         m_frame->SetClientSize(600, 500);
         m_frame->Show();
-        PumpEvents(50);
+        PumpPending();
     }
 
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(50);
+        PumpPending();
         m_bundle.reset();
     }
 
@@ -162,7 +175,7 @@ protected:
         auto* panel = new CTrimPanel(row, m_frame, CTrimDlg::ID_TRIM_PANEL);
         panel->LoadSkin(g_skinMgr.GetCurSkinPath());
         panel->SetSize(panel->GetNeededSize());
-        PumpEvents(30);
+        PumpPending();
         return panel;
     }
 
@@ -232,7 +245,7 @@ TEST_F(TrimPanelTest, ButtonsFollowTheirRules)
         {"slider 5, begin 2, end 8", [&] { panel->SetTrimTimes(2, 6); }, {true, false, true, true, true, true, true, true}},
         {"slider at the end", [&] { panel->GetSlider()->SetValue(8); }, {true, false, true, true, false, true, true, true}},
         {"slider at the begin", [&] { panel->GetSlider()->SetValue(2); }, {true, false, true, true, true, false, true, true}},
-        {"playing again", [&] { Click(panel, CTrimPanel::ID_PLAY); PumpEvents(50); panel->GetSlider()->SetValue(5); }, {false, true, true, true, true, true, false, false}},
+        {"playing again", [&] { Click(panel, CTrimPanel::ID_PLAY); ASSERT_TRUE(PumpUntil([panel] { return !panel->IsPaused(); })); panel->GetSlider()->SetValue(5); }, {false, true, true, true, true, true, false, false}},
         {"stopped", [&] { Click(panel, CTrimPanel::ID_STOP); }, {true, false, false, false, false, false, false, false}},
     };
     for (const Step& step : steps) {
@@ -270,11 +283,10 @@ TEST_F(TrimPanelTest, SecondStepsMoveThePictureWhilePaused)
         EXPECT_DOUBLE_EQ(avp_get_cur_pos(), target);
     }
     // The picture reaches the video panel too.
-    PumpEvents(100);
-    EXPECT_TRUE(panel->GetVideoPanel()->GetShownPicture().IsOk());
+    EXPECT_TRUE(PumpUntil([panel] { return panel->GetVideoPanel()->GetShownPicture().IsOk(); }));
 
     // Still paused a while later, at the same place.
-    PumpEvents(300);
+    PumpEvents(300);   // not a wait: a while for the picture to stay
     EXPECT_EQ(ShownIndex(), IndexAt(3));
     EXPECT_EQ(panel->GetTimeLabel(), "00:00:03");
     EXPECT_EQ(panel->GetSlider()->GetValue(), 3);
@@ -328,7 +340,7 @@ TEST_F(TrimPanelTest, ReleasingTheSliderWhilePausedShowsTheNewPictureAndStaysPau
     panel->GetSlider()->SetValue(6);
     Scroll(panel, wxEVT_SCROLL_THUMBRELEASE);
     ASSERT_TRUE(PumpUntil([] { return ShownIndex() == IndexAt(6); }, 4000)) << "shown " << ShownIndex();
-    PumpEvents(300);
+    PumpEvents(300);   // not a wait: a while for the pause to hold
     EXPECT_TRUE(panel->IsPaused());
     EXPECT_EQ(ShownIndex(), IndexAt(6));
     EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 6.0);
@@ -497,7 +509,7 @@ TEST_F(TrimPanelTest, DialogHandsBackTheChosenPartWithOk)
         const wxRect button = panel->GetSetEndButton()->GetScreenRect();
         wxUIActionSimulator mouse;
         mouse.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
-        PumpEvents(100);
+        PumpPending();   // the pointer is over the button
         mouse.MouseClick();
         ASSERT_TRUE(PumpUntil([panel] { return panel->GetEnd() == 6; }, 3000)) << "the click on Set end did not arrive";
         Click(&d, CTrimDlg::ID_OK);
@@ -523,6 +535,7 @@ TEST_F(TrimPanelTest, DialogCancelResetAndCloseBox)
         EXPECT_EQ(result, wxID_CANCEL);
         EXPECT_EQ(dialog.GetStartTime(), 2) << "Cancel hands back what it was given";
         EXPECT_EQ(dialog.GetDuration(), 3);
+        ExpectIdleWithoutPlayback(dialog);
     }
     {
         CTrimDlg dialog(2, 3, row, m_frame);
@@ -544,13 +557,19 @@ TEST_F(TrimPanelTest, DialogCancelResetAndCloseBox)
             d.Close();
         });
         EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_EQ(dialog.GetStartTime(), 2) << "the close box cancels";
+        EXPECT_EQ(dialog.GetDuration(), 3);
         EXPECT_FALSE(dialog.GetTrimPanel()->IsPlaying());
         EXPECT_EQ(avp_get_cur_pos(), 0.0);
         EXPECT_EQ(avp_lock(), nullptr);
         avp_unlock();
+        ExpectIdleWithoutPlayback(dialog);
     }
-    // Nothing of those playbacks arrives afterwards.
-    PumpEvents(200);
+    // Nothing of those playbacks arrives once their dialogs are gone either.
+    EXPECT_TRUE(PumpPending());
+    EXPECT_FALSE(fw::GetPlaybackStats().opened) << "a playback is left";
+    EXPECT_EQ(avp_lock(), nullptr);
+    avp_unlock();
 }
 
 TEST_F(TrimPanelTest, DestroyingTheDialogWhilePlayingLeavesNothingBehind)
@@ -561,9 +580,9 @@ TEST_F(TrimPanelTest, DestroyingTheDialogWhilePlayingLeavesNothingBehind)
         auto* dialog = new CTrimDlg(0, 0, row, m_frame);
         dialog->Show();
         dialog->GetTrimPanel()->Play();
-        PumpEvents(wait);
+        PumpEvents(wait);   // not a wait: a stop at a different moment each time
         dialog->Destroy();
-        PumpEvents(50);
+        PumpPending();
         EXPECT_EQ(avp_get_cur_pos(), 0.0);
         EXPECT_EQ(avp_lock(), nullptr);
         avp_unlock();
@@ -604,7 +623,7 @@ TEST_F(TrimPanelTest, Screenshot)
         panel->GetSlider()->SetValue(3);
         Click(panel, CTrimPanel::ID_NEXT_SECOND);
         PumpUntil([] { return ShownIndex() == IndexAt(4); }, 4000);
-        PumpEvents(300);
+        PumpPending();
         if (RunShell("command -v import >/dev/null") == 0) {
             EXPECT_EQ(RunShell(("import -window root '" + shot + "'").ToStdString()), 0);
             std::printf("screenshot: %s\n", shot.utf8_str().data());

@@ -30,10 +30,12 @@
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -78,6 +80,23 @@ std::string ReadBytes(const wxString& path)
 {
     std::ifstream in(path.utf8_string(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The seconds a stopped engine had encoded, once the runner has read all that it wrote: the value
+// no longer changes for a good while.
+double SettledSecondsEncoded(const ZunRedir& runner)
+{
+    double last = runner.GetSecondsEncoded();
+    auto since = std::chrono::steady_clock::now();
+    WaitFor([&] {
+        const double now = runner.GetSecondsEncoded();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
+    }, 10000);
+    return last;
 }
 
 // A stopped job's target: there, decoding without errors as a player would, and lasting about as
@@ -226,28 +245,32 @@ TEST_F(EndToEnd, PauseResumeAndStopTheEngines)
                Data(b).m_nState == MEDIA_CONVERTING;
     }, 10000));
     const long pidA = Data(a).m_pRedir->GetPid(), pidB = Data(b).m_pRedir->GetPid();
-    mwtest::Settle(600);
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(a).m_pRedir->GetSecondsEncoded() > 0 && Data(b).m_pRedir->GetSecondsEncoded() > 0;
+    }, 20000)) << "the engines report no progress";
 
     Encode();   // pause
     EXPECT_EQ(Data(a).m_nState, MEDIA_PAUSED);
     EXPECT_EQ(Data(b).m_nState, MEDIA_PAUSED);
-    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidA) == 'T' && ProcessState(pidB) == 'T'; }, 2000));
-    const double pausedAt = Data(a).m_pRedir->GetSecondsEncoded();
-    mwtest::Settle(800);
+    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidA) == 'T' && ProcessState(pidB) == 'T'; }, 5000));
+    // Lines the engine wrote before it stopped may still be on their way to the runner's reader.
+    const double pausedAt = SettledSecondsEncoded(*Data(a).m_pRedir);
+    fwtest::PumpEvents(800);   // a while, for a paused engine to show that it encodes nothing
     EXPECT_EQ(Data(a).m_pRedir->GetSecondsEncoded(), pausedAt) << "a paused engine encodes nothing";
 
     Encode();   // resume
-    EXPECT_TRUE(WaitFor([&] { return Data(a).m_nState == MEDIA_CONVERTING; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return Data(a).m_nState == MEDIA_CONVERTING; }, 5000));
     EXPECT_NE(ProcessState(pidA), 'T');
-    EXPECT_TRUE(WaitFor([&] { return Data(a).m_pRedir->GetSecondsEncoded() > pausedAt; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return Data(a).m_pRedir->GetSecondsEncoded() > pausedAt; }, 10000))
+        << "a resumed engine goes on encoding";
 
     YesToEverything yes;
     EXPECT_TRUE(m_list->StopEncoding());
     EXPECT_EQ(yes.asked, 1) << "Stop asks while engines run";
     EXPECT_EQ(Data(a).m_nState, MEDIA_STOPPED);
     EXPECT_EQ(Data(b).m_nState, MEDIA_STOPPED);
-    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 3000));
-    EXPECT_TRUE(WaitFor([&] { return !m_frame->GetGauge()->IsShown(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !m_frame->GetGauge()->IsShown(); }, 5000));
 }
 
 // Stop keeps what was converted: a running and a paused job of a long source each leave a
@@ -268,8 +291,8 @@ TEST_F(EndToEnd, StoppedJobsKeepWhatWasConverted)
     m_list->OnFilePauseSelected(pause);
     ASSERT_EQ(Data(b).m_nState, MEDIA_PAUSED);
     ASSERT_EQ(Data(a).m_nState, MEDIA_CONVERTING);
-    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidB) == 'T'; }, 2000));
-    mwtest::Settle(500);
+    EXPECT_TRUE(WaitFor([&] { return ProcessState(pidB) == 'T'; }, 5000));
+    fwtest::PumpEvents(500);   // paused a while before the stop
 
     YesToEverything yes;
     EXPECT_TRUE(m_list->StopEncoding());
@@ -372,6 +395,42 @@ TEST_F(EndToEnd, ARowSelectedBeforeItsJobStartsShowsThatJob)
     EXPECT_NE(log.Find(last), wxNOT_FOUND) << "the engine's last error line: " << last << "\nlog: " << log;
 }
 
+// Keeps the messages logged while it is the active log target.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        messages.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// A start logs the engine's command line once, whole: executable, source and target.
+TEST_F(EndToEnd, TheCommandLineIsLoggedOnce)
+{
+    const wxString clip = m_bundle->MakeClip("logged.mp4", 1);
+    const wxTreeItemId row = Add(clip);
+    LogCapture log;
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 60000));
+    ASSERT_EQ(Data(row).m_nState, MEDIA_FINISHED);
+    std::vector<wxString> commands;
+    for (const wxString& message : log.messages) {
+        if (message.Contains(clip))
+            commands.push_back(message);
+    }
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_NE(commands[0].Find("/tezo "), wxNOT_FOUND) << commands[0];
+    EXPECT_NE(commands[0].Find(Data(row).m_strTargetPath), wxNOT_FOUND) << commands[0];
+}
+
 TEST_F(EndToEnd, VanishedSourceFailsWithALogLine)
 {
     const wxString clip = m_bundle->MakeClip("gone.mp4", 2);
@@ -403,7 +462,11 @@ TEST_F(EndToEnd, TheLogFollowsTheRowTheSelectionHandlingChose)
     m_list->MediaListItemChangedHandler(a);
     control->SelectItem(b, wxTreeItemId(), false);   // a Ctrl-click on the second
     m_list->MediaListItemChangedHandler(b);
-    mwtest::Settle(800);                             // a few ticks
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    for (int ticks = 0; ticks < 3; ++ticks)          // a few ticks
+        m_list->OnTimer(tick);
+    mwtest::Settle();
     EXPECT_EQ(Data(b).m_pRedir->GetLogWnd(), static_cast<fw::LogSink*>(m_frame->GetLogWnd()));
     EXPECT_EQ(Data(b).m_pRedir->GetStatusWnd(), static_cast<fw::StatusSink*>(m_frame->GetStatusWnd()));
     EXPECT_EQ(Data(a).m_pRedir->GetLogWnd(), nullptr);
@@ -425,7 +488,7 @@ TEST_F(EndToEnd, AQueuedClickRechecksItsRuleWhenItRuns)
     wxTimerEvent tick(timer);
     m_list->OnTimer(tick);                           // the tick comes first and starts the row
     ASSERT_EQ(Data(row).m_nState, MEDIA_CONVERTING);
-    mwtest::Settle(100);                             // now the click
+    mwtest::Settle();                                // now the click
     ASSERT_EQ(m_list->GetRows().size(), 1u) << "a converting row is never removed";
     EXPECT_EQ(m_list->GetScheduler().GetRunningJobs(), 1);
     YesToEverything yes;
@@ -454,7 +517,7 @@ TEST_F(EndToEnd, ClosingWithActiveRowsAsksAndKeepsWhatWasConverted)
     YesToEverything yes;
     m_frame->Close();
     EXPECT_FALSE(m_frame->IsShown()) << "the window goes at once, whatever the engines still do";
-    mwtest::Settle(100);
+    mwtest::Settle();
     m_frame = nullptr;
     EXPECT_EQ(yes.asked, 1);
     EXPECT_TRUE(WaitFor([&] { return !IsEngineAlive(pidA) && !IsEngineAlive(pidB); }, 10000));

@@ -3,6 +3,7 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
+#include "app/skin/CSkinMgr.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "support/TestEnv.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/filefn.h>
 #include <wx/textctrl.h>
 
@@ -157,6 +160,49 @@ TEST_F(SideBar, LockedWhileConverting)
     EXPECT_TRUE(m_bar->GetProfileChoice()->IsEnabled());
 }
 
+// The quality drop-downs and the name field serve selected rows only: with no row selected they
+// stay disabled after a page switch and at the end of a batch (a choice there would reach no
+// conversion: rows copy their profile from its file, not from the chosen profile in memory).
+TEST_F(SideBar, QualityAndNameServeOnlySelectedRows)
+{
+    const wxTreeItemId row = Add("clip");
+    auto notice = [this](bool active) {
+        wxCommandEvent changed(wxEVT_ENCODING_STATE_CHANGED, 0);
+        changed.SetInt(active ? 1 : 0);
+        m_bar->GetEventHandler()->ProcessEvent(changed);
+    };
+    auto switchPages = [this] {
+        wxCommandEvent click(wxEVT_BUTTON);
+        m_bar->OnAdvance(click);
+        m_bar->OnGeneral(click);
+    };
+    wxWindow* controls[] = {m_bar->GetVideoQuality(), m_bar->GetAudioQuality(), m_bar->GetBaseNameField()};
+    const struct {
+        const char* what;
+        bool rowSelected;
+    } cases[] = {{"no row", false}, {"one row", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.rowSelected ? Select({row}) : Select({});
+        switchPages();
+        for (wxWindow* control : controls)
+            EXPECT_EQ(control->IsEnabled(), c.rowSelected) << "after a page switch";
+        notice(true);
+        for (wxWindow* control : controls)
+            EXPECT_FALSE(control->IsEnabled()) << "locked";
+        notice(false);
+        EXPECT_TRUE(m_bar->GetProfileChoice()->IsEnabled());
+        for (wxWindow* control : controls)
+            EXPECT_EQ(control->IsEnabled(), c.rowSelected) << "after the batch";
+    }
+    // Deselected while the batch runs: disabled when it ends.
+    notice(true);
+    Select({});
+    notice(false);
+    for (wxWindow* control : controls)
+        EXPECT_FALSE(control->IsEnabled());
+}
+
 TEST_F(SideBar, ChosenProfileReplacesOnlyOtherProfilesCopies)
 {
     const wxTreeItemId a = Add("first");
@@ -270,6 +316,47 @@ TEST_F(SideBar, FileInformationOfTheSelectedRow)
 
     Select({});
     EXPECT_TRUE(m_frame->GetInfoDlg()->GetText().empty());
+}
+
+// With the shipped skins and profiles, every entry of the profile box shows whole: the box is
+// at least as wide as GTK asks for the entry, in every shipped language.
+class ShippedProfiles : public mwtest::FrameTest {
+protected:
+    ShippedProfiles() : FrameTest("shipped-") {}
+};
+
+TEST_F(ShippedProfiles, EveryNameShowsWholeInTheProfileBox)
+{
+    wxArrayString profiles;
+    wxDir::GetAllFiles(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile"), &profiles, "*.pf", wxDIR_FILES);
+    ASSERT_FALSE(profiles.empty());
+    for (const wxString& file : profiles)
+        wxCopyFile(file, m_bundle->Resources() + "/profile/" + wxFileName(file).GetFullName());
+    m_bundle->UseBuiltDefaultSkin();
+    CMainFrame* frame = mwtest::OpenFrame();
+    CPropfileSet* bar = frame->GetPropfileSet();
+    wxComboBox* choice = bar->GetProfileChoice();
+    for (const char* skin : {"default", "dark"}) {
+        g_skinMgr.LoadSkin(wxString::FromUTF8(fwtest::BundleDir()) + "/Contents/Resources/skin/" + skin);
+        frame->SetSize(frame->GetMinSize());   // the skin's size: the smallest the window gets
+        mwtest::Settle(50);
+        for (const char* language : {"English", "German"}) {
+            SCOPED_TRACE(std::string(skin) + ", " + language);
+            g_language.Init(m_bundle->Resources(), language);
+            bar->RefreshLanguage();
+            ASSERT_GT(choice->GetCount(), 1u);
+            for (unsigned int i = 0; i + 1 < choice->GetCount(); ++i) {
+                // What GTK asks for to show this entry whole.
+                auto* probe = new wxComboBox(bar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                             nullptr, wxCB_READONLY);
+                probe->Append(choice->GetString(i));
+                probe->SetSelection(0);
+                EXPECT_GE(choice->GetSize().GetWidth(), probe->GetBestSize().GetWidth()) << choice->GetString(i);
+                probe->Destroy();
+            }
+        }
+    }
+    g_language.Init(m_bundle->Resources(), "English");
 }
 
 } // namespace

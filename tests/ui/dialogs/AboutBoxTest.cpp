@@ -42,7 +42,7 @@ protected:
     {
         auto about = std::make_unique<CAbout>(nullptr);
         about->Show();
-        Settle(80);
+        Settle();
         return about;
     }
     static void ExpectTexts(const CAbout& about, const wxString& product)
@@ -110,7 +110,7 @@ TEST_F(AboutBox, AMissingPictureLeavesAPlainBox)
     auto about = Open();
     EXPECT_FALSE(about->GetBackgroundBitmap().IsOk());
     about->Refresh();
-    Settle(50);
+    Settle();
     ExpectTexts(*about, "Framewell 2.5");
 }
 
@@ -144,7 +144,7 @@ TEST_F(AboutBox, Screenshot)
 {
     auto about = Open();
     about->Raise();
-    Settle(300);
+    Settle();
     const wxString shot = SaveScreenshot(about.get(), "about-box.png");
     if (shot.empty())
         GTEST_SKIP() << "no screenshot could be taken";

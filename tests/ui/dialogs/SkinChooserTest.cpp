@@ -81,7 +81,7 @@ protected:
     {
         auto dialog = std::make_unique<CChooseDlg>(nullptr);
         dialog->Show();
-        Settle(80);
+        Settle();
         return dialog;
     }
     static std::vector<wxString> Rows(const CChooseDlg& dialog)
@@ -157,7 +157,7 @@ TEST_F(SkinChooser, PreviewAndButtonsArePlacedUnderTheBox)
     auto dialog = Open();
     ASSERT_EQ(dialog->GetClientSize().GetWidth(), 480);
     dialog->SelectRow(0);   // Alpha: a 100 x 60 preview
-    Settle(30);
+    Settle();
     EXPECT_EQ(dialog->GetList()->GetRect(), wxRect(20, 10, 180, 180));
     EXPECT_EQ(dialog->GetPreviewBox()->GetRect(), wxRect(220, 10, 240, 180));
     EXPECT_EQ(dialog->GetPreview()->GetRect(), wxRect(290, 75, 100, 60));
@@ -167,7 +167,7 @@ TEST_F(SkinChooser, PreviewAndButtonsArePlacedUnderTheBox)
               wxPoint(ox + dialog->GetOKButton()->GetSize().GetWidth() + 10, 200));
     // A skin without a preview leaves the frame empty; the skin is applied all the same.
     dialog->SelectRow(3);
-    Settle(30);
+    Settle();
     EXPECT_FALSE(dialog->GetPreview()->GetBitmap().IsOk());
     EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("test"));
 }
@@ -176,7 +176,7 @@ TEST_F(SkinChooser, SelectingAppliesAtOnceAndOkKeepsIt)
 {
     auto dialog = Open();
     dialog->SelectRow(2);
-    Settle(30);
+    Settle();
     ASSERT_EQ(m_item.loaded.size(), 1u);
     EXPECT_EQ(m_item.loaded.back(), Skin("default"));
     EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("default"));
@@ -198,7 +198,7 @@ TEST_F(SkinChooser, CancelBringsBackTheSkinAndItsSetting)
         auto dialog = Open();
         dialog->SelectRow(0);
         dialog->SelectRow(2);
-        Settle(30);
+        Settle();
         EXPECT_EQ(g_pref.GetString("last_skin", "Preferences"), Skin("default"));
         Press(dialog->GetCancelButton());
         EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("dark"));
@@ -253,7 +253,7 @@ TEST_F(SkinChooser, ChosenFromTheMainWindowTheLogButtonFollows)
     });
     wxCommandEvent command(wxEVT_MENU, ID_CHANGE_SKIN);
     frame->GetEventHandler()->ProcessEvent(command);
-    Settle(50);
+    Settle();
     EXPECT_EQ(driver.dialogsRun, 1);
     EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("dark"));
     EXPECT_EQ(g_pref.GetString("last_skin", "Preferences"), Skin("dark"));
@@ -266,7 +266,7 @@ TEST_F(SkinChooser, Screenshot)
 {
     auto dialog = Open();
     dialog->Raise();
-    Settle(300);
+    Settle();
     const wxString shot = SaveScreenshot(dialog.get(), "skin-chooser.png");
     if (shot.empty())
         GTEST_SKIP() << "no screenshot could be taken";

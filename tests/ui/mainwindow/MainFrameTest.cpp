@@ -7,6 +7,7 @@
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
 #include "support/TestEnv.h"
+#include "support/WxPump.h"
 #include "ui/CDndFile.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
@@ -104,13 +105,13 @@ TEST_F(MainFrameTest, OpensAtTheSkinSizeAndLaysOutEveryWindowSize)
     for (const wxSize& size : {wxSize(1000, 700), wxSize(1240, 960), wxSize(901, 641)}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         frame->SetSize(size);
-        Settle(60);
+        Settle();
         frame->PlaceChildren();
         ExpectLayout(frame, m_numbers);
     }
     // Smaller than the skin's size is refused.
     frame->SetSize(wxSize(400, 300));
-    Settle(60);
+    Settle();
     EXPECT_GE(frame->GetSize().GetWidth(), m_numbers.width);
     EXPECT_GE(frame->GetSize().GetHeight(), m_numbers.height);
 }
@@ -238,6 +239,11 @@ TEST_F(MainFrameTest, DropsTakeOnlySupportedExtensions)
     EXPECT_EQ(names, (std::vector<wxString>{"a", "c", "VTS_01_1", "e"}));
     // The refused files are not dropped without a word.
     const int refused = int(dropped.size() - names.size());
+    EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));
+    // Nor does the list's tick, which keeps running while nothing converts, take the word back.
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    List()->OnTimer(tick);
     EXPECT_EQ(g_pMainFrm->GetStatusWnd()->GetText(), wxString::Format(g_language.GetString(792), refused));
 
     // One refused file is named.
@@ -466,7 +472,7 @@ TEST_F(MainFrameTest, ThePositionComesBackAsTheSameKindOfCoordinate)
 {
     CMainFrame* frame = OpenFrame();
     frame->Move(140, 90);
-    Settle(80);
+    Settle();
     const wxPoint moved = frame->GetPosition();
     DestroyFrame(frame);
     EXPECT_EQ(g_pref.GetInt("WinX", "Preferences"), moved.x);
@@ -517,9 +523,8 @@ TEST_F(MainFrameTest, ClosingWithoutActiveRowsAsksNothing)
     SetState(Rows()[0], MEDIA_STOPPED);   // a row whose job has ended does not ask
     AnswerDialogs answers(wxID_NO);
     frame->Close();
-    Settle(50);
+    EXPECT_TRUE(fwtest::PumpUntil([] { return g_pMainFrm == nullptr; })) << "the window stays";
     EXPECT_EQ(answers.asked, 0);
-    EXPECT_EQ(g_pMainFrm, nullptr);
 }
 
 TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
@@ -532,16 +537,15 @@ TEST_F(MainFrameTest, ClosingWhileQueuedAsksAndNoKeepsTheWindow)
     {
         AnswerDialogs answers(wxID_NO);
         frame->Close();
-        Settle(50);
+        Settle();
         EXPECT_EQ(answers.asked, 1);
         ASSERT_EQ(g_pMainFrm, frame);
         EXPECT_TRUE(frame->IsShown());
     }
     AnswerDialogs answers(wxID_YES);
     frame->Close();
-    Settle(50);
+    EXPECT_TRUE(fwtest::PumpUntil([] { return g_pMainFrm == nullptr; })) << "the window stays";
     EXPECT_EQ(answers.asked, 1);
-    EXPECT_EQ(g_pMainFrm, nullptr);
 }
 
 // Closing ends a paused job as much as a running one, so a paused row makes closing ask as well
@@ -598,14 +602,14 @@ TEST_F(MainFrameTest, ClosingEndsRunningAndPausedEnginesAndDetachesTheWindows)
 
     AnswerDialogs answers(wxID_YES);
     frame->Close();
-    Settle(50);
+    EXPECT_TRUE(fwtest::PumpUntil([] { return g_pMainFrm == nullptr; })) << "the window stays";
     EXPECT_EQ(answers.asked, 1);
-    EXPECT_EQ(g_pMainFrm, nullptr);
     for (const auto& runner : runners) {
         EXPECT_FALSE(runner->IsChildRunning());
         EXPECT_EQ(runner->GetLogWnd(), nullptr);
         EXPECT_EQ(runner->GetStatusWnd(), nullptr);
-        EXPECT_NE(::kill(static_cast<pid_t>(runner->GetPid()), 0), 0) << "the engine is gone";
+        const pid_t pid = static_cast<pid_t>(runner->GetPid());
+        EXPECT_TRUE(fwtest::PumpUntil([pid] { return ::kill(pid, 0) != 0; })) << "the engine is gone";
     }
 }
 
@@ -620,7 +624,7 @@ TEST_F(MainFrameTest, QuitMenuItemClosesThroughTheSameQuestion)
     AnswerDialogs answers(wxID_NO);
     wxCommandEvent quit(wxEVT_MENU, ID_FILE_EXIT);
     frame->ProcessWindowEvent(quit);
-    Settle(50);
+    Settle();
     EXPECT_EQ(answers.asked, 1);
     EXPECT_EQ(g_pMainFrm, frame);
     SetState(Rows()[0], MEDIA_IDLE);
@@ -640,7 +644,7 @@ TEST_F(MainFrameTest, Screenshot)
     AddAndWait(List(), paths);
     Ctrl()->SelectItem(Rows()[1]);
     frame->GetStatusWnd()->WriteText("Ready");
-    Settle(600);
+    Settle();
     const wxString shot = m_bundle->Root() + "/../mainwindow-screenshot.png";
     if (fwtest::RunShell("command -v import >/dev/null") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";

@@ -112,6 +112,11 @@ wxString TempBundle::MakeJunk(const wxString& name) const
     return path;
 }
 
+void Settle()
+{
+    fwtest::PumpPending();
+}
+
 void Settle(int milliseconds)
 {
     fwtest::PumpEvents(milliseconds);
@@ -119,15 +124,15 @@ void Settle(int milliseconds)
 
 void WaitForTheIdleTick(CMainFrame* frame)
 {
-    frame->GetStatusWnd()->WriteText("before the first tick");
-    EXPECT_TRUE(fwtest::PumpUntil([frame] { return frame->GetStatusWnd()->GetText().empty(); }, 20000))
+    CMediaListWnd* list = frame->GetMediaListWnd();
+    EXPECT_TRUE(fwtest::PumpUntil([list] { return !list->IsPolling(); }, 20000))
         << "the list's first tick never came";
 }
 
 void WaitForAdds(CMediaListWnd* list)
 {
     EXPECT_TRUE(fwtest::PumpUntil([list] { return !list->IsAdding(); }, 20000)) << "the add never finished";
-    Settle(20);
+    Settle();
 }
 
 void AddAndWait(CMediaListWnd* list, const wxArrayString& paths)
@@ -152,7 +157,7 @@ CMainFrame* OpenFrame()
 {
     auto* frame = new CMainFrame("Framewell");
     frame->Show();
-    Settle(150);
+    Settle();
     return frame;
 }
 
@@ -161,7 +166,7 @@ void DestroyFrame(CMainFrame* frame)
     if (!frame)
         return;
     frame->Destroy();
-    Settle(50);
+    Settle();
 }
 
 } // namespace mwtest

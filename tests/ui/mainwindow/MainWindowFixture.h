@@ -89,10 +89,13 @@ void WaitForAdds(CMediaListWnd* list);
 CMainFrame* OpenFrame();
 // Closes (Destroy) or deletes the frame and runs the pending deletion.
 void DestroyFrame(CMainFrame* frame);
-// Runs the toolkit's pending events and idle handling for a while.
-void Settle(int milliseconds = 100);
-// Waits for the list's first poll tick, which comes a second after the window opened, finds
-// nothing to do and empties the status panel: rows that a test puts into a state keep it after.
+// Lets the toolkit and the display catch up (fwtest::PumpPending): what was queued has run.
+void Settle();
+// Runs the toolkit's events for a fixed time: not a wait. A test that needs something to have
+// happened waits for it (fwtest::PumpUntil).
+void Settle(int milliseconds);
+// Waits for the list's first poll tick, which comes a second after the window opened and finds
+// nothing to do: rows that a test puts into a state keep it after.
 void WaitForTheIdleTick(CMainFrame* frame);
 
 } // namespace mwtest

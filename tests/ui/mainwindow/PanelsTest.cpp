@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         m_host->Destroy();
-        Settle(20);
+        Settle();
         FrameTest::TearDown();
     }
     wxFrame* m_host = nullptr;
@@ -117,14 +117,14 @@ TEST_F(PanelsTest, StatusTextFromAReaderThreadArrivesOnTheMainThread)
     });
     reader.join();
     EXPECT_EQ(status->GetText(), "") << "not assigned on the reader thread";
-    Settle(50);
+    Settle();
     EXPECT_EQ(status->GetText(), "frame=200") << "repeated lines merge into the newest";
 
     // A text written on the main thread wins over one still on its way.
     std::thread late([status] { status->WriteText("stale"); });
     late.join();
     status->WriteText("");
-    Settle(50);
+    Settle();
     EXPECT_EQ(status->GetText(), "");
 }
 

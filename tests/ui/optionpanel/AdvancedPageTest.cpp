@@ -68,7 +68,7 @@ protected:
     {
         wxCommandEvent click(wxEVT_BUTTON, 1065);
         m_bar->OnAdvance(click);
-        mwtest::Settle(50);
+        mwtest::Settle();
     }
     wxTreeItemId GridRow(const wxString& option) const
     {
@@ -134,18 +134,18 @@ TEST_F(AdvancedPage, StartAndDurationEditsMoveTheTrimMarkers)
     ShowAdvancedPage();
     ASSERT_EQ(Marker(row), -1);
     Type("ss", "00:00:05");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), 4);
     EXPECT_EQ(Marker(other), -1);
     Type("ss", "00:00:00");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), -1);
     Type("t", "30");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), 4);
     // Pasted in one go: "Full" ends the trim, and the marker goes too.
     Type("t", "Full");
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(Marker(row), -1);
 }
 
@@ -186,7 +186,7 @@ TEST_F(AdvancedPage, ProfileChangeAndRemovedRowsLeaveNoStaleProfiles)
 
     wxCommandEvent clear(wxEVT_BUTTON);
     m_list->OnBnClickedClear(clear);
-    mwtest::Settle(30);
+    mwtest::Settle();
     EXPECT_EQ(m_grid->GetProfileList(), ProfileList{m_bar->GetCurProfile()});
     m_grid->SelectItem(GridRow("b"));
     ASSERT_TRUE(m_grid->GetComboEditor()->IsShown());
@@ -229,6 +229,121 @@ TEST_F(AdvancedPage, CustomQualityThroughTheValueEntryDialog)
     EXPECT_NE(before, "1234");
 }
 
+// A custom value the converter could not use ("abc" or "-5" as a bit rate) is refused with a
+// message and the dialog stays open; nothing reaches the profiles until a usable value is typed.
+TEST_F(AdvancedPage, CustomValuesTheConverterCannotUseAreRefused)
+{
+    Open();
+    const wxTreeItemId row = Add("clip");
+    Select({row});
+    ShowAdvancedPage();
+    const wxString before = Copy(row).GetVal("b");
+    const wxTreeItemId rate = GridRow("b");
+    m_grid->SelectItem(rate);
+    wxComboBox* combo = m_grid->GetComboEditor();
+    ASSERT_TRUE(combo->IsShown());
+    const int custom = static_cast<int>(combo->GetCount()) - 1;
+    auto chooseCustom = [&] {
+        combo->SetSelection(custom);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        chosen.SetInt(custom);
+        chosen.SetString(combo->GetString(custom));
+        combo->GetEventHandler()->ProcessEvent(chosen);
+    };
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"abc", "-5"});
+        chooseCustom();
+        EXPECT_EQ(driver.shown, 1);
+        ASSERT_EQ(driver.refusals.size(), 2u) << "both values refused, the dialog kept open";
+        EXPECT_TRUE(driver.refusals[0].Contains("abc"));
+        EXPECT_TRUE(driver.refusals[1].Contains(g_language.GetString(848)));
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), before) << "a refused value reaches no profile";
+    EXPECT_EQ(m_grid->GetItemText(rate, 1), before);
+
+    m_grid->SelectItem(GridRow("title"));
+    m_grid->SelectItem(rate);
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"fast", "1500"});
+        chooseCustom();
+        EXPECT_EQ(driver.refusals.size(), 1u);
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), "1500");
+    EXPECT_EQ(m_grid->GetItemText(rate, 1), "1500");
+
+    // The side bar's quality choice asks the same way.
+    wxComboBox* video = m_bar->GetVideoQuality();
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"-5"});
+        ChooseVideoQuality(static_cast<int>(video->GetCount()) - 1);
+        EXPECT_EQ(driver.refusals.size(), 1u);
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), "1500");
+    EXPECT_EQ(video->FindString("-5"), wxNOT_FOUND);
+    {
+        optiontest::DialogDriver driver(std::vector<wxString>{"0", "900"});
+        ChooseVideoQuality(static_cast<int>(video->GetCount()) - 1);
+        EXPECT_EQ(driver.refusals.size(), 1u);
+    }
+    EXPECT_EQ(Copy(row).GetVal("b"), "900");
+}
+
+// The page's layout: the grid keeps most of the page and its two columns fill its width; rows
+// are as tall as GTK's drop-down, which covers its own row and no other; the description breaks
+// between words, in English and in German.
+TEST_F(AdvancedPage, TheGridFillsThePageAndEditorsFitTheirRows)
+{
+    Open();
+    const wxTreeItemId row = Add("clip");
+    Select({row});
+    ShowAdvancedPage();
+    CAdvPropCtrl* panel = m_bar->GetOptionPanel();
+    const int page = panel->GetClientSize().GetHeight();
+    EXPECT_GE(m_grid->GetSize().GetHeight() * 3, page * 2) << "the grid keeps two thirds of the page";
+    const int rows = m_grid->GetMainWindow()->GetClientSize().GetWidth() - 2;
+    EXPECT_EQ(m_grid->GetColumnWidth(0) + m_grid->GetColumnWidth(1), rows) << "the columns fill the width";
+    EXPECT_GT(m_grid->GetColumnWidth(1), 90) << "the value column shares the room";
+
+    for (const char* option : {"b", "title"}) {
+        SCOPED_TRACE(option);
+        const wxTreeItemId editable = GridRow(option);
+        m_grid->SelectItem(editable);
+        mwtest::Settle(30);
+        wxWindow* editor = m_grid->GetComboEditor()->IsShown() ? static_cast<wxWindow*>(m_grid->GetComboEditor())
+                                                              : m_grid->GetTextEditor();
+        ASSERT_TRUE(editor->IsShown());
+        const wxRect cell = m_grid->GetValueCellRect(editable);
+        EXPECT_EQ(editor->GetRect().GetTop(), cell.GetTop());
+        EXPECT_EQ(editor->GetRect().GetBottom(), cell.GetBottom()) << "the editor ends where its row ends";
+        EXPECT_GE(cell.height, m_grid->GetComboEditor()->GetBestSize().GetHeight());
+        EXPECT_EQ(m_grid->GetValueCellRect(m_grid->GetNext(editable)).GetTop(), cell.GetBottom() + 1);
+    }
+
+    wxCommentCtrl* box = panel->GetCommentCtrl();
+    const int width = box->GetClientSize().GetWidth();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        g_language.Init(m_bundle->Resources(), language);
+        panel->RefreshLanguage();
+        m_grid->SelectItem(GridRow("b"));
+        box->Update();
+        mwtest::Settle(30);
+        const wxString text = box->GetText();
+        ASSERT_TRUE(text.Contains("Auto")) << text;
+        // The lines as the box painted them (kept until the text or width changes).
+        const wxArrayString& lines = box->GetLines(width, [](const wxString&) { return 0; });
+        ASSERT_GT(lines.size(), 1u) << "the description needs several lines";
+        wxString joined;
+        for (const wxString& line : lines) {
+            EXPECT_FALSE(line.StartsWith(" ") || line.EndsWith(" ")) << "'" << line << "'";
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, text) << "every word whole: none is cut or hyphenated";
+    }
+    g_language.Init(m_bundle->Resources(), "English");
+}
+
 // Leaves <build>/advanced-page-screenshot.png for a person to look at.
 TEST_F(AdvancedPage, Screenshot)
 {
@@ -240,7 +355,7 @@ TEST_F(AdvancedPage, Screenshot)
     Select({row});
     ShowAdvancedPage();
     m_grid->SelectItem(GridRow("b"));
-    mwtest::Settle(400);
+    mwtest::Settle();
     const wxCommentCtrl* box = m_bar->GetOptionPanel()->GetCommentCtrl();
     EXPECT_TRUE(box->HasDragBarPicture());
     EXPECT_TRUE(box->HasBackgroundPicture());

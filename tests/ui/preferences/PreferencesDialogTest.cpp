@@ -32,7 +32,7 @@ protected:
     {
         auto dialog = std::make_unique<CPropertyDlg>(nullptr, page);
         dialog->Show();
-        Settle(80);
+        Settle();
         return dialog;
     }
     static wxPoint ExpectedCorner()
@@ -90,7 +90,7 @@ TEST_F(PreferencesDialog, OpensOnTheGeneralPageAndSwitchesPages)
     EXPECT_EQ(dialog->GetPageButton(0)->GetSize(), wxSize(80, 60));
 
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_SNAPSHOT);
-    Settle(30);
+    Settle();
     EXPECT_EQ(dialog->GetTitle(), g_language.GetString(712));
     EXPECT_EQ(dialog->GetSize(), wxSize(480, 340));
     EXPECT_TRUE(dialog->GetSnapPage()->IsShown());
@@ -101,13 +101,13 @@ TEST_F(PreferencesDialog, OpensOnTheGeneralPageAndSwitchesPages)
         ExpectInside(dialog.get(), child);
 
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_GENERAL);
-    Settle(30);
+    Settle();
     EXPECT_EQ(dialog->GetSize(), wxSize(480, 340));   // not the 360 of the first layout
     for (wxWindow* child : dialog->GetGeneralPage()->GetChildren())
         ExpectInside(dialog.get(), child);
 
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_ADVANCED);
-    Settle(30);
+    Settle();
     EXPECT_EQ(dialog->GetTitle(), g_language.GetString(713));
     EXPECT_EQ(dialog->GetSize().GetWidth(), 480);
     // 460 high, or taller where this toolkit's controls need more room.
@@ -458,7 +458,7 @@ TEST_F(PreferencesDialog, Screenshots)
     for (int page = 0; page <= 2; ++page) {
         PressButton(dialog.get(), CPropertyDlg::ID_PAGE_GENERAL + page);
         dialog->Raise();
-        Settle(300);
+        Settle();
         const wxString shot = SaveScreenshot(dialog.get(), names[page]);
         if (shot.empty())
             GTEST_SKIP() << "no screenshot could be taken";

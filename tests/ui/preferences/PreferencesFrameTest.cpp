@@ -78,7 +78,7 @@ protected:
     {
         wxCommandEvent command(wxEVT_MENU, wxID_PREFERENCES);
         m_frame->GetEventHandler()->ProcessEvent(command);
-        mwtest::Settle(50);
+        mwtest::Settle();
     }
 
     CMainFrame* m_frame = nullptr;
@@ -322,4 +322,90 @@ TEST_F(PreferencesFromTheFrame, AChangeOfTheOfferedProfilesLeavesAPausedRowAlone
     EXPECT_EQ(paused->m_pProfile->GetProfileName(true), "Alpha");
     EXPECT_EQ(List()->GetMediaItemData(rows[1])->m_pProfile->GetProfileName(true), "Bravo");
     paused->m_nState = MEDIA_IDLE;
+}
+
+// Only the last entry, "Custom...", opens the preferences: a profile whose name holds the word
+// is chosen like any other.
+TEST_F(PreferencesFromTheFrame, AProfileNamedCustomIsChosenLikeAnyOther)
+{
+    WriteProfile(*m_bundle, "e.pf", "Custom MP4", "mp4");
+    Bar()->InitProfile();
+    wxComboBox* choice = Bar()->GetProfileChoice();
+    const int custom = choice->FindString("Custom MP4  (*.mp4)", true);
+    ASSERT_NE(custom, wxNOT_FOUND);
+    DialogDriver driver([](wxDialog* shown) { shown->Close(); });
+
+    choice->SetSelection(custom);
+    SendCommand(choice, wxEVT_COMBOBOX, custom);
+    EXPECT_EQ(driver.dialogsRun, 0) << "no preferences dialog for a profile";
+    EXPECT_EQ(choice->GetSelection(), custom);
+    ASSERT_NE(Bar()->GetCurProfile(), nullptr);
+    EXPECT_EQ(Bar()->GetCurProfile()->GetProfileName(true), "Custom MP4");
+    EXPECT_EQ(List()->GetProfile(), Bar()->GetCurProfile());
+
+    ChooseCustom();
+    EXPECT_EQ(driver.dialogsRun, 1) << "the last entry still opens them";
+    EXPECT_EQ(choice->GetSelection(), custom) << "and the profile chosen before is chosen again";
+}
+
+// Profiles are listed by the name the user reads, in the side bar and on the Advanced page alike,
+// whatever their files are called; a change of language orders them anew and keeps the choice.
+TEST_F(PreferencesFromTheFrame, ProfilesAreListedByTheNameShown)
+{
+    WriteText(m_bundle->Resources() + "/profile/z.pf",
+              "[Main]\nName=aardvark Video\nname_deu=Zebra-Video\nFormat=avi\nExtName=avi\n[Parameter]\nb=0,,768{768}\n");
+    WriteText(m_bundle->Resources() + "/profile/0.pf",
+              "[Main]\nName=Zulu Audio\nname_deu=Ameisen-Audio\nFormat=mp3\nExtName=mp3\n[Parameter]\nab=0,,128{128}\n");
+    Bar()->InitProfile();
+    EXPECT_EQ(Offered(), Entries({"aardvark Video  (*.avi)", "Alpha  (*.avi)", "Bravo  (*.mov)", "Charlie  (*.mp3)",
+                                  "Delta  (*.wav)", "MP4 Test  (*.mp4)", "Zulu Audio  (*.mp3)", "Custom..."}));
+
+    // The Advanced page lists them alike, and each mark stands for its own file.
+    std::vector<wxString> listed;
+    const auto listAndMark = [&listed](std::vector<bool> marks) {
+        return [&listed, marks](wxDialog* shown) {
+            auto* dialog = dynamic_cast<CPropertyDlg*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            wxCheckListBox* list = dialog->GetAdvancePage()->GetProfileList();
+            listed.clear();
+            for (unsigned int i = 0; i < list->GetCount(); ++i)
+                listed.push_back(list->GetString(i));
+            if (!marks.empty())
+                SetMarks(*dialog, marks);
+            dialog->Close();
+        };
+    };
+    {
+        DialogDriver driver(listAndMark({false, true, true, true, true, true, true}));
+        RunPreferencesCommand();
+    }
+    EXPECT_EQ(listed, (std::vector<wxString>{"aardvark Video", "Alpha", "Bravo", "Charlie", "Delta", "MP4 Test",
+                                             "Zulu Audio"}));
+    EXPECT_EQ(ReadText(OfferFile()), "a.pf\nb.pf\nc.pf\nd.pf\nmp4test.pf\n0.pf\n");
+    EXPECT_EQ(Offered().front(), "Alpha  (*.avi)") << "the unmarked file is no longer offered";
+
+    // German names give another order; the chosen profile stays chosen.
+    wxComboBox* choice = Bar()->GetProfileChoice();
+    const int zulu = choice->FindString("Zulu Audio  (*.mp3)", true);
+    ASSERT_NE(zulu, wxNOT_FOUND);
+    choice->SetSelection(zulu);
+    SendCommand(choice, wxEVT_COMBOBOX, zulu);
+    for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
+        if (g_language.GetLanguageString(index) == "German") {
+            wxCommandEvent command(wxEVT_MENU, ID_LANGUAGE_FIRST + static_cast<int>(index));
+            m_frame->ProcessWindowEvent(command);
+        }
+    }
+    ASSERT_EQ(g_language.GetLanguage(), "German");
+    EXPECT_EQ(Offered(), Entries({"Alpha  (*.avi)", "Ameisen-Audio  (*.mp3)", "Bravo  (*.mov)", "Charlie  (*.mp3)",
+                                  "Delta  (*.wav)", "MP4 Test  (*.mp4)", "Custom..."}));
+    EXPECT_EQ(choice->GetStringSelection(), "Ameisen-Audio  (*.mp3)");
+    EXPECT_EQ(Bar()->GetCurProfile()->GetProfileName(true), "Zulu Audio");
+    {
+        DialogDriver driver(listAndMark({}));
+        ChooseCustom();   // the Advanced page, in German order; then back to the chosen profile
+    }
+    EXPECT_EQ(listed, (std::vector<wxString>{"Alpha", "Ameisen-Audio", "Bravo", "Charlie", "Delta", "MP4 Test",
+                                             "Zebra-Video"}));
+    EXPECT_EQ(choice->GetStringSelection(), "Ameisen-Audio  (*.mp3)");
 }

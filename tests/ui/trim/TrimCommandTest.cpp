@@ -52,6 +52,9 @@ public:
     int opened = 0;
     long givenStart = -1;
     long givenDuration = -1;
+    // How the last trim dialog ended: its return code, and whether its panel still played.
+    int closedWith = -1;
+    bool playingWhenClosed = false;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -72,7 +75,13 @@ protected:
         });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (auto* trim = dynamic_cast<CTrimDlg*>(dialog)) {
+            closedWith = trim->GetReturnCode();
+            playingWhenClosed = trim->GetTrimPanel()->IsPlaying();
+        }
+    }
 
 private:
     std::function<void(CTrimDlg&)> m_drive;
@@ -85,7 +94,7 @@ void ChooseWithTheControls(CTrimDlg& dialog, int begin, int end)
     CTrimPanel* panel = dialog.GetTrimPanel();
     ASSERT_TRUE(fwtest::PumpUntil([panel] { return panel->IsPlaying(); }, 8000)) << "the dialog did not play its row";
     Click(panel, CTrimPanel::ID_PAUSE);
-    fwtest::PumpEvents(50);
+    ASSERT_TRUE(fwtest::PumpUntil([panel] { return panel->IsPaused(); })) << "the dialog did not pause";
     auto stepTo = [panel](int second) {
         while (panel->GetSlider()->GetValue() < second)
             Click(panel, CTrimPanel::ID_NEXT_SECOND);
@@ -179,7 +188,7 @@ protected:
     {
         wxCommandEvent click(wxEVT_BUTTON, 1065);
         m_frame->GetPropfileSet()->OnAdvance(click);
-        mwtest::Settle(30);
+        mwtest::Settle();
         return m_frame->GetPropfileSet()->GetOptionPanel()->GetListCtrl();
     }
     static wxTreeItemId GridRow(CDRMListCtrl* grid, const wxString& option)
@@ -198,7 +207,7 @@ protected:
         grid->SelectItem(GridRow(grid, option));
         ASSERT_TRUE(grid->GetTextEditor()->IsShown()) << option;
         grid->GetTextEditor()->SetValue(text);
-        mwtest::Settle(30);
+        mwtest::Settle();
     }
     wxString GridValue(const wxString& option)
     {
@@ -398,15 +407,24 @@ TEST_F(TrimCommandTest, ClosingTheDialogWhilePlayingLeavesNoPlayback)
         ASSERT_TRUE(fwtest::PumpUntil([] { return avp_get_cur_pos() > 0.3; }, 8000));
         d.Close();
     });
+    const wxString durationBefore = Copy(row).GetVal("t");
     Trim();
     EXPECT_EQ(driver.opened, 1);
+    // The close box cancels, and the dialog's playback ended with it.
+    EXPECT_EQ(driver.closedWith, wxID_CANCEL);
+    EXPECT_FALSE(driver.playingWhenClosed);
     EXPECT_EQ(avp_get_cur_pos(), 0.0);
     EXPECT_EQ(avp_lock(), nullptr);
     avp_unlock();
+    // Nothing of that playback comes later: once what it posted before it ended has run, there is
+    // still no playback, the preview did not start in its place, and the row keeps its part.
+    mwtest::Settle();
+    EXPECT_FALSE(fw::GetPlaybackStats().opened) << "a playback is left";
+    EXPECT_EQ(avp_get_cur_pos(), 0.0);
+    EXPECT_FALSE(m_frame->GetPlayerWnd()->IsPlaying());
     EXPECT_EQ(Copy(row).GetVal("ss"), "00:00:00");
+    EXPECT_EQ(Copy(row).GetVal("t"), durationBefore);
     EXPECT_EQ(Marker(row), -1);
-    // Nothing of that playback reaches the closed dialog later.
-    mwtest::Settle(300);
 }
 
 } // namespace
