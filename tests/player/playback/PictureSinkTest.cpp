@@ -112,21 +112,20 @@ TEST_F(PictureSinkTest, PausedOnlyTheSeeksPictureIsPushedAndNothingAfterTheStop)
     ASSERT_TRUE(m_run.Start(s_media->OneKeyPicture(8), 160, 120, &m_pictures));
     ASSERT_TRUE(WaitFor([this] { return m_pictures.Count() > 5; }, 10000)) << "no pictures came";
     m_playback.TogglePause();
-    // What was on its way when the pause came.
-    SleepMs(300);
-    const size_t paused = m_pictures.Count();
-    SleepMs(700);
+    // What was on its way when the pause came is out once the count stays.
+    const size_t paused = SteadyReading<size_t>([this] { return m_pictures.Count(); }, 300);
+    SleepMs(700);   // not a wait: a while for the paused playback to push nothing
     EXPECT_EQ(m_pictures.Count(), paused) << "a paused playback pushed pictures";
 
     m_playback.SeekToPicture(3.0);
     ASSERT_TRUE(WaitFor([this] { return m_pictures.NewestIndex() == IndexAt(3.0); }, 5000))
         << "the seek's picture did not come; newest " << m_pictures.NewestIndex();
-    SleepMs(300);
+    SleepMs(300);   // not a wait: a while for nothing more to come
     EXPECT_EQ(m_pictures.Count(), paused + 1) << "only the seek's picture is new";
 
     m_run.Stop();
     const size_t stopped = m_pictures.Count();
-    SleepMs(200);
+    SleepMs(200);   // not a wait: the thread is gone, nothing may come
     EXPECT_EQ(m_pictures.Count(), stopped);
     // The sink's picture outlives the playback's surface.
     EXPECT_EQ(m_pictures.NewestIndex(), IndexAt(3.0));

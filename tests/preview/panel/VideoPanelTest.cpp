@@ -37,7 +37,7 @@ protected:
         m_video = new SDLPanel(m_frame, wxID_ANY);
         m_frame->SetClientSize(kIndexedWidth, kIndexedHeight);
         m_frame->Show();
-        PumpEvents(100);
+        PumpPending();
         m_video->Bind(wxEVT_REFRESH_FRAME, [notices = m_notices](wxCommandEvent& event) {
             ++*notices;
             event.Skip();
@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(50);
+        PumpPending();
     }
 
     wxFrame* m_frame = nullptr;
@@ -66,7 +66,8 @@ TEST_F(VideoPanelTest, ABurstOfPushedPicturesShowsAsItsNewestOnTheMainThread)
     EXPECT_EQ(m_video->GetScreen(), nullptr) << "a picture was taken on the playback's thread";
 
     ASSERT_TRUE(PumpUntil([this] { return m_video->GetScreen() != nullptr; }, 5000)) << "no picture arrived";
-    PumpEvents(200);
+    // Whatever else the burst posted has run.
+    ASSERT_TRUE(PumpPending());
     EXPECT_EQ(IndexOn(*m_video->GetScreen()), 100) << "the newest picture did not win";
     EXPECT_EQ(*m_notices, 1) << "the burst was not merged";
     // Painted: the bars of index 100 (bits 2, 5 and 6) are lit on the screen.
@@ -85,7 +86,7 @@ TEST_F(VideoPanelTest, PicturesDiscardedAfterAStopNeverShow)
     m_video->SetScreen(nullptr);
     m_video->PictureShown(IndexedSurface(8));
     m_video->DiscardPictures();
-    PumpEvents(300);
+    ASSERT_TRUE(PumpPending());
     EXPECT_EQ(m_video->GetScreen(), nullptr);
     // The next playback's pictures show again.
     m_video->PictureShown(IndexedSurface(9));
