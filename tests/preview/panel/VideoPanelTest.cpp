@@ -70,11 +70,15 @@ TEST_F(VideoPanelTest, ABurstOfPushedPicturesShowsAsItsNewestOnTheMainThread)
     ASSERT_TRUE(PumpPending());
     EXPECT_EQ(IndexOn(*m_video->GetScreen()), 100) << "the newest picture did not win";
     EXPECT_EQ(*m_notices, 1) << "the burst was not merged";
-    // Painted: the bars of index 100 (bits 2, 5 and 6) are lit on the screen.
+    // Painted: the bars of index 100 (bits 2, 5 and 6) are lit on the screen, once the paint the
+    // picture asked for has come.
     const wxImage& shown = m_video->GetShownPicture();
-    ASSERT_TRUE(shown.IsOk());
-    EXPECT_GT(shown.GetGreen(kIndexedWidth * 5 / 20, kIndexedHeight / 2), 200);
-    EXPECT_EQ(shown.GetGreen(kIndexedWidth * 1 / 20, kIndexedHeight / 2), 0);
+    const auto lit = [&shown](int bit) {
+        return shown.GetGreen(kIndexedWidth * (2 * bit + 1) / 20, kIndexedHeight / 2);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return shown.IsOk() && lit(2) > 200; }, 5000)) << "the picture was not painted";
+    EXPECT_GT(lit(5), 200);
+    EXPECT_EQ(lit(0), 0);
 }
 
 TEST_F(VideoPanelTest, PicturesDiscardedAfterAStopNeverShow)
