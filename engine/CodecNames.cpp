@@ -1,7 +1,7 @@
 #include "engine/CodecNames.h"
 
 #include "ffmpeg/FFmpeg.h"
-#include "engine/OptionValues.h"
+#include "media/PathName.h"
 
 #include <cstring>
 
@@ -123,11 +123,7 @@ const AVOutputFormat* CodecNames::MuxerForPath(const std::string& path)
 
 std::string CodecNames::ExtensionOf(const std::string& path)
 {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return OptionValues::Lower(path.substr(dot + 1));
+    return fw::LowerCaseExtensionOf(path, fw::LeadingDot::BeginsExtension);
 }
 
 } // namespace tezo

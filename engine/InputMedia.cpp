@@ -5,31 +5,15 @@
 #include "engine/MediaTime.h"
 #include "engine/ProgressReporter.h"
 #include "media/SourceOpener.h"
+#include "media/UprightRotation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-extern "C" {
-#include <libavutil/display.h>
-}
 
 namespace tezo {
 
 namespace {
-
-// The turn a player gives the picture: from the display matrix, in whole quarter turns.
-int UprightRotation(const AVStream* stream)
-{
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!matrix)
-        return 0;
-    // The matrix's angle is counter-clockwise.
-    const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (std::isnan(degrees))
-        return 0;
-    const int quarterTurns = static_cast<int>(std::lround(degrees / 90.0));
-    return ((quarterTurns % 4) + 4) % 4 * 90;
-}
 
 // The error line for a source the opener refused.
 std::string SourceErrorText(const std::string& path, const fw::SourceOpenResult& opened)
@@ -95,7 +79,7 @@ bool InputMedia::Open(const EngineOptions& options, ProgressReporter& reporter)
 
     m_closeTimeJumps = (m_format->iformat->flags & AVFMT_TS_DISCONT) && !options.copyTimestamps;
     if (video.index >= 0)
-        video.rotation = UprightRotation(m_format->streams[video.index]);
+        video.rotation = fw::UprightRotation(m_format->streams[video.index]);
     return true;
 }
 

@@ -4,20 +4,21 @@
 
 namespace fw {
 
-namespace {
-
-bool StatOf(const std::string& path, struct stat& info)
-{
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
-
-} // namespace
-
-bool PathExists(const std::string& path)
+PathStatus StatusOf(const std::string& path)
 {
     struct stat info {};
-    return StatOf(path, info);
+    PathStatus status;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return status;
+    status.kind = S_ISREG(info.st_mode)   ? PathKind::RegularFile
+                  : S_ISDIR(info.st_mode) ? PathKind::Folder
+                                          : PathKind::Other;
+    status.size = static_cast<uint64_t>(info.st_size);
+    status.id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return status;
 }
+
+bool PathExists(const std::string& path) { return StatusOf(path).kind != PathKind::Missing; }
 
 bool LinkExists(const std::string& path)
 {
@@ -25,24 +26,16 @@ bool LinkExists(const std::string& path)
     return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
 
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info {};
-    return StatOf(path, info) && S_ISREG(info.st_mode);
-}
+bool IsRegularFile(const std::string& path) { return StatusOf(path).kind == PathKind::RegularFile; }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return StatOf(path, info) && S_ISDIR(info.st_mode);
-}
+bool IsFolder(const std::string& path) { return StatusOf(path).kind == PathKind::Folder; }
 
 std::optional<FileId> FileIdOf(const std::string& path)
 {
-    struct stat info {};
-    if (!StatOf(path, info))
+    const PathStatus status = StatusOf(path);
+    if (status.kind == PathKind::Missing)
         return std::nullopt;
-    return FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return status.id;
 }
 
 bool IsSameFile(const std::string& first, const std::string& second)

@@ -1,28 +1,17 @@
 #include "media/SourceOpener.h"
 
 #include "media/DvdTitleReader.h"
-
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cctype>
+#include "media/FileStatus.h"
+#include "media/PathName.h"
 
 namespace fw {
 
 namespace {
 
-// The text after the last '.' of the file name, lower-cased; empty when there is none.
+// The lower-case extension; a hidden file's only '.' begins one (".IFO" is a DVD title).
 std::string LowerExtension(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot < nameStart)
-        return std::string();
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return LowerCaseExtensionOf(path, LeadingDot::BeginsExtension);
 }
 
 // The library treats "name:rest" as a protocol; the explicit "file:" prefix makes every path a file.
@@ -80,13 +69,13 @@ int OpenWith(const std::string& url, const AVInputFormat* format, ffmpeg::InputF
 
 SourceError CheckFile(const std::string& path)
 {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+    const PathStatus status = StatusOf(path);
+    if (status.kind == PathKind::Missing)
         return SourceError::Missing;
     // Only regular files: opening a named pipe or a device could block the caller for good.
-    if (!S_ISREG(info.st_mode))
+    if (status.kind != PathKind::RegularFile)
         return SourceError::NotAFile;
-    if (info.st_size == 0)
+    if (status.size == 0)
         return SourceError::Empty;
     return SourceError::None;
 }

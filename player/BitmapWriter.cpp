@@ -1,4 +1,5 @@
 #include "player/BitmapWriter.h"
+#include "media/PathName.h"
 #include "player/PlayerFlags.h"
 
 #include <cerrno>
@@ -61,9 +62,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 // over the path is one step of the file system.
 std::string TemporaryNameBeside(const std::string& path, unsigned int salt)
 {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = fw::FileNameOf(path);
+    const std::string folder = path.substr(0, path.size() - name.size());   // with its last '/'
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x", salt);
     return folder + "." + name + suffix;

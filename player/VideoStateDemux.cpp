@@ -2,6 +2,7 @@
 // components, and reads packets into their queues until the playback is stopped; seeks on
 // request; at the end closes everything it opened.
 #include "media/SourceOpener.h"
+#include "media/UprightRotation.h"
 #include "player/VideoState.h"
 
 #include <chrono>
@@ -119,21 +120,6 @@ void CloseAudioComponent(VideoState* is)
     is->audioIndex = -1;
 }
 
-// The turn that shows the stream's pictures upright (phone videos): from its display matrix, in
-// clockwise degrees, whole quarter turns.
-int UprightRotation(const AVStream* stream)
-{
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!matrix)
-        return 0;
-    // The matrix's angle is counter-clockwise.
-    const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (std::isnan(degrees))
-        return 0;
-    const int quarterTurns = static_cast<int>(std::lround(degrees / 90.0));
-    return ((quarterTurns % 4) + 4) % 4 * 90;
-}
-
 bool OpenVideoComponent(VideoState* is, int index)
 {
     ffmpeg::CodecContextPtr decoder = OpenDecoder(is->ic.get(), index);
@@ -143,7 +129,7 @@ bool OpenVideoComponent(VideoState* is, int index)
     is->videoTimeBase = stream->time_base;
     is->videoFrameRate = av_guess_frame_rate(is->ic.get(), stream, nullptr);
     is->videoSampleAspect = stream->sample_aspect_ratio;
-    is->videoRotation = UprightRotation(stream);
+    is->videoRotation = fw::UprightRotation(stream);
     is->videoDecoder = std::move(decoder);
     is->videoIndex = index;
     {

@@ -9,6 +9,7 @@
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "media/FileStatus.h"
+#include "media/PathName.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -46,7 +47,7 @@ wxString CPlayerWnd::SnapBaseName(const MediaItemData& row)
 {
     if (row.m_pProfile && !row.m_pProfile->GetOutputBaseName().empty())
         return row.m_pProfile->GetOutputBaseName();
-    return wxFileName(row.m_strSrcPath).GetName();
+    return wxString::FromUTF8(fw::NameWithoutExtensionOf(row.m_strSrcPath.utf8_string()));
 }
 
 void CPlayerWnd::OnSnapshot(wxCommandEvent&)

@@ -12,6 +12,7 @@
 #include "ui/CStatusBarWnd.h"
 #include "app/DesktopFolders.h"
 #include "convert/jobs/MediaFileFilter.h"
+#include "media/PathName.h"
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -176,7 +177,7 @@ void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
     dialog.GetPaths(paths);
     // The next dialog starts where the user just took files from.
     if (!paths.empty())
-        g_pref.PutString(kLastOpenPathKey, wxFileName(paths[0]).GetPath(), "Preferences");
+        g_pref.PutString(kLastOpenPathKey, wxString::FromUTF8(fw::FolderOf(paths[0].utf8_string())), "Preferences");
     AddFileList(paths);
 }
 

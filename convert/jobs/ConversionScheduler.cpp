@@ -1,6 +1,7 @@
 #include "convert/jobs/ConversionScheduler.h"
 #include "app/Utils.h"
 #include "media/FileStatus.h"
+#include "media/PathName.h"
 #include "app/FileSystemPath.h"
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
@@ -9,8 +10,6 @@
 #include "convert/jobs/EngineCommandLine.h"
 #include "convert/jobs/JobRunner.h"
 #include "convert/jobs/OutputNaming.h"
-
-#include <wx/filename.h>
 
 #include <unistd.h>
 
@@ -386,8 +385,8 @@ void ConversionScheduler::BeginStart(const Rows& rows, MediaItemData& item)
 
     const wxString folder = m_host.PrepareOutputFolder();
     CProfile& profile = *item.m_pProfile;
-    const wxString base = fw::OutputNaming::SafeBaseName(profile.GetOutputBaseName(),
-                                                      wxFileName(item.m_strSrcPath).GetName());
+    const wxString sourceName = wxString::FromUTF8(fw::NameWithoutExtensionOf(item.m_strSrcPath.utf8_string()));
+    const wxString base = fw::OutputNaming::SafeBaseName(profile.GetOutputBaseName(), sourceName);
     std::vector<wxString> reserved = ActiveTargets(rows, &item);
     const wxString named = fw::OutputNaming::ChooseTarget(folder, base, profile.GetDefExt(),
                                                        item.m_strSrcPath, m_host.IsOverwriteOn(),

@@ -3,6 +3,7 @@
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/CommandLineText.h"
+#include "media/PathName.h"
 
 #include <charconv>
 #include <vector>
@@ -87,10 +88,9 @@ wxArrayString EngineCommandLine::GetJobArguments(const wxString& target) const
 
 wxString EngineCommandLine::ThumbnailPath(const wxString& target)
 {
-    const size_t slash = target.rfind('/');
-    const size_t dot = target.rfind('.');
-    const bool hasExt = dot != wxString::npos && (slash == wxString::npos || dot > slash);
-    return (hasExt ? target.substr(0, dot) : target) + ".THM";
+    // A hidden target's only '.' begins its extension: ".mp4" gets the thumbnail ".THM".
+    const std::string withoutExtension = PathWithoutExtensionOf(target.utf8_string(), LeadingDot::BeginsExtension);
+    return wxString::FromUTF8(withoutExtension) + ".THM";
 }
 
 wxArrayString EngineCommandLine::GetThumbnailArguments(const wxString& target) const

@@ -1,4 +1,5 @@
 #include "convert/jobs/MediaFileFilter.h"
+#include "media/PathName.h"
 #include <wx/tokenzr.h>
 #include <wx/wxcrt.h>
 #include <set>
@@ -54,10 +55,9 @@ const std::set<wxString>& SupportedExtensions()
 
 bool fw::IsSupportedMediaFile(const wxString& path)
 {
-    const wxString name = path.AfterLast('/');
-    if (name.Find('.') == wxNOT_FOUND)
-        return false;
-    const wxString extension = name.AfterLast('.').Lower();
+    // A hidden file's only '.' begins its extension: ".mp4" is taken.
+    const wxString extension =
+        wxString::FromUTF8(fw::ExtensionOf(path.utf8_string(), fw::LeadingDot::BeginsExtension)).Lower();
     return !extension.empty() && SupportedExtensions().count(extension) > 0;
 }
 

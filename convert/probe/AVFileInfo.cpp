@@ -4,6 +4,7 @@
 #include "convert/probe/StreamTexts.h"
 #include "app/FileSystemPath.h"
 #include "media/DvdTitleReader.h"
+#include "media/PathName.h"
 #include "media/SourceOpener.h"
 
 #include <algorithm>
@@ -142,17 +143,6 @@ void ClearNumbers(_ZunFileInfo& info)
 // FFmpeg's interrupt callback over the caller's question (a std::function<bool()>).
 int AskCalledOff(void* calledOff) { return (*static_cast<const std::function<bool()>*>(calledOff))() ? 1 : 0; }
 
-// Where the extension's '.' of `path` is: after the last '/' and not the name's first character.
-size_t ExtensionDot(const wxString& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t nameStart = slash == wxString::npos ? 0 : slash + 1;
-    const size_t dot = path.find_last_of('.');
-    if (dot == wxString::npos || dot <= nameStart)
-        return wxString::npos;
-    return dot;
-}
-
 // The probe behind both GetAVFileInfo overloads; `interrupt` may be null.
 bool Probe(const wxString& path, _ZunFileInfo& info, const AVIOInterruptCB* interrupt)
 {
@@ -200,23 +190,17 @@ bool GetAVFileInfo(const wxString& path, _ZunFileInfo& info, const std::function
 
 wxString GetFileNameNoExt(const wxString& path)
 {
-    const wxString name = GetFileName(path);
-    const size_t dot = ExtensionDot(name);
-    if (dot == wxString::npos || name.length() - dot - 1 > 4)
-        return name;
-    return name.substr(0, dot);
+    // Longer "extensions" are part of the name ("archive.backup"); characters count, not bytes.
+    if (GetFileExt(path).length() > 4)
+        return GetFileName(path);
+    return wxString::FromUTF8(fw::NameWithoutExtensionOf(path.utf8_string()));
 }
 
-wxString GetFileExt(const wxString& path)
-{
-    const size_t dot = ExtensionDot(path);
-    return dot == wxString::npos ? wxString() : path.substr(dot + 1);
-}
+wxString GetFileExt(const wxString& path) { return wxString::FromUTF8(fw::ExtensionOf(path.utf8_string())); }
 
 wxString GetFilePathNoExt(const wxString& path)
 {
-    const size_t dot = ExtensionDot(path);
-    return dot == wxString::npos ? path : path.substr(0, dot);
+    return wxString::FromUTF8(fw::PathWithoutExtensionOf(path.utf8_string()));
 }
 
-wxString GetFileName(const wxString& path) { return path.AfterLast('/'); }
+wxString GetFileName(const wxString& path) { return wxString::FromUTF8(fw::FileNameOf(path.utf8_string())); }

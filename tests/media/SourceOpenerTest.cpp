@@ -77,6 +77,12 @@ TEST(SourceOpenerNames, DvdTitlesAndVideoCdTracksByTheirExtension)
         {"/ifo/clip.mp4", false, false},              {"/x.ifo/clip", false, false},
         {"/VCD/MPEGAV/AVSEQ01.DAT", false, true},     {"clip.dat", false, true},
         {"/Movies/clip.dat.mpg", false, false},       {".dat", false, true},
+        // A hidden file's only '.' begins its extension here, whatever the letter case.
+        {"/dvd/.IFO", true, false},                   {"/vcd/.Dat", false, true},
+        {"/Movies/clip.ifo.", false, false},          {"/Movies/clip.dat/", false, false},
+        {"/Movies/a.b.c.DAT", false, true},           {"/Filme/Grüße.Ifo", true, false},
+        {"/Movies/clip.ıfo", false, false},           {"", false, false},
+        {"ifo", false, false},                        {"/Movies/..ifo", true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fw::SourceOpener::IsDvdTitle(c.path), c.dvdTitle) << c.path;
@@ -101,3 +107,67 @@ TEST_F(SourceOpenerTest, FileStatusAnswers)
 }
 
 } // namespace
+
+// The file status helpers and the opener's first check ask the file system the same question:
+// every kind of thing a path can name gets the same answer from both.
+TEST_F(SourceOpenerTest, PathChecksAnswerAlikeForEveryKindOfPath)
+{
+    std::ofstream(Path("locked.txt")) << "no one may read this\n";
+    ::chmod(Path("locked.txt").c_str(), 0);
+    ::mkdir(Path("shut").c_str(), 0700);
+    std::ofstream(Path("shut/inside.txt")) << "behind a folder no one may search\n";
+    ::chmod(Path("shut").c_str(), 0);
+    for (const auto& [link, target] : {std::pair{"to-clip", "clip.mp4"}, {"to-folder", "folder.mp4"},
+                                       {"to-pipe", "pipe.mp4"}, {"to-nothing", "missing.mp4"},
+                                       {"loop-a", "loop-b"}, {"loop-b", "loop-a"}})
+        ::symlink(Path(target).c_str(), Path(link).c_str());
+    // Only the owner of every file reaches into a folder without search permission.
+    const bool everyone = ::geteuid() == 0;
+
+    enum class Kind { Missing, File, EmptyFile, Folder, Other };
+    const struct {
+        std::string path;
+        Kind kind;
+        bool link;
+    } cases[] = {
+        {Path("notes.txt"), Kind::File, false},
+        {Path("empty.mp4"), Kind::EmptyFile, false},
+        {Path("locked.txt"), Kind::File, false},   // unreadable, still a file
+        {Path("folder.mp4"), Kind::Folder, false},
+        {Path("pipe.mp4"), Kind::Other, false},
+        {"/dev/null", Kind::Other, false},
+        {Path("to-clip"), Kind::File, true},
+        {Path("to-folder"), Kind::Folder, true},
+        {Path("to-pipe"), Kind::Other, true},
+        {Path("to-nothing"), Kind::Missing, true},
+        {Path("loop-a"), Kind::Missing, true},
+        {Path("missing.mp4"), Kind::Missing, false},
+        {Path("missing/clip.mp4"), Kind::Missing, false},
+        {Path("notes.txt/clip.mp4"), Kind::Missing, false},
+        {Path("shut/inside.txt"), everyone ? Kind::File : Kind::Missing, false},
+        {"", Kind::Missing, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fw::PathExists(c.path), c.kind != Kind::Missing);
+        EXPECT_EQ(fw::LinkExists(c.path), c.kind != Kind::Missing || c.link);
+        EXPECT_EQ(fw::IsRegularFile(c.path), c.kind == Kind::File || c.kind == Kind::EmptyFile);
+        EXPECT_EQ(fw::IsFolder(c.path), c.kind == Kind::Folder);
+        EXPECT_EQ(fw::FileIdOf(c.path).has_value(), c.kind != Kind::Missing);
+
+        ffmpeg::InputFormatContextPtr input;
+        const fw::SourceError error = fw::SourceOpener::Open(c.path, input).error;
+        switch (c.kind) {
+        case Kind::Missing: EXPECT_EQ(error, fw::SourceError::Missing); break;
+        case Kind::EmptyFile: EXPECT_EQ(error, fw::SourceError::Empty); break;
+        case Kind::Folder:
+        case Kind::Other: EXPECT_EQ(error, fw::SourceError::NotAFile); break;
+        case Kind::File:   // past the checks: it is read (and is no media)
+            EXPECT_NE(error, fw::SourceError::Missing);
+            EXPECT_NE(error, fw::SourceError::NotAFile);
+            EXPECT_NE(error, fw::SourceError::Empty);
+            break;
+        }
+    }
+    ::chmod(Path("shut").c_str(), 0700);
+}

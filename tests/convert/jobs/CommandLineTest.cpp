@@ -200,7 +200,21 @@ TEST(CommandLine, ThumbnailOfPspJobs)
     auto mp4 = convtest::ShippedProfile("mp4");
     auto row = convtest::MakeRow(*mp4, "/in/clip.avi", 95, 640, 480);
     EXPECT_FALSE(fw::EngineCommandLine(*row->m_pProfile, *row).NeedsThumbnail());
-    EXPECT_EQ(fw::EngineCommandLine::ThumbnailPath("/o.d/name"), "/o.d/name.THM");
+    // The thumbnail replaces the target's extension; a hidden file's only '.' begins one.
+    const struct {
+        const char* target;
+        const char* thumbnail;
+    } names[] = {
+        {"/o.d/name", "/o.d/name.THM"},      {"/o/clip.mp4", "/o/clip.THM"},
+        {"/o/a.b.mp4", "/o/a.b.THM"},        {"/o/clip.", "/o/clip.THM"},
+        {"/o/.mp4", "/o/.THM"},              {"/o/.hidden.mp4", "/o/.hidden.THM"},
+        {"name", "name.THM"},                {"/o/Grüße.MP4", "/o/Grüße.THM"},
+        {"/o/", "/o/.THM"},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(fw::EngineCommandLine::ThumbnailPath(wxString::FromUTF8(c.target)), wxString::FromUTF8(c.thumbnail))
+            << c.target;
+    }
 }
 
 // A profile hands its options to the builder as arguments: exactly the arguments its option

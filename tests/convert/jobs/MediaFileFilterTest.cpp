@@ -20,9 +20,14 @@ TEST(MediaFileFilterTest, DropsAreTakenByExactExtensionIgnoringCase)
         {"/m/dvd/vts_01_0.ifo", true},  {"/m/VIDEO_TS/VTS_01_0.BUP", false},
         {"/m/movies.avi/clip", false},  {"/m/Files(", false},
         {"/m/clip.Supported Files", false}, {"", false},
+        // A hidden file's only '.' begins its extension; only the last '.' counts.
+        {"/m/.mp4", true},              {"/m/.hidden.MKV", true},
+        {"/m/a.b.c.mp3", true},         {"/m/clip.mp4.", false},
+        {"/m/dir.mp4/", false},         {"/m/Grüße.Mov", true},
+        {"/m/clip.møv", false},         {"mp4", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fw::IsSupportedMediaFile(c.path), c.taken) << c.path;
+        EXPECT_EQ(fw::IsSupportedMediaFile(wxString::FromUTF8(c.path)), c.taken) << c.path;
 }
 
 TEST(MediaFileFilterTest, TheOpenDialogFiltersAreOneTable)

@@ -36,6 +36,15 @@ TEST(FileNames, SplitAtTheLastSlashAndDot)
         {"/Movies/", "", "", "/Movies/", ""},
         {"", "", "", "", ""},
         {"/Filme/Grüße.mkv", "Grüße", "mkv", "/Filme/Grüße", "Grüße.mkv"},
+        // At most four characters, not bytes, make an extension the name column drops.
+        {"/Filme/clip.déjà", "clip", "déjà", "/Filme/clip", "clip.déjà"},
+        {"/Filme/clip.ñandú", "clip.ñandú", "ñandú", "/Filme/clip", "clip.ñandú"},
+        {"/Movies/clip..", "clip.", "", "/Movies/clip.", "clip.."},
+        {"/Movies/..", ".", "", "/Movies/.", ".."},
+        {"/Movies/..mov", ".", "mov", "/Movies/.", "..mov"},
+        {"/Movies/.", ".", "", "/Movies/.", "."},
+        {"/a.b/c.d/", "", "", "/a.b/c.d/", ""},
+        {"/Movies/a.b.c.mp3", "a.b.c", "mp3", "/Movies/a.b.c", "a.b.c.mp3"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.path);
