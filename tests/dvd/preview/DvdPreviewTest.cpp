@@ -4,8 +4,8 @@
 // ends the playback by itself.
 
 #include "dvd/support/DvdTitles.h"
-#include "preview/PlayerInterface.h"
-#include "preview/support/PlaybackRun.h"
+#include "player/PlayerInterface.h"
+#include "player/support/PlaybackRun.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
