@@ -10,7 +10,6 @@
 #include "convert/probe/MediaItemData.h"
 #include "media/FileStatus.h"
 #include "media/PathName.h"
-#include "preview/PlayerInterface.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -64,7 +63,7 @@ void CPlayerWnd::OnSnapshot(wxCommandEvent&)
         folder += "/";
     const wxString baseName = m_pPlayingItem ? SnapBaseName(*m_pPlayingItem) : wxString("Snapshot");
     const wxString name = FindSnapName(folder, baseName);
-    const int written = avp_capture(fw::ToFileSystem(name).c_str());
+    const int written = m_playback.Player().Capture(fw::ToFileSystem(name).c_str());
     // 0: no picture decoded yet, which is nothing to complain about.
     if (!made || written < 0) {
         wxString text = g_language.GetString(kSnapshotFailedText);

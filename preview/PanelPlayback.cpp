@@ -1,6 +1,5 @@
 #include "preview/PanelPlayback.h"
 #include "app/ZunLanguage.h"
-#include "preview/PlayerInterface.h"
 #include "preview/SDLPanel.h"
 
 #include <wx/slider.h>
@@ -33,11 +32,10 @@ void PanelPlayback::SetView(SDLPanel* video, wxSlider* slider)
 bool PanelPlayback::Start(const std::string& path)
 {
     m_lastSliderValue = 0;
-    m_lastPictures = -1;
     m_video->SetMessage(wxEmptyString);
     // The surface takes the video panel's size at this moment.
     const wxSize size = m_video->GetClientSize();
-    return m_player.Start(path, std::max(1, size.x), std::max(1, size.y), MakeHooks(++m_generation));
+    return m_player.Start(path, std::max(1, size.x), std::max(1, size.y), MakeHooks(++m_generation), m_video);
 }
 
 void PanelPlayback::Stop()
@@ -45,6 +43,9 @@ void PanelPlayback::Stop()
     ++m_generation;
     m_positions.Discard();
     m_player.Stop();
+    // The thread is gone: no picture of it arrives after those still on their way.
+    if (m_video)
+        m_video->DiscardPictures();
     ClearState();
 }
 
@@ -64,18 +65,13 @@ bool PanelPlayback::StopShown()
 
 void PanelPlayback::FollowPosition(const PlaybackPosition& at)
 {
-    if (at.length > 0) {
-        const int range = m_slider->GetMax() - m_slider->GetMin();
-        const int value = std::clamp(static_cast<int>(std::max(0.0, at.position) * range / at.length), 0, range);
-        if (value != m_lastSliderValue) {
-            m_slider->SetValue(value);
-            m_lastSliderValue = value;
-        }
-    }
-    // The video panel copies the surface only when something new was drawn into it.
-    if (at.picturesShown != m_lastPictures) {
-        m_lastPictures = at.picturesShown;
-        PostRefresh();
+    if (at.length <= 0)
+        return;
+    const int range = m_slider->GetMax() - m_slider->GetMin();
+    const int value = std::clamp(static_cast<int>(std::max(0.0, at.position) * range / at.length), 0, range);
+    if (value != m_lastSliderValue) {
+        m_slider->SetValue(value);
+        m_lastSliderValue = value;
     }
 }
 
@@ -89,7 +85,7 @@ void PanelPlayback::TogglePause()
 {
     if (!m_playing)
         return;
-    avp_toggle_pause();
+    Player().TogglePause();
     m_paused = !m_paused;
 }
 
@@ -102,7 +98,7 @@ void PanelPlayback::Resume()
 void PanelPlayback::HoldForDrag()
 {
     if (m_playing && !m_paused && !m_heldForDrag) {
-        avp_toggle_pause();
+        Player().TogglePause();
         m_heldForDrag = true;
     }
 }
@@ -110,9 +106,18 @@ void PanelPlayback::HoldForDrag()
 void PanelPlayback::EndDrag()
 {
     if (m_playing && !m_paused && m_heldForDrag) {
-        avp_toggle_pause();
+        Player().TogglePause();
         m_heldForDrag = false;
     }
+}
+
+void PanelPlayback::SeekToPicture(double seconds)
+{
+    Player().SeekToPicture(seconds);
+    // Counted after the seek was asked for, so that a position read under the new count is
+    // already the seek's (see the refresh hook).
+    ++m_seeks;
+    m_positions.Discard();
 }
 
 void PanelPlayback::ClearState()
@@ -131,8 +136,6 @@ void PanelPlayback::OnStarted()
         m_callbacks.started();
 }
 
-void PanelPlayback::OnSurfaceReady(PlayerSurface* surface) { m_video->SetScreen(surface); }
-
 void PanelPlayback::OnFinished(const PlaybackStats& stats)
 {
     Stop();
@@ -146,28 +149,27 @@ PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
     // These run on the playback's thread: they only hand news to the main thread.
     const MainThreadCaller::Handle mainThread = m_mainThread.GetHandle();
     const MainThreadLatest<Notice>::Handle positions = m_positions.GetHandle();
+    Playback& player = Player();
     PlaybackThread::Hooks hooks;
-    hooks.surfaceReady = [this, mainThread, generation](PlayerSurface* surface) {
-        PostIfCurrent(mainThread, generation, [this, surface] { OnSurfaceReady(surface); });
-    };
     hooks.started = [this, mainThread, generation] {
         PostIfCurrent(mainThread, generation, [this] { OnStarted(); });
     };
     // Only news goes to the main thread: a paused playback keeps refreshing with nothing new,
     // and the windows then have nothing to do.
-    hooks.refreshed = [positions, generation, last = std::optional<PlaybackPosition>()]() mutable {
+    hooks.refreshed = [positions, generation, &player, seeks = &m_seeks, last = std::optional<Notice>()]() mutable {
         Notice notice;
         notice.generation = generation;
-        notice.position.position = avp_get_cur_pos();
-        notice.position.length = avp_get_length();
-        notice.position.ended = PlaybackEnded();
-        const PlaybackStats stats = GetPlaybackStats();
+        // Read first: a position read afterwards is of the seeks counted here or later ones.
+        notice.seeks = seeks->load();
+        notice.position.position = player.GetCurPos();
+        notice.position.length = player.GetLength();
+        notice.position.ended = player.Ended();
+        const PlaybackStats stats = player.Stats();
         notice.position.opened = stats.opened;
         notice.position.hasPictures = stats.hasVideo;
-        notice.position.picturesShown = stats.picturesShown;
-        if (last && *last == notice.position)
+        if (last && last->seeks == notice.seeks && last->position == notice.position)
             return;
-        last = notice.position;
+        last = notice;
         positions.Set(notice);
     };
     hooks.finished = [this, mainThread, generation](const PlaybackStats& stats) {
@@ -188,7 +190,7 @@ void PanelPlayback::PostIfCurrent(const MainThreadCaller::Handle& mainThread, un
 
 void PanelPlayback::Deliver(const Notice& notice)
 {
-    if (notice.generation != m_generation)
+    if (notice.generation != m_generation || notice.seeks != m_seeks)
         return;
     m_withoutPictures = notice.position.opened && !notice.position.hasPictures;
     if (m_callbacks.refreshed)

@@ -1,19 +1,22 @@
 #pragma once
 // The playback of a window that shows one (the preview panel, the trim panel): one
-// PlaybackThread, the way its news reach the window, and the window's video panel and position
-// slider as the playback drives them. What the thread reports (the surface, each refresh, its
-// end) is applied on the main thread, and only for the playback that is current: a playback's
-// news carry the generation it was started in, and Stop moves to the next one, so nothing of an
-// earlier playback is ever applied.
+// PlaybackThread over the process's default playback, the way its news reach the window, and the
+// window's video panel and position slider as the playback drives them. The pictures go
+// straight to the video panel, the playback's picture sink; what the thread reports besides
+// (each refresh, its end) is applied on the main thread, and only for the playback that is
+// current: a playback's news carry the generation it was started in, and Stop moves to the next
+// one, so nothing of an earlier playback is ever applied (nor any of its pictures shown).
 //
 // Main thread only (made, used and destroyed there).
 
 #include "app/MainThreadCaller.h"
 #include "app/MainThreadLatest.h"
-#include "preview/PlaybackThread.h"
+#include "player/Playback.h"
+#include "player/PlaybackThread.h"
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -29,7 +32,6 @@ struct PlaybackPosition {
     bool ended = false;    // everything was shown and played
     bool opened = false;   // the file is open and its streams are known
     bool hasPictures = false;      // a picture stream is being shown
-    int64_t picturesShown = 0;     // pictures drawn into the surface so far
 
     // The end of the media: past the length, or everything shown and played (also for files
     // that do not tell their length).
@@ -37,7 +39,7 @@ struct PlaybackPosition {
     bool operator==(const PlaybackPosition& other) const
     {
         return position == other.position && length == other.length && ended == other.ended &&
-               opened == other.opened && hasPictures == other.hasPictures && picturesShown == other.picturesShown;
+               opened == other.opened && hasPictures == other.hasPictures;
     }
     bool operator!=(const PlaybackPosition& other) const { return !(*this == other); }
 };
@@ -48,8 +50,8 @@ public:
     struct Callbacks {
         // IsPlaying() is true from here on.
         std::function<void()> started;
-        // After refreshes of the event loop that changed something (the position, a new picture,
-        // the end); a burst of them arrives as its latest. A paused playback sends none.
+        // After refreshes of the event loop that changed something (the position, the end); a
+        // burst of them arrives as its latest. A paused playback sends none.
         std::function<void(const PlaybackPosition& position)> refreshed;
     };
 
@@ -59,22 +61,21 @@ public:
     PanelPlayback(const PanelPlayback&) = delete;
     PanelPlayback& operator=(const PanelPlayback&) = delete;
 
-    // The window's video panel, which shows the playback's surface, and its slider, which
+    // The window's video panel, which takes the playback's pictures, and its slider, which
     // FollowPosition moves. Both must outlive every playback.
     void SetView(SDLPanel* video, wxSlider* slider);
 
     // Starts playing `path` (the bytes the kernel takes) with a surface of the video panel's
     // size; false when nothing was started (see PlaybackThread::Start).
     bool Start(const std::string& path);
-    // Nothing more of the current playback reaches the callbacks; waits until its thread is gone.
-    // Playing and paused end.
+    // Nothing more of the current playback reaches the callbacks or the video panel; waits until
+    // its thread is gone. Playing and paused end.
     void Stop();
     // Stop as the window's Stop button does: the video panel goes black at once, then the
     // playback ends and the slider goes back to 0. False when no playback was there to stop.
     bool StopShown();
 
-    // The slider shows `at` over its range (set only when its value changes); queues a frame
-    // notice to the video panel when a new picture has been drawn since the last one.
+    // The slider shows `at` over its range (set only when its value changes).
     void FollowPosition(const PlaybackPosition& at);
     // Queues a frame notice to the video panel.
     void PostRefresh();
@@ -82,6 +83,9 @@ public:
     bool HasEnded() const { return m_player.HasEnded(); }
     // A playback is starting or running (it has neither ended by itself nor been stopped).
     bool IsBusy() const { return IsActive() && !HasEnded(); }
+    // What the window's playbacks play through: for pausing, seeking, the position, the length
+    // and snapshots.
+    Playback& Player() const { return m_player.GetPlayback(); }
 
     // --- What the panel's buttons follow -----------------------------------------------------
     // The playback's event loop runs: from its start until its end or Stop.
@@ -98,6 +102,9 @@ public:
     // lets the playback go on again (a paused one stays paused).
     void HoldForDrag();
     void EndDrag();
+    // Seeks to the picture at `seconds` (Playback::SeekToPicture). Positions the playback told
+    // before the seek are out of date: none of them reaches the callbacks any more.
+    void SeekToPicture(double seconds);
 
     // What a video panel shows for a playback that ended by itself with `stats`; empty when it
     // ended without an error.
@@ -106,6 +113,7 @@ public:
 private:
     struct Notice {
         unsigned int generation = 0;
+        unsigned int seeks = 0;   // the seeks asked for before the position was read
         PlaybackPosition position;
     };
 
@@ -114,7 +122,6 @@ private:
     void PostIfCurrent(const MainThreadCaller::Handle& mainThread, unsigned int generation,
                        std::function<void()> call);
     void Deliver(const Notice& notice);
-    void OnSurfaceReady(PlayerSurface* surface);
     void OnStarted();
     // The playback ended by itself: the video panel says why, when it could not play.
     void OnFinished(const PlaybackStats& stats);
@@ -124,13 +131,15 @@ private:
     SDLPanel* m_video = nullptr;
     wxSlider* m_slider = nullptr;
     int m_lastSliderValue = 0;    // the value FollowPosition last gave the slider
-    int64_t m_lastPictures = -1;  // pictures shown when FollowPosition last queued a frame notice
     bool m_withoutPictures = false;   // the current playback opened its file without pictures
     PlaybackThread m_player;
     unsigned int m_generation = 0;
     bool m_playing = false;
     bool m_paused = false;
     bool m_heldForDrag = false;   // paused for a slider drag; IsPaused() does not say so
+    // Seeks asked for: counted by the main thread after each seek, read by the playback's thread
+    // before it reads a position.
+    std::atomic<unsigned int> m_seeks{0};
     MainThreadCaller m_mainThread;
     MainThreadLatest<Notice> m_positions;
 };

@@ -1,5 +1,4 @@
 #include "preview/SDLPanel.h"
-#include "preview/PlayerInterface.h"
 
 #include <wx/arrstr.h>
 #include <wx/dcclient.h>
@@ -35,6 +34,7 @@ wxBEGIN_EVENT_TABLE(SDLPanel, wxPanel)
 wxEND_EVENT_TABLE()
 
 SDLPanel::SDLPanel(wxWindow* parent, wxWindowID id)
+    : m_arriving([this](Picture picture) { OnPictureArrived(std::move(picture)); })
 {
     // Everything is painted by the paint handler; the toolkit must not erase first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -42,11 +42,17 @@ SDLPanel::SDLPanel(wxWindow* parent, wxWindowID id)
     SetBackgroundColour(*wxBLACK);
 }
 
-void SDLPanel::SetScreen(fw::PlayerSurface* screen)
+void SDLPanel::SetScreen(Picture screen)
 {
-    m_screen = screen;
-    if (screen)
+    m_screen = std::move(screen);
+    if (m_screen)
         m_message.clear();
+}
+
+void SDLPanel::OnPictureArrived(Picture picture)
+{
+    SetScreen(std::move(picture));
+    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_REFRESH_FRAME, 0));
 }
 
 void SDLPanel::RedrawFrame() { Refresh(false); }
@@ -61,28 +67,22 @@ void SDLPanel::SetMessage(const wxString& message)
 
 void SDLPanel::OnRefreshFrame(wxCommandEvent&) { Refresh(false); }
 
-bool SDLPanel::CopySurface(wxImage& image) const
+void SDLPanel::CopyScreen(wxImage& image) const
 {
-    const unsigned char* pixels = avp_lock();
-    const fw::PlayerSurface* surface = fw::LockedScreen();
-    const bool ours = pixels && surface && surface == m_screen;
-    if (ours) {
-        const int width = std::min(surface->w, image.GetWidth());
-        const int height = std::min(surface->h, image.GetHeight());
-        unsigned char* target = image.GetData();
-        const size_t targetPitch = static_cast<size_t>(image.GetWidth()) * 3;
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* from = pixels + static_cast<size_t>(y) * surface->pitch;
-            unsigned char* to = target + static_cast<size_t>(y) * targetPitch;
-            for (int x = 0; x < width; ++x, from += 3, to += 3) {
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-            }
+    const fw::PlayerSurface& screen = *m_screen;
+    const int width = std::min(screen.w, image.GetWidth());
+    const int height = std::min(screen.h, image.GetHeight());
+    unsigned char* target = image.GetData();
+    const size_t targetPitch = static_cast<size_t>(image.GetWidth()) * 3;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from = screen.pixels.data() + static_cast<size_t>(y) * screen.pitch;
+        unsigned char* to = target + static_cast<size_t>(y) * targetPitch;
+        for (int x = 0; x < width; ++x, from += 3, to += 3) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
         }
     }
-    avp_unlock();
-    return ours;
 }
 
 void SDLPanel::OnPaint(wxPaintEvent&)
@@ -97,7 +97,7 @@ void SDLPanel::OnPaint(wxPaintEvent&)
     else
         std::fill(m_shown.GetData(), m_shown.GetData() + static_cast<size_t>(size.x) * size.y * 3, 0);
     if (m_screen)
-        CopySurface(m_shown);
+        CopyScreen(m_shown);
     dc.DrawBitmap(wxBitmap(m_shown), 0, 0);
     if (!m_screen && !m_message.empty()) {
         dc.SetTextForeground(wxColour(200, 200, 200));

@@ -1,47 +1,61 @@
 #pragma once
-// The video panel of the preview and trim panels: shows the player's offscreen surface, black
-// while there is none. The player's refresh reaches it as a queued wxEVT_REFRESH_FRAME; the
-// surface is copied only in the paint handler, under the surface lock.
+// The video panel of the preview and trim panels: shows the pictures of a playback, black while
+// there is none. It is the playback's picture sink: the playback pushes each picture it puts on
+// show from its own thread, and the panel hands it to the main thread through a MainThreadLatest
+// (a burst merges into its newest picture), where it becomes the picture shown and a queued
+// wxEVT_REFRESH_FRAME has the panel repainted. Nothing reads the player's surface.
 
-#include "preview/PlayerSurface.h"
+#include "app/MainThreadLatest.h"
+#include "player/PictureSink.h"
+#include "player/PlayerSurface.h"
 
 #include <wx/event.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 
-// A refresh tick of the player: the surface may hold a new picture. Posted (queued) by the
-// panels to their video panel.
+#include <memory>
+
+// A new picture is there to show (or the panel is to go black). Queued to the video panel.
 wxDECLARE_EVENT(wxEVT_REFRESH_FRAME, wxCommandEvent);
 
-class SDLPanel : public wxPanel {
+class SDLPanel : public wxPanel, public fw::PictureSink {
 public:
+    using Picture = std::shared_ptr<const fw::PlayerSurface>;
+
     SDLPanel(wxWindow* parent, wxWindowID id);
 
-    // The surface to show (null: none, the panel is black). The pointer is only compared with
-    // the surface under the lock, never followed outside it, so a surface the player has freed
-    // meanwhile is simply not shown.
-    void SetScreen(fw::PlayerSurface* screen);
-    fw::PlayerSurface* GetScreen() const { return m_screen; }
+    // The picture to show (null: none, the panel is black).
+    void SetScreen(Picture screen);
+    const Picture& GetScreen() const { return m_screen; }
+    // Forgets pictures still on their way from a playback that has ended, so that none of them
+    // shows after it.
+    void DiscardPictures() { m_arriving.Discard(); }
     // Asks for a repaint of the whole panel.
     void RedrawFrame();
-    // A line shown in the middle of the panel while it has no surface (empty: none), such as
+    // A line shown in the middle of the panel while it has no picture (empty: none), such as
     // why the last file could not be played.
     void SetMessage(const wxString& message);
     const wxString& GetMessage() const { return m_message; }
     // The picture the last paint drew (the panel's size, without the message).
     const wxImage& GetShownPicture() const { return m_shown; }
 
+    // fw::PictureSink, on the playback's thread: the picture goes to the main thread.
+    void PictureShown(Picture picture) override { m_arriving.Set(std::move(picture)); }
+
 private:
+    // Main thread: a picture from the playback arrived.
+    void OnPictureArrived(Picture picture);
     void OnPaint(wxPaintEvent& event);
     void OnRefreshFrame(wxCommandEvent& event);
-    // Copies the surface's pixels into `image` (blue, green, red turned into red, green,
-    // blue); the part of the panel the surface does not cover stays as it is. False when the
-    // surface is not the one this panel shows.
-    bool CopySurface(wxImage& image) const;
+    // Copies the picture's pixels into `image` (blue, green, red turned into red, green, blue);
+    // the part of the panel the picture does not cover stays as it is.
+    void CopyScreen(wxImage& image) const;
 
-    fw::PlayerSurface* m_screen = nullptr;
+    Picture m_screen;
     wxString m_message;
     wxImage m_shown;
+    // Pictures on their way from the playback's thread; made last, gone first.
+    fw::MainThreadLatest<Picture> m_arriving;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -124,7 +124,7 @@ TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_d
     runner_lines_test runner_process_test runner_engine_test converting_logic_test \
     converting_end_to_end_test converting_side_bar_test app_main_thread_test test_probe_queue \
     ui_mainwindow_panels_test ui_mainwindow_frame_test \
-    preview_player_test preview_panel_test preview_snapshot_test preview_mainwindow_test \
+    player_playback_test preview_panel_test player_snapshot_test preview_mainwindow_test \
     dvd_reader_test dvd_preview_test \
     preview_trim_test ui_trim_command_test ui_trim_conversion_test \
     engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test \

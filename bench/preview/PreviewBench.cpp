@@ -1,5 +1,5 @@
-// How fast and how steadily the preview player plays, through the same playback thread the
-// panels use, headless.
+// How fast and how steadily the preview player plays, through the same playback thread and
+// picture sink the panels use, headless.
 //
 // Without arguments it makes its media with the ffmpeg tool (kept in the work folder for the
 // next run) and measures, on two processor cores (--cores N to change):
@@ -24,9 +24,9 @@
 //
 // Usage: preview_bench [--cores N] [--work FOLDER] [--paused] [FILE...] | --clocks FILE
 
-#include "preview/AudioDevice.h"
-#include "preview/PlaybackThread.h"
-#include "preview/PlayerInterface.h"
+#include "player/AudioDevice.h"
+#include "player/PlaybackThread.h"
+#include "player/PlayerInterface.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +35,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <sched.h>
 #include <string>
@@ -95,7 +97,23 @@ void UseCores(int cores)
     std::printf("on %d processor cores\n", taken);
 }
 
-// One playback through PlaybackThread, as the panels run it.
+// Takes the pictures a playback pushes, as a video panel does: it keeps the newest one (the
+// panel then hands it to the main thread, which is not measured here).
+class NewestPicture : public fw::PictureSink {
+public:
+    void PictureShown(std::shared_ptr<const fw::PlayerSurface> picture) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_newest = std::move(picture);
+    }
+
+private:
+    std::mutex m_lock;
+    std::shared_ptr<const fw::PlayerSurface> m_newest;   // guarded by m_lock
+};
+
+// One playback through PlaybackThread, as the panels run it: the default playback, its pictures
+// pushed to a sink.
 class Run {
 public:
     bool Start(const std::string& path, int width, int height)
@@ -106,13 +124,14 @@ public:
             m_final = stats;
             m_finished = true;
         };
-        return m_thread.Start(path, width, height, std::move(hooks));
+        return m_thread.Start(path, width, height, std::move(hooks), &m_pictures);
     }
     void Stop() { m_thread.Stop(); }
     bool Finished() const { return m_finished; }
     const fw::PlaybackStats& FinalStats() const { return m_final; }   // after Stop
 
 private:
+    NewestPicture m_pictures;
     fw::PlaybackThread m_thread;
     std::atomic<bool> m_finished{false};
     fw::PlaybackStats m_final;   // written by the playback's thread before m_finished

@@ -94,7 +94,8 @@ TEST(IncludeRules, EverySourceFolderStatesItsRule)
 {
     const fs::path root = fwtest::SourceDir();
     for (const char* folder : {"ffmpeg", "media", "app", "app/skin", "convert", "convert/profile", "convert/runner",
-                               "convert/probe", "convert/jobs", "controls", "ui", "preview", "dvd", "engine", "main"}) {
+                               "convert/probe", "convert/jobs", "controls", "ui", "player", "preview", "dvd", "engine",
+                               "main"}) {
         const auto rule = fwtest::ReadIncludeRule(root / folder / "CMakeLists.txt");
         ASSERT_TRUE(rule.has_value()) << folder;
         EXPECT_FALSE(rule->tokens.empty()) << folder;
@@ -107,6 +108,8 @@ TEST(IncludeRules, EverySourceFolderStatesItsRule)
     EXPECT_TRUE(refuses("engine", "wx/string.h"));
     EXPECT_TRUE(refuses("media", "wx/string.h"));
     EXPECT_TRUE(refuses("dvd", "wx/string.h"));
+    EXPECT_TRUE(refuses("player", "wx/string.h"));
+    EXPECT_TRUE(refuses("player", "preview/SDLPanel.h"));
     EXPECT_TRUE(refuses("dvd", "media/SourceOpener.h"));
     EXPECT_TRUE(refuses("convert", "wx/panel.h"));
     EXPECT_TRUE(refuses("app", "wx/window.h"));
@@ -118,6 +121,7 @@ TEST(IncludeRules, EverySourceFolderStatesItsRule)
     EXPECT_TRUE(refuses("dvd", "media/FileStatus.h"));
     EXPECT_TRUE(refuses("ui", "libavformat/avformat.h"));
     EXPECT_TRUE(refuses("ui", "ffmpeg/FFmpeg.h"));
+    EXPECT_TRUE(refuses("preview", "libavformat/avformat.h"));
     EXPECT_TRUE(refuses("main", "engine/ConversionPass.h"));
 }
 

@@ -4,8 +4,8 @@
 // ends the playback by itself.
 
 #include "dvd/support/DvdTitles.h"
-#include "preview/PlayerInterface.h"
-#include "preview/support/PlaybackRun.h"
+#include "player/PlayerInterface.h"
+#include "player/support/PlaybackRun.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,11 @@ TEST_F(DvdPreviewTest, ATitlePlaysEveryPictureAndItsSoundToTheEnd)
 
 TEST_F(DvdPreviewTest, ASeekWhilePlayingGoesToItsPlace)
 {
-    ASSERT_TRUE(m_run.Start(s_title, 320, 180));
+    // Long enough after the seek's place for a slow machine to get the sound going again and see
+    // the clocks agree for a while before the title ends.
+    const std::string title = MakeDvdTitle(s_dir, "long", Recipe(true, true, 10.0, {0, 5}, "ac3"));
+    ASSERT_FALSE(title.empty());
+    ASSERT_TRUE(m_run.Start(title, 320, 180));
     ASSERT_TRUE(WaitFor([] { return fw::GetPlaybackStats().picturesShown > 0; }, 10000));
     avp_set_cur_pos(2.5);
     ASSERT_TRUE(WaitFor([] { return avp_get_cur_pos() >= 2.0 && avp_get_cur_pos() < 3.5; }, 5000))

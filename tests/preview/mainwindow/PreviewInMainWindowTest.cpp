@@ -5,7 +5,7 @@
 // screenshot of a playing preview as <build>/preview-screenshot.png.
 #include "controls/AButton.h"
 #include "preview/CPlayerWnd.h"
-#include "preview/PlayerInterface.h"
+#include "player/PlayerInterface.h"
 #include "preview/SDLPanel.h"
 #include "support/TestEnv.h"
 #include "support/WxPump.h"

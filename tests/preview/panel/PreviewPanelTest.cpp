@@ -9,10 +9,10 @@
 #include "controls/AButton.h"
 #include "convert/probe/MediaItemData.h"
 #include "preview/CPlayerWnd.h"
-#include "preview/PlayerInterface.h"
+#include "player/PlayerInterface.h"
 #include "preview/SDLPanel.h"
 #include "preview/support/PanelBundle.h"
-#include "preview/support/PreviewMedia.h"
+#include "player/support/PreviewMedia.h"
 #include "support/TestEnv.h"
 #include "support/WxPump.h"
 
@@ -31,6 +31,7 @@
 #include <memory>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 using namespace fwtest;
@@ -344,6 +345,29 @@ TEST_F(PreviewPanelTest, ReleasingTheSliderShowsThePictureOfThatPlace)
     EXPECT_EQ(ShownIndex(), IndexFor(2.0));
     EXPECT_DOUBLE_EQ(avp_get_cur_pos(), 2.0);
     EXPECT_EQ(slider->GetValue(), 25);
+}
+
+TEST_F(PreviewPanelTest, APositionToldBeforeASeekNeverMovesTheSliderBack)
+{
+    PlayAndWait(s_media->Clip(8));
+    wxSlider* slider = m_panel->GetSlider();
+    // Each place is ahead of where the playback is before it: a position told before the seek
+    // would put the thumb behind the place.
+    for (const int place : {30, 55, 80}) {
+        // The playback goes on telling its position while the main thread is busy elsewhere:
+        // what it told waits to be delivered when the thumb is let go (a click on the track
+        // moves the thumb without a drag).
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        slider->SetValue(place);
+        Scroll(wxEVT_SCROLL_THUMBRELEASE);
+        int lowest = slider->GetValue();
+        const double past = place * 8.0 / 100 + 0.3;
+        ASSERT_TRUE(PumpUntil([&lowest, slider, past] {
+            lowest = std::min(lowest, slider->GetValue());
+            return avp_get_cur_pos() > past;
+        }, 4000)) << "the playback did not go on from " << place;
+        EXPECT_GE(lowest, place) << "a position from before the seek moved the thumb back";
+    }
 }
 
 // Presses the slider's thumb (at its left end) and drags it to the middle with the mouse; true

@@ -12,10 +12,10 @@
 #include "preview/CPlayerWnd.h"
 #include "preview/CTrimDlg.h"
 #include "preview/CTrimPanel.h"
-#include "preview/PlayerInterface.h"
+#include "player/PlayerInterface.h"
 #include "preview/SDLPanel.h"
 #include "preview/support/PanelBundle.h"
-#include "preview/support/PreviewMedia.h"
+#include "player/support/PreviewMedia.h"
 #include "support/TestEnv.h"
 #include "support/WxPump.h"
 

@@ -16,7 +16,7 @@
 #include "preview/CPlayerWnd.h"
 #include "preview/CTrimDlg.h"
 #include "preview/CTrimPanel.h"
-#include "preview/PlayerInterface.h"
+#include "player/PlayerInterface.h"
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"

@@ -7,7 +7,7 @@
 #include "convert/profile/CProfile.h"
 #include "preview/CTrimDlg.h"
 #include "preview/CTrimPanel.h"
-#include "preview/support/PreviewMedia.h"
+#include "player/support/PreviewMedia.h"
 #include "support/TestEnv.h"
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
