@@ -5,7 +5,8 @@
 //
 // Waking a thread costs more than handing on a small item: unless items are to go on at once, a
 // waiting consumer is woken once the queue is half full, and a waiting producer once it is half
-// empty, so that each takes items in bunches. (Whichever waits, the other side runs: a consumer
+// empty, so that each takes items in bunches (of at most kLargestBunch: a long queue gives slack,
+// not a longer wait). (Whichever waits, the other side runs: a consumer
 // sleeps only on an empty queue, which its producer is filling; a producer only on a full one,
 // which has woken its consumer.)
 //
@@ -13,6 +14,7 @@
 // end. Abort ends everything at once: waiting threads wake up, items still waiting are dropped,
 // and every later Push and Pop fails.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -32,7 +34,7 @@ class BoundedQueue {
 public:
     explicit BoundedQueue(size_t capacity, QueueWake wake = QueueWake::InBunches)
         : m_capacity(capacity > 0 ? capacity : 1)
-        , m_wakeAfter(wake == QueueWake::AtOnce ? 1 : (m_capacity + 1) / 2)
+        , m_wakeAfter(wake == QueueWake::AtOnce ? 1 : std::min((m_capacity + 1) / 2, kLargestBunch))
     {
     }
     BoundedQueue(const BoundedQueue&) = delete;
@@ -90,6 +92,8 @@ public:
     }
 
 private:
+    static constexpr size_t kLargestBunch = 16;
+
     const size_t m_capacity;
     const size_t m_wakeAfter; // how many items (or free places) wake a waiting side
     // Guarded by m_lock: the items and the two ends' states.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace tezo {
@@ -78,6 +79,22 @@ ffmpeg::CodecContextPtr NewContext(const EngineOptions& options, const AVCodec* 
     return context;
 }
 
+// The MPEG-1, MPEG-2 and MPEG-4 encoders can encode a picture in slices side by side. Every slice
+// costs a hand-over between threads per picture, which a small picture does not repay: one slice
+// per eight rows of macroblocks, at most one per core. (-threads sets the count itself.)
+void ShareOutSlices(AVCodecContext* context, const AVCodec* codec, const EngineOptions& options)
+{
+    const bool mpeg = codec->id == AV_CODEC_ID_MPEG1VIDEO || codec->id == AV_CODEC_ID_MPEG2VIDEO ||
+        codec->id == AV_CODEC_ID_MPEG4;
+    if (options.threads > 0 || !mpeg || !(codec->capabilities & AV_CODEC_CAP_SLICE_THREADS))
+        return;
+    constexpr int kMacroblockRowsPerSlice = 8;
+    const int rows = (context->height + 15) / 16;
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    context->thread_type = FF_THREAD_SLICE;
+    context->thread_count = std::clamp(rows / kMacroblockRowsPerSlice, 1, cores);
+}
+
 // Opens the set-up context; null after an error line that names the settings it refused.
 ffmpeg::CodecContextPtr Open(ffmpeg::CodecContextPtr context, const AVCodec* codec, ProgressReporter& reporter)
 {
@@ -105,6 +122,7 @@ ffmpeg::CodecContextPtr EncoderOpener::OpenVideo(const EngineOptions& options, c
         return nullptr;
     context->width = av_buffersink_get_w(sink);
     context->height = av_buffersink_get_h(sink);
+    ShareOutSlices(context.get(), codec, options);
     context->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(sink));
     context->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(sink);
     AVRational rate = av_buffersink_get_frame_rate(sink);

@@ -180,8 +180,10 @@ std::string ChooseChannelLayout(const EngineOptions& options, const AVCodecConte
 } // namespace
 
 std::optional<std::string> FilterChain::Video(const EngineOptions& options, const AVCodecContext* decoder, int rotation,
-    const AVCodec* encoder, TrimRange trim, ProgressReporter& reporter)
+    const AVCodec* encoder, TrimRange trim, ProgressReporter& reporter, std::string* scaleAhead)
 {
+    if (scaleAhead)
+        scaleAhead->clear();
     std::vector<std::string> parts;
     const std::string cut = TrimFilter("trim", trim);
     if (!cut.empty())
@@ -236,8 +238,13 @@ std::optional<std::string> FilterChain::Video(const EngineOptions& options, cons
     width = std::max(alignX, width - (width + padX) % alignX);
     height = std::max(alignY, height - (height + padY) % alignY);
 
-    if (width != croppedWidth || height != croppedHeight)
+    if (width != croppedWidth || height != croppedHeight) {
         parts.push_back(TextFormat::Printf("scale=%d:%d", width, height));
+        // Scaling goes straight to the encoder's pixel format, as in the chain, and only cutting
+        // by time (which does not care about the size) comes before it.
+        if (scaleAhead && !options.deinterlace && rotation == 0 && !options.crop.Any())
+            *scaleAhead = TextFormat::Printf("scale=%d:%d,format=pix_fmts=%s", width, height, av_get_pix_fmt_name(format));
+    }
     if (options.pad.Any())
         parts.push_back(TextFormat::Printf("pad=%d:%d:%d:%d:color=0x%s", width + padX, height + padY, options.pad.left,
             options.pad.top, options.padColor.c_str()));
@@ -263,7 +270,7 @@ std::optional<std::string> FilterChain::Audio(const EngineOptions& options, cons
     // Formats such as AVI store no start time for the sound: sound that begins later than the
     // picture (or leaves a gap) would play early. Silence filled in from timestamp 0 keeps the
     // two together in every format; stretching stays off unless asked for.
-    const bool fillFromStart = alignToVideo && !options.copyTimestamps;
+    const bool fillFromStart = SoundFollowsPicture(options, alignToVideo);
     if (options.audioSyncSamples > 0 || fillFromStart)
         parts.push_back(TextFormat::Printf("aresample=async=%d", std::max(1, options.audioSyncSamples)) +
             (fillFromStart ? ":first_pts=0" : ""));
@@ -274,6 +281,11 @@ std::optional<std::string> FilterChain::Audio(const EngineOptions& options, cons
     parts.push_back(TextFormat::Printf("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s",
         av_get_sample_fmt_name(ChooseSampleFormat(decoder, encoder)), rate, layout.c_str()));
     return Join(parts);
+}
+
+bool FilterChain::SoundFollowsPicture(const EngineOptions& options, bool alignToVideo)
+{
+    return alignToVideo && !options.copyTimestamps;
 }
 
 } // namespace tezo

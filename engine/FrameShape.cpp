@@ -46,34 +46,42 @@ int EvenAtMost(double value, int limit)
 
 FrameShape FrameShape::OfDecoder(StreamKind kind, const AVCodecContext* decoder)
 {
-    FrameShape shape;
-    shape.m_kind = kind;
-    if (kind == StreamKind::Video) {
-        shape.m_width = decoder->width;
-        shape.m_height = decoder->height;
-        shape.m_pixelFormat = decoder->pix_fmt;
-        shape.m_pixelAspect = KnownPixelAspect(decoder->sample_aspect_ratio);
-    } else {
-        shape.m_sampleRate = decoder->sample_rate;
-        shape.m_sampleFormat = decoder->sample_fmt;
-        shape.m_layout = LayoutName(decoder->ch_layout);
-    }
-    return shape;
+    const int format = kind == StreamKind::Video ? static_cast<int>(decoder->pix_fmt) : static_cast<int>(decoder->sample_fmt);
+    return Of(kind, decoder->width, decoder->height, format, decoder->sample_aspect_ratio, decoder->sample_rate,
+        decoder->ch_layout);
 }
 
 FrameShape FrameShape::OfFrame(StreamKind kind, const AVFrame* frame)
 {
+    return Of(kind, frame->width, frame->height, frame->format, frame->sample_aspect_ratio, frame->sample_rate,
+        frame->ch_layout);
+}
+
+FrameShape FrameShape::OfSink(StreamKind kind, const AVFilterContext* sink)
+{
+    AVChannelLayout layout {};
+    if (kind == StreamKind::Audio)
+        av_buffersink_get_ch_layout(sink, &layout);
+    FrameShape shape = Of(kind, av_buffersink_get_w(sink), av_buffersink_get_h(sink), av_buffersink_get_format(sink),
+        av_buffersink_get_sample_aspect_ratio(sink), av_buffersink_get_sample_rate(sink), layout);
+    av_channel_layout_uninit(&layout);
+    return shape;
+}
+
+FrameShape FrameShape::Of(StreamKind kind, int width, int height, int format, AVRational pixelAspect, int sampleRate,
+    const AVChannelLayout& layout)
+{
     FrameShape shape;
     shape.m_kind = kind;
     if (kind == StreamKind::Video) {
-        shape.m_width = frame->width;
-        shape.m_height = frame->height;
-        shape.m_pixelFormat = frame->format;
-        shape.m_pixelAspect = KnownPixelAspect(frame->sample_aspect_ratio);
+        shape.m_width = width;
+        shape.m_height = height;
+        shape.m_pixelFormat = format;
+        shape.m_pixelAspect = KnownPixelAspect(pixelAspect);
     } else {
-        shape.m_sampleRate = frame->sample_rate;
-        shape.m_sampleFormat = frame->format;
-        shape.m_layout = LayoutName(frame->ch_layout);
+        shape.m_sampleRate = sampleRate;
+        shape.m_sampleFormat = format;
+        shape.m_layout = LayoutName(layout);
     }
     return shape;
 }

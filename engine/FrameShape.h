@@ -16,6 +16,8 @@ public:
     static FrameShape OfDecoder(StreamKind kind, const AVCodecContext* decoder);
     // What one decoded frame is like.
     static FrameShape OfFrame(StreamKind kind, const AVFrame* frame);
+    // What the frames a filter graph's end delivers are like.
+    static FrameShape OfSink(StreamKind kind, const AVFilterContext* sink);
 
     // Whether frames of `other` can go into a graph built for this shape. The pixel aspect does
     // not count: frames carry their own, and a graph takes any.
@@ -36,6 +38,10 @@ public:
     std::string Describe() const;
 
 private:
+    // Decoders and frames tell the same facts; `format` is the pixel or the sample format.
+    static FrameShape Of(StreamKind kind, int width, int height, int format, AVRational pixelAspect, int sampleRate,
+        const AVChannelLayout& layout);
+
     StreamKind m_kind = StreamKind::Video;
     // Video.
     int m_width = 0;

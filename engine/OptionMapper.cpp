@@ -7,11 +7,8 @@
 #include "engine/TextFormat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <sstream>
 
 namespace tezo {
 

@@ -1,5 +1,8 @@
 #include "engine/ProgressReporter.h"
 
+#include "engine/ThreadName.h"
+#include "media/EngineProtocol.h"
+
 #include <cstdio>
 
 namespace tezo {
@@ -30,13 +33,13 @@ void ProgressReporter::Error(const std::string& text)
 {
     ++m_errors;
     std::lock_guard<std::mutex> hold(m_lock);
-    WriteLine(stderr, "|Error>>> " + text);
+    WriteLine(stderr, fw::EngineProtocol::kErrorMarker + text);
 }
 
 void ProgressReporter::Warning(const std::string& text)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    WriteLine(stderr, "|Warning>>> " + text);
+    WriteLine(stderr, fw::EngineProtocol::kWarningMarker + text);
 }
 
 void ProgressReporter::Status(const std::string& text)
@@ -71,16 +74,16 @@ void ProgressReporter::ReportLocked(Clock::time_point now)
     const double seconds = m_timeOffset + m_seconds * m_timeScale;
     // printf's numbers follow LC_NUMERIC, which this program never changes from "C".
     char line[256];
-    std::snprintf(line, sizeof line, "|Time>>> %.2f", seconds);
+    std::snprintf(line, sizeof line, "%s%.2f", fw::EngineProtocol::kTimeMarker, seconds);
     WriteLine(stdout, line);
 
     const double elapsed = std::chrono::duration<double>(now - m_started).count();
     const long long centis = static_cast<long long>(seconds * 100.0 + 0.5);
     const double kbits = seconds > 0 ? m_bytesWritten * 8.0 / 1000.0 / seconds : 0.0;
     const double speed = elapsed > 0 ? seconds / elapsed : 0.0;
-    std::snprintf(line, sizeof line, "frame=%lld time=%02lld:%02lld:%02lld.%02lld size=%lldkB bitrate=%.1fkbit/s speed=%.2fx",
-        static_cast<long long>(m_videoFrames), centis / 360000, centis / 6000 % 60, centis / 100 % 60, centis % 100,
-        static_cast<long long>(m_bytesWritten / 1024), kbits, speed);
+    std::snprintf(line, sizeof line, "%s%lld time=%02lld:%02lld:%02lld.%02lld size=%lldkB bitrate=%.1fkbit/s speed=%.2fx",
+        fw::EngineProtocol::kProgressStart, static_cast<long long>(m_videoFrames), centis / 360000, centis / 6000 % 60,
+        centis / 100 % 60, centis % 100, static_cast<long long>(m_bytesWritten / 1024), kbits, speed);
     WriteLine(stdout, line);
 }
 
@@ -106,6 +109,7 @@ void ProgressReporter::StopTicking()
 
 void ProgressReporter::TickerLoop()
 {
+    NameThisThread("progress");
     std::unique_lock<std::mutex> hold(m_lock);
     while (!m_stopTicking) {
         m_wakeTicker.wait_for(hold, kReportInterval);

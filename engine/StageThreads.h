@@ -2,11 +2,15 @@
 // The threads of one conversion's steps (reading, decoding, filtering, encoding, writing). Each
 // step runs once on a thread of its own; the owner waits for them all, looking at a condition of
 // its own now and then while it waits, and every thread is joined before this object goes.
+// Each thread carries the name of its step (see ThreadName).
+
+#include "engine/ThreadName.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,15 +23,16 @@ public:
     StageThreads& operator=(const StageThreads&) = delete;
     ~StageThreads() { JoinAll(); }
 
-    // Runs `step` on a new thread; std::system_error when no thread can be started.
-    void Start(std::function<void()> step)
+    // Runs `step` on a new thread named `name`; std::system_error when no thread can be started.
+    void Start(const std::string& name, std::function<void()> step)
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);
             ++m_running;
         }
         try {
-            m_threads.emplace_back([this, step = std::move(step)] {
+            m_threads.emplace_back([this, name, step = std::move(step)] {
+                NameThisThread(name);
                 step();
                 StepEnded();
             });

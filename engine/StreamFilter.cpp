@@ -10,25 +10,28 @@ namespace tezo {
 
 namespace {
 
-// The filters run beside the decoder, the encoders and the other streams' steps, which keep the
-// other cores busy: a quarter of the machine's cores, at least one and at most four.
-int FilterThreads()
+// Scaling a large picture down is the heaviest work after decoding it: the picture's filters share
+// it out among half the machine's cores (decoding and encoding keep the rest busy), at least one
+// and at most eight. Sound filters have nothing to share out.
+int FilterThreads(StreamKind kind)
 {
+    if (kind == StreamKind::Audio)
+        return 1;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores / 4, 1, 4);
+    return std::clamp(cores / 2, 1, 8);
 }
 
 } // namespace
 
 bool StreamFilter::Build(StreamKind kind, const AVCodecContext* decoder, AVRational timeBase,
-    const std::string& description, ProgressReporter& reporter)
+    const std::string& description, ProgressReporter& reporter, int threads)
 {
     const AVRational frameRate = kind == StreamKind::Video ? decoder->framerate : AVRational { 0, 1 };
-    return BuildFor(FrameShape::OfDecoder(kind, decoder), frameRate, timeBase, description, reporter);
+    return Build(FrameShape::OfDecoder(kind, decoder), frameRate, timeBase, description, reporter, threads);
 }
 
-bool StreamFilter::BuildFor(const FrameShape& shape, AVRational frameRate, AVRational timeBase,
-    const std::string& description, ProgressReporter& reporter)
+bool StreamFilter::Build(const FrameShape& shape, AVRational frameRate, AVRational timeBase,
+    const std::string& description, ProgressReporter& reporter, int threads)
 {
     const bool video = shape.Kind() == StreamKind::Video;
     m_kind = shape.Kind();
@@ -44,7 +47,9 @@ bool StreamFilter::BuildFor(const FrameShape& shape, AVRational frameRate, AVRat
     }
     // The same scaler quality as the ffmpeg tool; the scaler and the filters that can work in
     // slices share them out among a few threads.
-    const int threads = FilterThreads();
+    if (threads <= 0)
+        threads = FilterThreads(m_kind);
+    m_threads = threads;
     m_graph->scale_sws_opts = av_strdup(("flags=bicubic:threads=" + std::to_string(threads)).c_str());
     m_graph->nb_threads = threads;
 
@@ -131,15 +136,14 @@ int StreamFilter::StartAdapter(const FrameShape& shape)
         if (!m_adapted)
             return AVERROR(ENOMEM);
     }
-    if (!m_changeReported) {
+    if (!m_changeReported->exchange(true)) {
         const bool video = m_kind == StreamKind::Video;
         m_reporter->Warning(std::string(video ? "the picture" : "the sound") + " changes from " + m_shape.Describe() +
             " to " + shape.Describe() + " during the source: " +
             (video ? "such pictures are fitted into " : "such sound is converted to ") + m_shape.Describe());
-        m_changeReported = true;
     }
     auto adapter = std::make_unique<StreamFilter>();
-    if (!adapter->BuildFor(shape, m_frameRate, m_timeBase, shape.ChainTo(m_shape), *m_reporter))
+    if (!adapter->Build(shape, m_frameRate, m_timeBase, shape.ChainTo(m_shape), *m_reporter, m_threads))
         return AVERROR(EINVAL);
     m_adapter = std::move(adapter);
     m_adapterShape = shape;

@@ -12,6 +12,7 @@
 #include "engine/FrameShape.h"
 #include "engine/StreamKind.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,17 @@ public:
     // Builds "buffer -> description -> buffersink" (or the audio pair) from a decoder's output.
     // `timeBase` is the time base of the frames that will be pushed. Returns false, after
     // printing an error line, when the graph cannot be built. The reporter must outlive this
-    // object (an adapter built later reports through it).
+    // object (an adapter built later reports through it). `threads`: how many threads the
+    // scaler and the filters that work in slices share out a frame among; 0 for as many as
+    // suits the machine.
     bool Build(StreamKind kind, const AVCodecContext* decoder, AVRational timeBase, const std::string& description,
-        ProgressReporter& reporter);
+        ProgressReporter& reporter, int threads = 0);
+    // The same for frames of `shape` at `frameRate` (video, may be 0/1), such as another graph's output.
+    bool Build(const FrameShape& shape, AVRational frameRate, AVRational timeBase, const std::string& description,
+        ProgressReporter& reporter, int threads = 0);
+    // Graphs that share out one stream's frames say once, together, that the stream changes shape.
+    // `reported` must outlive this object.
+    void ShareChangeWarning(std::atomic<bool>& reported) { m_changeReported = &reported; }
 
     // Passes a decoded frame into the graph, taking its data (null at the end of the stream,
     // which then ends where the last frame ended, so that a constant-rate filter keeps the last
@@ -39,8 +48,6 @@ public:
     AVFilterContext* Sink() const { return m_sink; }
 
 private:
-    bool BuildFor(const FrameShape& shape, AVRational frameRate, AVRational timeBase, const std::string& description,
-        ProgressReporter& reporter);
     int PushIntoGraph(AVFrame* frame);
     // An adapter for frames of `shape`, replacing the one before (whose frames it flushes).
     int StartAdapter(const FrameShape& shape);
@@ -51,6 +58,7 @@ private:
     StreamKind m_kind = StreamKind::Video;
     FrameShape m_shape;                  // of the frames the graph was built for
     AVRational m_frameRate { 0, 1 };
+    int m_threads = 1;
     ProgressReporter* m_reporter = nullptr;
     ffmpeg::FilterGraphPtr m_graph;
     AVFilterContext* m_source = nullptr; // owned by m_graph, which never moves
@@ -62,7 +70,8 @@ private:
     std::unique_ptr<StreamFilter> m_adapter;
     FrameShape m_adapterShape;
     ffmpeg::FramePtr m_adapted;
-    bool m_changeReported = false;
+    std::atomic<bool> m_ownChangeReported { false };
+    std::atomic<bool>* m_changeReported = &m_ownChangeReported;
 };
 
 } // namespace tezo

@@ -1,7 +1,6 @@
 // tezo: converts one media file as its command line says, printing its progress as lines
-// that the application reads. Exit status 0 only when the target is complete; 2 when a request
-// to stop ended the conversion early and the target holds what was converted up to then; 1 for
-// every failure, which leaves no target.
+// that the application reads, and exits with a status that says whether a target is left
+// (media/EngineProtocol.h has both).
 
 #include "ffmpeg/FFmpeg.h"
 #include "engine/CommandLine.h"
@@ -10,6 +9,7 @@
 #include "engine/ProgressReporter.h"
 #include "engine/StopRequest.h"
 #include "engine/Transcoder.h"
+#include "media/EngineProtocol.h"
 #include "media/UniqueFd.h"
 
 #include <csignal>
@@ -19,10 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitComplete = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitStoppedKept = 2;
 
 // Set by the signals that ask the process to end (see StopRequest); the conversion looks at it
 // between packets.
@@ -80,20 +76,20 @@ int main(int argc, char** argv)
     tezo::EngineOptions options;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!tezo::CommandLine::Parse(arguments, options, reporter))
-        return kExitFailed;
+        return fw::EngineProtocol::kExitFailed;
     if (options.logLevel >= 0)
         tezo::LibraryLog::Install(options.logLevel, kLibraryLines);
 
     tezo::Transcoder transcoder(options, reporter, &g_stopRequest);
     switch (transcoder.Run()) {
     case tezo::Transcoder::Outcome::Complete:
-        reporter.Status("done: " + options.targetPath);
-        return kExitComplete;
+        reporter.Status(fw::EngineProtocol::kDoneStart + options.targetPath);
+        return fw::EngineProtocol::kExitComplete;
     case tezo::Transcoder::Outcome::StoppedKept:
-        reporter.Status("stopped: " + options.targetPath);
-        return kExitStoppedKept;
+        reporter.Status(fw::EngineProtocol::kStoppedStart + options.targetPath);
+        return fw::EngineProtocol::kExitStoppedKept;
     case tezo::Transcoder::Outcome::Failed:
         break;
     }
-    return kExitFailed;
+    return fw::EngineProtocol::kExitFailed;
 }

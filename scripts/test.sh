@@ -116,6 +116,7 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     runner_lines_test runner_process_test runner_engine_test \
     engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test \
     engine_source_variety_test engine_bounded_queue_test engine_pipeline_test \
+    engine_scaling_stage_test engine_sound_past_picture_test \
     dvd_library_test dvd_reader_test dvd_conversion_test
 
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
@@ -127,4 +128,4 @@ TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_d
     dvd_reader_test dvd_preview_test \
     preview_trim_test ui_trim_command_test ui_trim_conversion_test \
     engine_option_mapper_test engine_conversion_test engine_profile_test engine_encoder_setup_test \
-    engine_source_variety_test engine_bounded_queue_test engine_pipeline_test
+    engine_source_variety_test engine_bounded_queue_test engine_pipeline_test engine_scaling_stage_test

@@ -1,7 +1,7 @@
 // Runs the engine and the ffmpeg tool on the same conversions of generated sources, alternating,
 // and prints per job the median wall-clock time of each, their ratio, the ratio of their CPU
 // times and the peak resident memory of each. The goals: the engine at most 0.85 of the tool's
-// wall-clock time on every job, and at most 0.5 on the long 720p-to-iPod job.
+// wall-clock time on every job, and at most 0.3 on the long 720p-to-iPod job.
 //
 // Last, a batch: eight 30-second files converted two at a time by the engine (as the conversion
 // list runs two jobs at once) against one after another by the tool.
@@ -64,7 +64,7 @@ const Job kJobs[] = {
     { "mp3 (audio only)", &kSource720p30, "mp3",
         { "-acodec", "libmp3lame", "-ab", "192", "-ar", "44100", "-ac", "2 (stereo)", "-s", "1280x720", "-t", "0.00" },
         { "-vn", "-c:a", "libmp3lame", "-b:a", "192k", "-ar", "44100", "-ac", "2" }, 0.85 },
-    { "720p 90 s -> iPod", &kSource720p90, "m4v", kIpodEngine, kIpodTool, 0.5 },
+    { "720p 90 s -> iPod", &kSource720p90, "m4v", kIpodEngine, kIpodTool, 0.3 },
     { "1080p -> DVD", &kSource1080p30, "mpg",
         { "-vcodec", "mpeg2video", "-b", "6000", "-r", "25", "-aspect", "4:3", "-g", "15", "-acodec", "ac3", "-ab", "224",
             "-ar", "48000", "-ac", "2 (Stereo)", "-s", "720x576", "-t", "0.00", "-f", "dvd" },

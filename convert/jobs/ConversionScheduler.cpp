@@ -1,5 +1,6 @@
 #include "convert/jobs/ConversionScheduler.h"
 #include "app/Utils.h"
+#include "media/EngineProtocol.h"
 #include "media/FileStatus.h"
 #include "media/PathName.h"
 #include "app/FileSystemPath.h"
@@ -486,7 +487,7 @@ void ConversionScheduler::EndRow(const Rows& rows, MediaItemData* item, ZunRedir
 {
     if (item) {
         const int code = runner ? m_host.GetExitCode(runner) : ZunRedirect::kExitFailed;
-        if (code == 0) {
+        if (code == EngineProtocol::kExitComplete) {
             item->m_nState = MEDIA_FINISHED;
             ReplaceWithFinishedOutput(*item, runner);
         } else if (code == ZunRedirect::kExitStoppedByUser) {
@@ -512,7 +513,7 @@ void ConversionScheduler::ReplaceWithFinishedOutput(MediaItemData& item, ZunRedi
     if (std::rename(fw::ToFileSystem(written).c_str(), fw::ToFileSystem(target).c_str()) == 0) {
         item.m_strTargetPath = target;
         // The engine's last line named the file it wrote, which now has the other name.
-        runner->PrintStdOut("done: " + target);
+        runner->PrintStdOut(EngineProtocol::kDoneStart + target);
         return;
     }
     const int error = errno;

@@ -1,5 +1,6 @@
 #pragma once
 #include "convert/runner/ZunRedir.h"
+#include "media/EngineProtocol.h"
 
 namespace fw {
 
@@ -12,7 +13,7 @@ public:
     // stop calling this object before any part of it goes.
     ~JobRunner() override { StopAndWaitForThreads(); }
 
-    void AddErrorLine(const wxString& text) { OnChildStdErrWrite("|Error>>> " + text); }
+    void AddErrorLine(const wxString& text) { OnChildStdErrWrite(EngineProtocol::kErrorMarker + text); }
 };
 
 } // namespace fw

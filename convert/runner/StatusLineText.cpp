@@ -1,6 +1,7 @@
 #include "convert/runner/StatusLineText.h"
 
 #include "app/ZunLanguage.h"
+#include "media/EngineProtocol.h"
 
 #include <wx/tokenzr.h>
 
@@ -60,11 +61,11 @@ wxString ShownStatusLine(const wxString& engineLine)
 {
     wxString shown;
     wxString file;
-    if (engineLine.StartsWith("done: ", &file))
+    if (engineLine.StartsWith(EngineProtocol::kDoneStart, &file))
         shown = FillIn(g_language.GetString(kFinishedText), {file});
-    else if (engineLine.StartsWith("stopped: ", &file))
+    else if (engineLine.StartsWith(EngineProtocol::kStoppedStart, &file))
         shown = FillIn(g_language.GetString(kStoppedText), {file});
-    else if (engineLine.StartsWith("frame="))
+    else if (engineLine.StartsWith(EngineProtocol::kProgressStart))
         shown = ProgressLine(engineLine);
     return shown.empty() ? engineLine : shown;
 }

@@ -2,6 +2,7 @@
 
 #include "convert/runner/LogSink.h"
 #include "convert/runner/StatusSink.h"
+#include "media/EngineProtocol.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,9 +10,9 @@
 
 namespace {
 
-const wxString kTimeMarker = "|Time>>> ";
-const wxString kErrorMarker = "|Error>>> ";
-const wxString kWarningMarker = "|Warning>>> ";
+const wxString kTimeMarker = fw::EngineProtocol::kTimeMarker;
+const wxString kErrorMarker = fw::EngineProtocol::kErrorMarker;
+const wxString kWarningMarker = fw::EngineProtocol::kWarningMarker;
 
 // The number at the start of `text` as the C library's atof reads it (leading white space, an
 // optional sign, the longest decimal number), but never dependent on the locale; 0 when there is

@@ -4,6 +4,7 @@
 #include "convert/runner/ChildProcess.h"
 #include "convert/runner/CommandLineText.h"
 #include "convert/runner/LineSplitter.h"
+#include "media/EngineProtocol.h"
 #include "media/UniqueFd.h"
 
 #include <wx/log.h>
@@ -198,8 +199,8 @@ bool ZunRedirect::Launch(const std::vector<wxString>& arguments, const wxString&
         stderrRead.Release();
     } catch (const std::system_error& error) {
         // Without a reader the engine's output cannot be watched: end the job as failed.
-        OnChildStdErrWrite("|Error>>> Cannot watch the converter engine: " +
-                           wxString::FromUTF8(error.what()));
+        OnChildStdErrWrite(wxString(fw::EngineProtocol::kErrorMarker) +
+                           "Cannot watch the converter engine: " + wxString::FromUTF8(error.what()));
         SignalChild(SIGKILL);
         std::lock_guard<std::mutex> lock(m_lock);
         m_readerDone = true;
@@ -211,7 +212,7 @@ bool ZunRedirect::Launch(const std::vector<wxString>& arguments, const wxString&
 
 void ZunRedirect::EndWithoutChild(const wxString& reason)
 {
-    OnChildStdErrWrite("|Error>>> " + reason);
+    OnChildStdErrWrite(fw::EngineProtocol::kErrorMarker + reason);
     std::lock_guard<std::mutex> lock(m_lock);
     m_ended = true;
     m_exitCode.store(kExitFailed, std::memory_order_release);

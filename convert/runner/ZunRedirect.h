@@ -30,7 +30,8 @@
 // the child dies with the application whether it is running or paused.
 class ZunRedirect {
 public:
-    // Exit codes as `GetExitCode` reports them besides the engine's own (0 to 255).
+    // Exit codes as `GetExitCode` reports them besides the engine's own (0 to 255, see
+    // media/EngineProtocol.h).
     static constexpr int kExitStoppedByUser = 0xffff;  // `TerminateChildProcess` stopped the job
     static constexpr int kExitFailed = -1;             // killed by a signal, or not launched
 

@@ -1,9 +1,10 @@
 // The engine's steps running side by side at full speed: time lines that never go back, a stop
-// request that still finishes a playable target, and a step that fails midway (the writing)
-// ending the whole run with an error line and no target.
+// request that still finishes a playable target, a step that fails midway (the writing) ending
+// the whole run with an error line and no target, and the names of the steps' threads.
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
+#include "ffmpeg/FFmpeg.h"
 #include "support/TestEnv.h"
 #include "support/Waiting.h"
 
@@ -12,8 +13,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using fwtest::EngineProcess;
@@ -35,6 +42,54 @@ std::vector<double> TimeLines(const std::string& output)
     return times;
 }
 
+// The names of a running process's threads.
+std::set<std::string> ThreadNames(pid_t pid)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (!name.empty())
+            names.insert(name);
+    }
+    return names;
+}
+
+// How far, at most, one stream of a file runs ahead of the others as the file lies on disk: the
+// file's packets in the order of their places in it, each stream's latest time compared with the
+// others'. -1 when the file cannot be read.
+double LargestLeadOnDisk(const std::string& path)
+{
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+        return -1.0;
+    ffmpeg::InputFormatContextPtr input(raw);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+        return -1.0;
+    struct Placed {
+        int64_t place;
+        int stream;
+        double seconds;
+    };
+    std::vector<Placed> packets;
+    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->pos >= 0 && packet->dts != AV_NOPTS_VALUE)
+            packets.push_back({ packet->pos, packet->stream_index,
+                packet->dts * av_q2d(input->streams[packet->stream_index]->time_base) });
+        av_packet_unref(packet.get());
+    }
+    std::sort(packets.begin(), packets.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+    std::map<int, double> latest;
+    double lead = 0.0;
+    for (const Placed& placed : packets) {
+        latest[placed.stream] = placed.seconds;
+        for (const auto& [stream, seconds] : latest)
+            lead = std::max(lead, std::abs(seconds - placed.seconds));
+    }
+    return lead;
+}
 
 class EnginePipeline : public ::testing::Test {
 protected:
@@ -143,4 +198,57 @@ TEST_F(EnginePipeline, FailureOfOneStepEndsTheRunWithItsErrorAndNoTarget)
     EXPECT_NE(std::string::npos, engine.Stderr().find("|Error>>> ")) << engine.Stderr();
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(EngineProcess::FolderEntries(m_dir).empty());
+}
+
+// Every step runs on a thread named after it, so that each step's processor time can be told
+// apart (top -H, /proc/<pid>/task/*/comm).
+TEST_F(EnginePipeline, StepsRunOnThreadsNamedAfterThem)
+{
+    std::set<std::string> steps = { "read", "video decode", "video filter", "video encode", "audio decode",
+        "audio filter", "audio encode", "write", "progress" };
+    // A smaller picture is scaled ahead of the filters by several workers, on a machine with cores
+    // enough for them.
+    if (std::thread::hardware_concurrency() >= 4)
+        steps.insert({ "video scale", "video scale 1", "video scale 2" });
+    EngineProcess engine;
+    // At the source's own pace the steps run for ten seconds.
+    ASSERT_TRUE(engine.Start(EngineProcess::EnginePath(),
+        EngineProcess::ConversionArguments("-re -vcodec mpeg4 -s 160x120 -acodec aac -t 0.00", g_clip, "",
+            m_dir + "/named.mp4"),
+        m_dir));
+    std::set<std::string> seen;
+    const auto allSeen = [&seen, &steps] { return std::includes(seen.begin(), seen.end(), steps.begin(), steps.end()); };
+    fwtest::WaitUntil([&] {
+        const std::set<std::string> names = ThreadNames(engine.Pid());
+        seen.insert(names.begin(), names.end());
+        return allSeen() || engine.State() == 0 || engine.State() == 'Z';
+    }, std::chrono::minutes(2), std::chrono::milliseconds(20));
+    kill(engine.Pid(), SIGTERM);
+    engine.Wait();
+    std::string named;
+    for (const std::string& name : seen)
+        named += "\"" + name + "\" ";
+    EXPECT_TRUE(allSeen()) << named;
+}
+
+// The picture's steps are slower than the sound's and its encoder holds pictures back, yet the
+// target's streams lie interleaved by time as the tool writes them: the sound never runs so far
+// ahead that the muxer gives up waiting for the picture and writes a second or more of one stream
+// in a row.
+TEST_F(EnginePipeline, TargetStreamsLieInterleavedByTime)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer the engine's own steps run several times slower than the libraries' "
+                    "encoders, and the target's streams come out in runs of up to a second and a half";
+#endif
+    const std::string target = m_dir + "/interleaved.mp4";
+    EngineProcess engine;
+    ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(
+                                        "-vcodec libx264 -b 800 -acodec aac -ab 128 -s 320x240 -t 0.00", g_largeClip,
+                                        "", target),
+                      m_dir, &engine))
+        << engine.Stderr();
+    const double lead = LargestLeadOnDisk(target);
+    ASSERT_GE(lead, 0.0);
+    EXPECT_LT(lead, 1.0);
 }

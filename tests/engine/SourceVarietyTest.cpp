@@ -4,6 +4,7 @@
 
 #include "engine/EngineProcess.h"
 #include "engine/MediaProbe.h"
+#include "ffmpeg/FFmpeg.h"
 #include "support/TestEnv.h"
 #include "support/Waiting.h"
 
@@ -267,6 +268,105 @@ TEST(ChangesMidStream, PictureSizeAndSoundLayoutKeepTheTargets)
             EXPECT_NEAR(6.0, decoded.videoEnd, 0.15);
             EXPECT_NEAR(6.0, decoded.audioEnd, 0.15);
             EXPECT_GE(decoded.pictures, 145);
+        }
+    }
+}
+
+namespace {
+
+// Copies an Ogg file and ends its sound with `count` empty packets that carry only times, spread
+// from the sound's end to `untilSeconds`. The muxer puts the first of them on the page of the
+// last real sound, and the demuxer, counting back from that page's time, stamps that sound late.
+// Returns false when the copy failed.
+bool AppendEmptySound(const std::string& source, const std::string& target, double untilSeconds, int count)
+{
+    AVFormatContext* rawInput = nullptr;
+    if (avformat_open_input(&rawInput, source.c_str(), nullptr, nullptr) < 0)
+        return false;
+    ffmpeg::InputFormatContextPtr input(rawInput);
+    AVFormatContext* rawOutput = nullptr;
+    if (avformat_find_stream_info(input.get(), nullptr) < 0 ||
+        avformat_alloc_output_context2(&rawOutput, nullptr, "ogg", target.c_str()) < 0)
+        return false;
+    ffmpeg::OutputFormatContextPtr output(rawOutput);
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        AVStream* stream = avformat_new_stream(output.get(), nullptr);
+        if (!stream || avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar) < 0)
+            return false;
+        stream->time_base = input->streams[i]->time_base;
+    }
+    if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(output.get(), nullptr) < 0)
+        return false;
+    const int audio = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio < 0)
+        return false;
+    ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+    double soundEnd = 0.0;
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        const AVRational from = input->streams[packet->stream_index]->time_base;
+        if (packet->stream_index == audio && packet->pts != AV_NOPTS_VALUE)
+            soundEnd = std::max(soundEnd, (packet->pts + packet->duration) * av_q2d(from));
+        av_packet_rescale_ts(packet.get(), from, output->streams[packet->stream_index]->time_base);
+        if (av_interleaved_write_frame(output.get(), packet.get()) < 0)
+            return false;
+    }
+    const AVRational timeBase = output->streams[audio]->time_base;
+    for (int i = 1; i <= count; ++i) {
+        if (av_new_packet(packet.get(), 0) < 0)
+            return false;
+        packet->stream_index = audio;
+        const double seconds = soundEnd + (untilSeconds - soundEnd) * i / count;
+        packet->pts = packet->dts = av_rescale_q(static_cast<int64_t>(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, timeBase);
+        if (av_interleaved_write_frame(output.get(), packet.get()) < 0)
+            return false;
+    }
+    return av_write_trailer(output.get()) >= 0 && avio_closep(&output->pb) >= 0;
+}
+
+} // namespace
+
+// An Ogg clip whose sound ends in hundreds of empty packets stamped up to 102 s: the target ends
+// with the source's last picture or sound, with no sound after the source's, whatever the profile.
+TEST(SoundStampedPastItsEnd, EndsWithTheSourcesLastPictureOrSound)
+{
+    const std::string dir = fwtest::ScratchDir("engine_sound_past_its_end");
+    const std::string clip = fwtest::MakeMedia(dir, "clip.ogg",
+        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 8.3 "
+        "-c:v libtheora -q:v 5 -c:a libvorbis");
+    const std::string source = dir + "/padded.ogg";
+    ASSERT_TRUE(AppendEmptySound(clip, source, 102.0, 400));
+    const fwtest::DecodedMedia clean = fwtest::DecodeMedia(clip);
+    const double soundEnd = clean.audioEnd;
+    ASSERT_NEAR(8.3, soundEnd, 0.05);
+    ASSERT_NEAR(102.0, fwtest::ProbeMedia(source).duration, 0.5);
+    // The source as the fault needs it: its last real sound stamped well after the clip's.
+    ASSERT_GT(fwtest::DecodeMedia(source).audioEnd, soundEnd + 0.5) << "the muxer no longer stamps the sound late";
+
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* target;
+        bool video;
+    } const cases[] = {
+        { "mp4", "-vcodec mpeg4 -b 768 -acodec aac -ab 128 -ar 44100 -ac 2 -s 320x240 -t 0.00", "video.mp4", true },
+        { "avi", "-vcodec mpeg4 -acodec pcm_s16le -s 320x240 -t 0.00", "video.avi", true },
+        { "mp3", "-acodec libmp3lame -ab 128 -ar 44100 -ac 2 -t 0.00", "sound.mp3", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = dir + "/" + c.target;
+        EngineProcess engine;
+        ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, "", target), dir, &engine))
+            << engine.Stderr();
+        const fwtest::ProbedMedia media = fwtest::ProbeMedia(target);
+        ASSERT_TRUE(media.opened);
+        EXPECT_LT(media.duration, 8.5);
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
+        EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+        // All of the source's sound, and none after it.
+        EXPECT_NEAR(soundEnd, decoded.audioEnd, 0.1);
+        if (c.video) {
+            EXPECT_NEAR(8.32, decoded.videoEnd, 0.05);
         }
     }
 }

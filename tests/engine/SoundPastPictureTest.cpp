@@ -1,0 +1,114 @@
+// Sound stamped past the end of the picture: which gaps in the sound's time are closed and which
+// are kept, as a table of packets read in a file's order.
+
+#include "engine/SoundPastPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+using tezo::SoundPastPicture;
+
+namespace {
+
+// A packet as read: of the picture (25 frames a second, one frame long) or of the sound (in
+// milliseconds; 20 ms long unless said).
+struct Read {
+    bool picture;
+    int64_t pts;
+    int64_t duration;
+};
+
+Read Picture(int64_t frame) { return { true, frame, 1 }; }
+Read Sound(int64_t milliseconds, int64_t duration = 20) { return { false, milliseconds, duration }; }
+
+// Pictures from `first` to `last` frame, each followed by the sound of its time (from `soundFrom`
+// milliseconds on, in 20 ms packets), as a file interleaves them.
+std::vector<Read> Interleaved(int64_t first, int64_t last, int64_t soundFrom)
+{
+    std::vector<Read> reads;
+    int64_t sound = soundFrom;
+    for (int64_t frame = first; frame <= last; ++frame) {
+        reads.push_back(Picture(frame));
+        for (; sound < (frame + 1) * 40; sound += 20)
+            reads.push_back(Sound(sound));
+    }
+    return reads;
+}
+
+std::vector<Read> Join(std::vector<Read> reads, const std::vector<Read>& more)
+{
+    reads.insert(reads.end(), more.begin(), more.end());
+    return reads;
+}
+
+struct GapCase {
+    const char* name;
+    std::vector<Read> reads;
+    std::vector<int64_t> expectedRun; // sound packets' times that follow one another on the way out
+};
+
+class SoundPastPictureCases : public ::testing::TestWithParam<GapCase> {};
+
+void PrintTo(const GapCase& c, std::ostream* out) { *out << c.name; }
+
+} // namespace
+
+TEST_P(SoundPastPictureCases, ClosesOnlyGapsThatNoPictureReaches)
+{
+    const GapCase& c = GetParam();
+    AVFormatContext* format = avformat_alloc_context();
+    ASSERT_NE(nullptr, format);
+    AVStream* video = avformat_new_stream(format, nullptr);
+    AVStream* audio = avformat_new_stream(format, nullptr);
+    ASSERT_TRUE(video && audio);
+    video->time_base = AVRational { 1, 25 };
+    audio->time_base = AVRational { 1, 1000 };
+
+    SoundPastPicture sound(video, audio, 0);
+    std::deque<ffmpeg::PacketPtr> ready;
+    int64_t read = 0;
+    for (const Read& r : c.reads) {
+        ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
+        ASSERT_EQ(0, av_new_packet(packet.get(), 8));
+        packet->stream_index = r.picture ? video->index : audio->index;
+        packet->pts = packet->dts = r.pts;
+        packet->duration = r.duration;
+        sound.Take(std::move(packet), ready);
+        ++read;
+    }
+    sound.Finish(ready);
+    avformat_free_context(format);
+
+    // Every packet goes on once, the sound in its order.
+    ASSERT_EQ(static_cast<size_t>(read), ready.size());
+    std::vector<int64_t> soundTimes;
+    for (const ffmpeg::PacketPtr& packet : ready)
+        if (packet->stream_index == 1)
+            soundTimes.push_back(packet->pts);
+    EXPECT_NE(soundTimes.end(), std::search(soundTimes.begin(), soundTimes.end(), c.expectedRun.begin(), c.expectedRun.end()))
+        << ::testing::PrintToString(soundTimes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, SoundPastPictureCases,
+    ::testing::Values(
+        // A dropout while the picture runs stays: the sound chain fills it to keep the two together.
+        GapCase { "GapWithinThePictureIsKept", Join(Interleaved(0, 24, 0), Interleaved(25, 49, 1500)), { 980, 1500, 1520 } },
+        // Sound that begins late (a second of picture before it) keeps its place too.
+        GapCase { "LateStartIsKept", Interleaved(0, 49, 1000), { 1000, 1020 } },
+        // The end of the sound stamped a minute late, after the last picture: laid right after the
+        // sound before it.
+        GapCase { "GapPastTheLastPictureIsClosed",
+            Join(Interleaved(0, 24, 0), { Sound(60000), Sound(60020), Sound(90000), Sound(90020) }),
+            { 980, 1000, 1020, 1040, 1060 } },
+        // Sound read ahead of the picture (a file interleaved loosely) goes on as stamped once the
+        // picture gets there.
+        GapCase { "GapThatThePictureReachesLaterIsKept",
+            Join(Join(Interleaved(0, 24, 0), { Sound(1500), Sound(1520) }), Interleaved(25, 49, 1540)),
+            { 980, 1500, 1520, 1540 } },
+        // Without packet lengths no gap can be told from a packet's own length.
+        GapCase { "SoundWithoutLengthsIsLeftAsStamped",
+            Join(Interleaved(0, 24, 1000), { Sound(1000, 0), Sound(1020, 0), Sound(60000, 0) }), { 1000, 1020, 60000 } }),
+    [](const ::testing::TestParamInfo<GapCase>& param) { return std::string(param.param.name); });
