@@ -16,21 +16,22 @@ DecodingStage::DecodingStage(ProgressReporter& reporter, const PipelineAbort& ab
 bool DecodingStage::Run(StreamLane& lane)
 {
     ffmpeg::PacketPtr packet;
+    int64_t soundEnd = AV_NOPTS_VALUE;
     while (lane.packets.Pop(packet)) {
         // Once the filters have ended, the rest is only taken off the queue.
-        if (!lane.done && !Decode(lane, packet.get()))
+        if (!lane.done && !Decode(lane, packet.get(), soundEnd))
             return false;
         packet.reset();
     }
     if (m_abort.Aborted())
         return false;
     // The frames the decoder still holds.
-    const bool flushed = lane.done || Decode(lane, nullptr);
+    const bool flushed = lane.done || Decode(lane, nullptr, soundEnd);
     lane.decoded.Close();
     return flushed;
 }
 
-bool DecodingStage::Decode(StreamLane& lane, const AVPacket* packet)
+bool DecodingStage::Decode(StreamLane& lane, const AVPacket* packet, int64_t& soundEnd)
 {
     AVCodecContext* decoder = lane.decoder.get();
     int result = avcodec_send_packet(decoder, packet);
@@ -55,6 +56,14 @@ bool DecodingStage::Decode(StreamLane& lane, const AVPacket* packet)
         frame->pts = frame->best_effort_timestamp;
         if (frame->pts != AV_NOPTS_VALUE)
             frame->pts -= lane.shift;
+        if (lane.kind == StreamKind::Audio) {
+            // Sound without a stamp (laid by its samples, or never stamped) follows the sound before it.
+            if (frame->pts == AV_NOPTS_VALUE)
+                frame->pts = soundEnd;
+            if (frame->pts != AV_NOPTS_VALUE && frame->sample_rate > 0)
+                soundEnd = frame->pts +
+                    av_rescale_q(frame->nb_samples, AVRational { 1, frame->sample_rate }, lane.sourceTimeBase);
+        }
         if (!lane.done && !lane.decoded.Push(std::move(frame)))
             return false;
     }

@@ -2,7 +2,7 @@
 // The second step of a conversion, one per lane: decodes the lane's packets into frames for its
 // filtering step, then the frames the decoder still holds. Timestamps start at the pass's start
 // (the lane's shift taken off). Damaged data is skipped, as the ffmpeg tool skips it, with one
-// warning per pass.
+// warning per pass. Sound without a stamp is laid after the sound before it.
 
 #include "ffmpeg/FFmpeg.h"
 
@@ -25,7 +25,8 @@ public:
     bool Run(StreamLane& lane);
 
 private:
-    bool Decode(StreamLane& lane, const AVPacket* packet);
+    // `soundEnd`: where the lane's latest sound ends (shift taken off), for sound without a stamp.
+    bool Decode(StreamLane& lane, const AVPacket* packet, int64_t& soundEnd);
     // Warns once per pass that the source has damaged data, which is skipped.
     void NoteDamagedData(int errorCode);
 

@@ -7,9 +7,7 @@
 #include "media/SourceOpener.h"
 #include "media/UprightRotation.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <utility>
 
 namespace tezo {
 
@@ -188,54 +186,37 @@ bool InputMedia::VideoStartsWithKeyFrameBefore(int64_t target)
 
 int InputMedia::ReadPacket(AVPacket* packet)
 {
+    if (!m_closeTimeJumps)
+        return ReadWanted(packet);
+    if (!m_clock)
+        m_clock.emplace(Stream(StreamKind::Video), Stream(StreamKind::Audio));
+    while (m_mended.empty()) {
+        ffmpeg::PacketPtr read = ffmpeg::MakePacket();
+        if (!read)
+            return AVERROR(ENOMEM);
+        const int result = ReadWanted(read.get());
+        if (result == AVERROR_EOF)
+            m_clock->Finish(m_mended);
+        if (result < 0 && m_mended.empty())
+            return result;
+        if (result >= 0)
+            m_clock->Take(std::move(read), m_mended);
+    }
+    av_packet_move_ref(packet, m_mended.front().get());
+    m_mended.pop_front();
+    return 0;
+}
+
+int InputMedia::ReadWanted(AVPacket* packet)
+{
     for (;;) {
         const int result = av_read_frame(m_format.get(), packet);
         if (result < 0)
             return result;
-        if (packet->stream_index == StreamIndex(StreamKind::Video) || packet->stream_index == StreamIndex(StreamKind::Audio)) {
-            if (m_closeTimeJumps)
-                CloseTimeJump(packet);
+        if (packet->stream_index == StreamIndex(StreamKind::Video) || packet->stream_index == StreamIndex(StreamKind::Audio))
             return 0;
-        }
         av_packet_unref(packet);
     }
-}
-
-void InputMedia::CloseTimeJump(AVPacket* packet)
-{
-    // Broadcast recordings, DVD titles and joined streams restart their clock: without closing
-    // the jump the target would hold a long still picture and silence (or go back in time).
-    // Jumps ahead beyond ten seconds count, as the ffmpeg tool counts them; a clock never goes
-    // back, so any step back beyond a tenth of a second is a restart (files joined end to end).
-    constexpr int64_t kLargestStep = 10 * kMicrosecondsPerSecond;
-    constexpr int64_t kLargestStepBack = kMicrosecondsPerSecond / 10;
-    SourceStream& stream =
-        m_streams[packet->stream_index == StreamIndex(StreamKind::Video) ? StreamKind::Video : StreamKind::Audio];
-    const AVRational timeBase = TimeBaseOf(stream.index);
-    const int64_t offset = av_rescale_q(m_timeOffset, AV_TIME_BASE_Q, timeBase);
-    if (packet->dts != AV_NOPTS_VALUE)
-        packet->dts += offset;
-    if (packet->pts != AV_NOPTS_VALUE)
-        packet->pts += offset;
-    if (packet->dts == AV_NOPTS_VALUE)
-        return;
-    const int64_t due = av_rescale_q(packet->dts, timeBase, AV_TIME_BASE_Q);
-    if (stream.nextDts != AV_NOPTS_VALUE) {
-        const int64_t jump = due - stream.nextDts;
-        if (jump > kLargestStep || jump < -kLargestStepBack) {
-            m_timeOffset -= jump;
-            const int64_t back = av_rescale_q(jump, AV_TIME_BASE_Q, timeBase);
-            packet->dts -= back;
-            if (packet->pts != AV_NOPTS_VALUE)
-                packet->pts -= back;
-        }
-    }
-    // A picture shown that long after it is decoded belongs to the clock after a jump that its
-    // decoding time has not made yet: its time is left to the decoder's reckoning.
-    if (packet->pts != AV_NOPTS_VALUE &&
-        std::abs(av_rescale_q(packet->pts - packet->dts, timeBase, AV_TIME_BASE_Q)) > kLargestStep)
-        packet->pts = AV_NOPTS_VALUE;
-    stream.nextDts = av_rescale_q(packet->dts + std::max<int64_t>(packet->duration, 0), timeBase, AV_TIME_BASE_Q);
 }
 
 int64_t InputMedia::StartTime() const

@@ -4,8 +4,11 @@
 #include "ffmpeg/FFmpeg.h"
 #include "engine/EngineOptions.h"
 #include "engine/PerKind.h"
+#include "engine/SourceClock.h"
 #include "engine/StreamKind.h"
 
+#include <deque>
+#include <optional>
 #include <string>
 
 namespace tezo {
@@ -46,10 +49,11 @@ public:
     void SeekTo(double seconds, ProgressReporter& reporter);
 
     // The next packet of a wanted stream; AVERROR_EOF at the end, another negative code on failure.
-    // Jumps in time of a transport or program stream are closed up.
+    // The clock of formats whose stamps may jump (transport and program streams, Ogg) is mended:
+    // see SourceClock. Each stream's packets come in the file's order.
     int ReadPacket(AVPacket* packet);
-    // Whether a jump in time was closed up: the source's declared length then means nothing.
-    bool TimeJumped() const { return m_timeOffset != 0; }
+    // Whether the clock was mended: the source's declared length then means nothing.
+    bool TimeJumped() const { return m_clock && m_clock->Mended(); }
 
     // The source's first timestamp in microseconds (0 when it does not say).
     int64_t StartTime() const;
@@ -61,18 +65,19 @@ private:
     struct SourceStream {
         int index = -1;                   // the container's stream index; -1: not read
         int rotation = 0;                 // see VideoRotation()
-        int64_t nextDts = AV_NOPTS_VALUE; // where the next packet is due, in microseconds
     };
 
     // Whether the first video packet read from the current position is a key frame at or before
     // `target` (microseconds); reads packets, so the caller seeks again.
     bool VideoStartsWithKeyFrameBefore(int64_t target);
-    void CloseTimeJump(AVPacket* packet);
+    // The next packet of a wanted stream from the container, unmended.
+    int ReadWanted(AVPacket* packet);
 
     ffmpeg::InputFormatContextPtr m_format;
     PerKind<SourceStream> m_streams;
     bool m_closeTimeJumps = false;
-    int64_t m_timeOffset = 0; // added to every timestamp, in microseconds
+    std::optional<SourceClock> m_clock;       // made at the first read, once the streams read are known
+    std::deque<ffmpeg::PacketPtr> m_mended;   // what the clock let go, not yet read
 };
 
 } // namespace tezo

@@ -3,6 +3,7 @@
 #include "ffmpeg/FFmpeg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -110,7 +111,62 @@ public:
     }
 };
 
-void TakeFrames(AVCodecContext* decoder, AVFrame* frame, AVRational timeBase, DecodedMedia& media)
+// The sound's samples summed by tenths of a second, for DecodedMedia::soundLevels.
+struct SoundLevelSums {
+    static constexpr int kSlicesPerSecond = 10;
+    std::vector<double> sums;
+    std::vector<long long> counts;
+
+    void Add(const AVFrame* frame, double start)
+    {
+        const AVSampleFormat format = static_cast<AVSampleFormat>(frame->format);
+        const int channels = frame->ch_layout.nb_channels;
+        const bool planar = av_sample_fmt_is_planar(format);
+        for (int i = 0; i < frame->nb_samples; ++i) {
+            const long slice = std::lround(std::floor((start + double(i) / frame->sample_rate) * kSlicesPerSecond));
+            if (slice < 0)
+                continue;
+            if (static_cast<size_t>(slice) >= sums.size()) {
+                sums.resize(slice + 1, 0.0);
+                counts.resize(slice + 1, 0);
+            }
+            for (int c = 0; c < channels; ++c) {
+                const uint8_t* data = planar ? frame->extended_data[c] : frame->extended_data[0];
+                const int at = planar ? i : i * channels + c;
+                sums[slice] += std::fabs(SampleAt(format, data, at));
+                ++counts[slice];
+            }
+        }
+    }
+
+    static double SampleAt(AVSampleFormat format, const uint8_t* data, int at)
+    {
+        switch (av_get_packed_sample_fmt(format)) {
+        case AV_SAMPLE_FMT_FLT:
+            return reinterpret_cast<const float*>(data)[at];
+        case AV_SAMPLE_FMT_DBL:
+            return reinterpret_cast<const double*>(data)[at];
+        case AV_SAMPLE_FMT_S16:
+            return reinterpret_cast<const int16_t*>(data)[at] / 32768.0;
+        case AV_SAMPLE_FMT_S32:
+            return reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0;
+        case AV_SAMPLE_FMT_U8:
+            return (data[at] - 128) / 128.0;
+        default:
+            return 0.0;
+        }
+    }
+
+    std::vector<double> Levels() const
+    {
+        std::vector<double> levels(sums.size(), 0.0);
+        for (size_t i = 0; i < sums.size(); ++i)
+            levels[i] = counts[i] > 0 ? sums[i] / counts[i] : 0.0;
+        return levels;
+    }
+};
+
+void TakeFrames(AVCodecContext* decoder, AVFrame* frame, AVRational timeBase, DecodedMedia& media, SoundLevelSums& levels)
 {
     while (avcodec_receive_frame(decoder, frame) >= 0) {
         if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT))
@@ -124,8 +180,10 @@ void TakeFrames(AVCodecContext* decoder, AVFrame* frame, AVRational timeBase, De
         } else {
             ++media.soundFrames;
             media.soundShapes.emplace(frame->sample_rate, frame->ch_layout.nb_channels);
-            if (start != AV_NOPTS_VALUE && frame->sample_rate > 0)
+            if (start != AV_NOPTS_VALUE && frame->sample_rate > 0) {
                 media.audioEnd = std::max(media.audioEnd, start * av_q2d(timeBase) + frame->nb_samples / double(frame->sample_rate));
+                levels.Add(frame, start * av_q2d(timeBase));
+            }
         }
         av_frame_unref(frame);
     }
@@ -161,13 +219,14 @@ DecodedMedia DecodeMedia(const std::string& path)
     media.opened = true;
     ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
     ffmpeg::FramePtr frame = ffmpeg::MakeFrame();
+    SoundLevelSums levels;
     int read = 0;
     while ((read = av_read_frame(format.get(), packet.get())) >= 0) {
         const auto found = decoders.find(packet->stream_index);
         if (found != decoders.end()) {
             if (avcodec_send_packet(found->second.get(), packet.get()) < 0)
                 media.errors.push_back("a packet the decoder refused");
-            TakeFrames(found->second.get(), frame.get(), format->streams[packet->stream_index]->time_base, media);
+            TakeFrames(found->second.get(), frame.get(), format->streams[packet->stream_index]->time_base, media, levels);
         }
         av_packet_unref(packet.get());
     }
@@ -175,8 +234,9 @@ DecodedMedia DecodeMedia(const std::string& path)
         media.errors.push_back("reading stopped before the end");
     for (auto& [index, decoder] : decoders) {
         avcodec_send_packet(decoder.get(), nullptr);
-        TakeFrames(decoder.get(), frame.get(), format->streams[index]->time_base, media);
+        TakeFrames(decoder.get(), frame.get(), format->streams[index]->time_base, media, levels);
     }
+    media.soundLevels = levels.Levels();
     return media;
 }
 

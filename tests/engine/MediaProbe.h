@@ -47,6 +47,9 @@ struct DecodedMedia {
     std::set<std::pair<int, int>> soundShapes;  // sample rate and channels of every sound frame
     double videoEnd = 0.0; // where the last picture ends, seconds
     double audioEnd = 0.0; // where the last sound ends, seconds
+    // The loudness of each tenth of a second from time 0 on: the mean absolute sample value,
+    // 0 to 1, of all channels (0 where there is no sound).
+    std::vector<double> soundLevels;
 };
 
 DecodedMedia DecodeMedia(const std::string& path);

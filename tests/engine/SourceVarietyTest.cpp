@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -367,6 +370,149 @@ TEST(SoundStampedPastItsEnd, EndsWithTheSourcesLastPictureOrSound)
         EXPECT_NEAR(soundEnd, decoded.audioEnd, 0.1);
         if (c.video) {
             EXPECT_NEAR(8.32, decoded.videoEnd, 0.05);
+        }
+    }
+}
+
+namespace {
+
+// The checksum of an Ogg page: CRC-32 with the polynomial 0x04c11db7, unreflected, from 0.
+uint32_t OggChecksum(const std::string& page)
+{
+    uint32_t crc = 0;
+    for (const char byte : page) {
+        crc ^= static_cast<uint32_t>(static_cast<unsigned char>(byte)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// Copies an Ogg file with the granule positions (the stamps) of its Vorbis pages rewritten as a
+// badly written muxer leaves them: the first page's sound stamped before zero, every other page
+// after it stamped back by 0.3 to 4.8 seconds of `sampleRate`, three pages near the end without
+// a stamp; the picture's pages are left alone. Returns how many pages step back (0 when the file
+// could not be read or has no Vorbis stream).
+int StampSoundPagesBack(const std::string& source, const std::string& target, int sampleRate)
+{
+    std::ifstream in(source, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Page {
+        size_t at;
+        size_t size;
+    };
+    std::vector<Page> pages;
+    std::string vorbisSerial;
+    for (size_t at = 0; at + 27 <= data.size();) {
+        if (data.compare(at, 4, "OggS") != 0)
+            return 0;
+        const size_t segments = static_cast<unsigned char>(data[at + 26]);
+        size_t size = 27 + segments;
+        for (size_t i = 0; i < segments && at + 27 + i < data.size(); ++i)
+            size += static_cast<unsigned char>(data[at + 27 + i]);
+        if (data.compare(at + 27 + segments, 7, "\x01vorbis") == 0)
+            vorbisSerial = data.substr(at + 14, 4);
+        pages.push_back(Page { at, size });
+        at += size;
+    }
+    const auto granuleOf = [&data](const Page& page) {
+        int64_t granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = (granule << 8) | static_cast<unsigned char>(data[page.at + 6 + i]);
+        return granule;
+    };
+    std::vector<Page> sound;
+    for (const Page& page : pages)
+        if (!vorbisSerial.empty() && data.compare(page.at + 14, 4, vorbisSerial) == 0 && granuleOf(page) > 0)
+            sound.push_back(page);
+    const double steps[] = { 0.3, 0.8, 1.5, 2.5, 4.8, 1.1, 3.2, 0.6 };
+    int stepsBack = 0;
+    for (size_t k = 0; k < sound.size(); ++k) {
+        const Page& page = sound[k];
+        const int64_t granule = granuleOf(page);
+        int64_t rewritten = granule;
+        if (k == 0) {
+            rewritten = 64;
+        } else if (k + 4 >= sound.size() && k + 1 < sound.size()) {
+            rewritten = -1;
+        } else if (k % 2 == 1) {
+            int64_t back = static_cast<int64_t>(steps[stepsBack % 8] * sampleRate);
+            if (granule - back <= 0)
+                back = static_cast<int64_t>(0.3 * sampleRate);
+            if (granule - back > 0) {
+                rewritten = granule - back;
+                ++stepsBack;
+            }
+        }
+        if (rewritten == granule)
+            continue;
+        for (int i = 0; i < 8; ++i)
+            data[page.at + 6 + i] = static_cast<char>((static_cast<uint64_t>(rewritten) >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            data[page.at + 22 + i] = 0;
+        const uint32_t crc = OggChecksum(data.substr(page.at, page.size));
+        for (int i = 0; i < 4; ++i)
+            data[page.at + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xff);
+    }
+    std::ofstream out(target, std::ios::binary);
+    out << data;
+    return out ? stepsBack : 0;
+}
+
+} // namespace
+
+// An Ogg clip whose sound pages are stamped back by up to 4.8 seconds, dozens of times, while its
+// picture's stamps run on steadily (as a badly written muxer leaves them): that is no restart of
+// the source's clock, so the target has the clip's length, with its sound where it was in the
+// clip, whatever the profile. The clip's sound is a tone in every even second, silence in every
+// odd one.
+TEST(SoundStampedBack, KeepsTheClipsLengthAndItsSoundInPlace)
+{
+    const std::string dir = fwtest::ScratchDir("engine_sound_stamped_back");
+    const std::string clip = fwtest::MakeMedia(dir, "clip.ogg",
+        "-f lavfi -i testsrc=size=160x120:rate=25:d=8 "
+        "-f lavfi -i \"aevalsrc=exprs='0.5*sin(2*PI*440*t)*lt(mod(t,2),1)':s=48000:d=8\" "
+        "-c:v libtheora -q:v 5 -c:a libvorbis -page_duration 100000");
+    const std::string source = dir + "/stamped-back.ogg";
+    ASSERT_GE(StampSoundPagesBack(clip, source, 48000), 30);
+
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* target;
+        bool video;
+    } const cases[] = {
+        { "mp4", "-vcodec mpeg4 -b 768 -acodec aac -ab 128 -ar 48000 -ac 2 -s 160x120 -t 0.00", "video.mp4", true },
+        { "avi", "-vcodec mpeg4 -acodec pcm_s16le -s 160x120 -t 0.00", "video.avi", true },
+        { "mp3", "-acodec libmp3lame -ab 128 -ar 44100 -ac 2 -t 0.00", "sound.mp3", false },
+        { "m4a", "-vn -acodec aac -ab 128 -ar 48000 -ac 2 -t 0.00", "sound.m4a", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = dir + "/" + c.target;
+        EngineProcess engine;
+        ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, "", target), dir, &engine))
+            << engine.Stderr();
+        const fwtest::ProbedMedia media = fwtest::ProbeMedia(target);
+        ASSERT_TRUE(media.opened);
+        EXPECT_NEAR(8.0, media.duration, 0.5);
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
+        EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+        EXPECT_NEAR(8.0, decoded.audioEnd, 0.5);
+        if (c.video) {
+            EXPECT_NEAR(8.0, decoded.videoEnd, 0.1);
+        }
+        // The tone where the clip has it: the middle of each second, away from its edges.
+        ASSERT_GE(decoded.soundLevels.size(), 78u);
+        for (int second = 0; second < 8; ++second) {
+            double level = 0.0;
+            for (int slice = 2; slice <= 7; ++slice)
+                level += decoded.soundLevels[second * 10 + slice] / 6;
+            if (second % 2 == 0) {
+                EXPECT_GT(level, 0.1) << "no tone in second " << second;
+            } else {
+                EXPECT_LT(level, 0.02) << "sound in the silent second " << second;
+            }
         }
     }
 }
