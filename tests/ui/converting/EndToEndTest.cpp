@@ -726,8 +726,8 @@ TEST_F(EndToEnd, WithOverwriteOnNoRowReplacesAnotherRowsSource)
         double seconds;
     } expected[] = {{a, out + "/A-1.avi", 2}, {b, out + "/A-1.mp4", 4}};
     for (const auto& e : expected) {
-        EXPECT_EQ(Data(e.row).m_strTargetPath, e.target);
-        EXPECT_EQ(Data(e.row).m_pRedir->GetLastStatusLine(), "done: " + e.target);
+        EXPECT_EQ(Data(e.row).m_strTargetPath.utf8_string(), e.target.utf8_string());
+        EXPECT_EQ(Data(e.row).m_pRedir->GetLastStatusLine().utf8_string(), "done: " + e.target.utf8_string());
         const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(e.target.utf8_string());
         EXPECT_NEAR(decoded.videoEnd, e.seconds, 0.3) << e.target;
     }
@@ -762,7 +762,7 @@ TEST_F(EndToEnd, WithOverwriteOnRowsSharingANameKeepEveryOutput)
             SCOPED_TRACE(Data(row).m_strSrcPath.utf8_string());
             ASSERT_EQ(Data(row).m_nState, MEDIA_FINISHED);
             const wxString target = Data(row).m_strTargetPath;
-            EXPECT_EQ(std::count(targets.begin(), targets.end(), target), 0) << "two rows name " << target;
+            EXPECT_EQ(std::count(targets.begin(), targets.end(), target), 0) << "two rows name " << target.utf8_string();
             targets.push_back(target);
             const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target.utf8_string());
             EXPECT_NEAR(decoded.videoEnd, seconds, 0.3) << target;
