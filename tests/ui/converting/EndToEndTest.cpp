@@ -697,7 +697,7 @@ void UseShippedProfile(MediaItemData& data, const std::string& profile, const wx
     data.SetProfile(copy);
 }
 
-// The folder: A.mp4 and A.avi lie in the output folder, overwrite is on and one file is
+// A.mp4 and A.avi lie in the output folder, overwrite is on and one file is
 // converted at a time, A.mp4 into an AVI and A.avi into an MP4. Neither output replaces the other
 // row's source: both sources stay as they were, each output is numbered beside them and lasts as
 // long as its own source, and each row and its status line name it.
