@@ -339,10 +339,9 @@ bool ConversionScheduler::CanStartNow() const
            m_host.Now() - m_lastStart >= std::chrono::milliseconds(kStartSpacingMs);
 }
 
-std::vector<wxString> ConversionScheduler::ActiveTargets(const Rows& rows,
-                                                          const MediaItemData* except)
+std::vector<wxString> ConversionScheduler::TakenNames(const Rows& rows, const MediaItemData* except)
 {
-    std::vector<wxString> targets;
+    std::vector<wxString> names;
     // Stopped engines that still finish their targets.
     m_finishingTargets.erase(std::remove_if(m_finishingTargets.begin(), m_finishingTargets.end(),
                                             [this](const auto& finishing) {
@@ -350,20 +349,31 @@ std::vector<wxString> ConversionScheduler::ActiveTargets(const Rows& rows,
                                             }),
                              m_finishingTargets.end());
     for (const auto& finishing : m_finishingTargets)
-        targets.push_back(finishing.second);
+        names.push_back(finishing.second);
     // The files that running jobs replace once they finish.
     for (const auto& replaced : m_replacedTargets)
-        targets.push_back(replaced.second);
+        names.push_back(replaced.second);
     for (const MediaItemData* item : rows) {
-        if (!item || item == except || item->m_strTargetPath.empty())
+        if (!item)
+            continue;
+        // A source is never written over, whatever its row does: one converted later would read
+        // another row's output instead of itself.
+        if (!item->m_strSrcPath.empty())
+            names.push_back(item->m_strSrcPath);
+        if (item == except || item->m_strTargetPath.empty())
             continue;
         const int state = item->m_nState;
-        // A queued row's target is left from an earlier run: only engines that run, are
-        // paused or are being started hold their names.
-        if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED || state == MEDIA_RESUME_REQUESTED)
-            targets.push_back(item->m_strTargetPath);
+        if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED || state == MEDIA_RESUME_REQUESTED) {
+            // Engines that run, are paused or are being started hold their names.
+            names.push_back(item->m_strTargetPath);
+        } else if (fw::OutputNaming::EntryExists(item->m_strTargetPath)) {
+            // Another row's output (finished, or a stopped part): replacing it would leave that
+            // row naming a file that holds something else. A row converted again may replace its
+            // own. A name whose file has gone since is free again.
+            names.push_back(item->m_strTargetPath);
+        }
     }
-    return targets;
+    return names;
 }
 
 void ConversionScheduler::FailMissingSource(MediaItemData& item)
@@ -388,7 +398,7 @@ void ConversionScheduler::BeginStart(const Rows& rows, MediaItemData& item)
     CProfile& profile = *item.m_pProfile;
     const wxString sourceName = wxString::FromUTF8(fw::NameWithoutExtensionOf(item.m_strSrcPath.utf8_string()));
     const wxString base = fw::OutputNaming::SafeBaseName(profile.GetOutputBaseName(), sourceName);
-    std::vector<wxString> reserved = ActiveTargets(rows, &item);
+    std::vector<wxString> reserved = TakenNames(rows, &item);
     const wxString named = fw::OutputNaming::ChooseTarget(folder, base, profile.GetDefExt(),
                                                        item.m_strSrcPath, m_host.IsOverwriteOn(),
                                                        reserved);

@@ -25,10 +25,13 @@ namespace fw {
 // started at once; the main job starts on a later tick once the thumbnail has ended or was
 // stopped after its time limit; the next start waits until 500 ms after the last one.
 //
-// A job that is to replace an existing file (overwrite on) writes under the next free numbered
-// name beside it, and only its finished output takes the existing file's name: a job that
-// fails or is stopped leaves that file as it was, and a stopped job's partial output keeps the
-// numbered name (the row's target path names it).
+// Overwrite on replaces only files that belong to no row: a name that is the source of any row,
+// the output of another row or a name another job holds (its target, or the file it is to
+// replace) is numbered as when overwrite is off, so no two engines write or rename to one path.
+// A job that is to replace an existing file writes under the next free numbered name beside it,
+// and only its finished output takes the existing file's name: a job that fails or is stopped
+// leaves that file as it was, and a stopped job's partial output keeps the numbered name (the
+// row's target path names it).
 // Main thread only.
 class ConversionScheduler {
 public:
@@ -124,9 +127,11 @@ private:
     // A finished job that wrote beside a file it replaces: its output takes that file's name.
     void ReplaceWithFinishedOutput(MediaItemData& item, ZunRedir* runner);
     bool AskFinishedQuestion(const Rows& rows);
-    // The targets other jobs hold: those of rows whose engines run, are paused or are being
-    // started, and those that stopped engines are still finishing.
-    std::vector<wxString> ActiveTargets(const Rows& rows, const MediaItemData* except);
+    // The names a job starting for `except` may not take, whatever the overwrite setting: the
+    // source of every row; the targets other jobs hold (rows whose engines run, are paused or are
+    // being started, the files they are to replace, the targets stopped engines still finish);
+    // and the outputs other rows have left on disk.
+    std::vector<wxString> TakenNames(const Rows& rows, const MediaItemData* except);
 
     fw::JobHost& m_host;
     int m_maxJobs;

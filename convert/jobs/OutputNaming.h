@@ -8,8 +8,9 @@ namespace fw {
 // Chooses the output file of a conversion job in the output folder.
 //
 // The first choice is <folder>/<base>.<ext>. It is numbered (<base>-1.<ext>, <base>-2.<ext>, ...,
-// the first free number) when it is the job's own source file, when it is the target of another
-// active job (`reserved`), or when it exists and overwriting is off. Once numbering has begun,
+// the first free number) when it is the job's own source file, when it is one of the names in
+// `reserved` (those that belong to other rows and jobs: their sources, their outputs, the names
+// their engines hold), or when it exists and overwriting is off. Once numbering has begun,
 // an existing file is skipped whatever the overwrite flag says. "The same file" is judged by the
 // file's identity (device and inode) where both files exist, else by the absolute, normalised
 // name, so a source reached through another spelling or a link is still never written over.

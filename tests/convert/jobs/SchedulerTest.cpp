@@ -4,6 +4,10 @@
 #include "convert/jobs/ConversionScheduler.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -686,6 +690,171 @@ TEST_F(Scheduler, ProgressOfShortAndUnknownLengthSources)
         m_host.End(row->m_pRedir, 0);
         m_scheduler.Tick(rows);
         EXPECT_EQ(row->m_nState, MEDIA_FINISHED) << "the exit code decides the end";
+    }
+}
+
+// What an engine leaves when it finishes: its output under the name it was given, which replaces
+// any file of that name, and its last status line naming it.
+void FinishLikeTheEngine(FakeJobHost& host, ZunRedir* runner, const std::string& content)
+{
+    const wxString written = host.jobs[runner].arguments.Last();
+    convtest::Touch(written.utf8_string(), content);
+    runner->PrintStdOut("done: " + written);
+    host.End(runner, 0);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    wxArrayString found;
+    wxDir::GetAllFiles(wxString::FromUTF8(folder), &found, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    for (const wxString& path : found)
+        names.push_back(wxFileName(path).GetFullName().utf8_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A target that is the source of another row is numbered, whatever that row's state and whatever
+// the overwrite setting says: a conversion never writes over a file the list converts.
+TEST_F(Scheduler, TheSourceOfAnyRowIsNeverATarget)
+{
+    auto avi = convtest::ShippedProfile("avi");
+    const int states[] = {MEDIA_IDLE, MEDIA_FINISHED, MEDIA_STOPPED, MEDIA_FAILED, MEDIA_UNUSABLE};
+    for (const bool overwrite : {true, false}) {
+        for (const int state : states) {
+            SCOPED_TRACE(std::string(overwrite ? "overwrite on" : "overwrite off") + ", the other row in state " +
+                         std::to_string(state));
+            m_dir = fwtest::ScratchDir("scheduler");
+            const wxString folder = wxString::FromUTF8(m_dir);
+            m_host.outputFolder = folder;
+            m_host.overwrite = overwrite;
+            convtest::Touch(m_dir + "/A.mp4", "the mp4 source");
+            convtest::Touch(m_dir + "/A.avi", "the avi source");
+            m_owned.clear();
+            m_rows.clear();
+            m_owned.push_back(convtest::MakeRow(*avi, folder + "/A.mp4", 10, 320, 240, "A"));
+            m_owned.push_back(convtest::MakeRow(*m_profile, folder + "/A.avi", 30, 320, 240, "A"));
+            m_rows = {m_owned[0].get(), m_owned[1].get()};
+            Row(1).m_nState = state;
+            m_scheduler.EncodeSelected(m_rows, {&Row(0)});
+            TickAfter(1000);
+            ASSERT_EQ(State(0), MEDIA_CONVERTING);
+            EXPECT_EQ(Row(0).m_strTargetPath.utf8_string(), m_dir + "/A-1.avi");
+            EXPECT_EQ(m_host.jobs[Row(0).m_pRedir].arguments.Last().utf8_string(), m_dir + "/A-1.avi");
+            FinishLikeTheEngine(m_host, Row(0).m_pRedir, "output");
+            TickAfter(250);
+            EXPECT_EQ(convtest::ReadAll(m_dir + "/A.avi"), "the avi source");
+        }
+    }
+}
+
+// Two sources of one name in the output folder, converted one at a time with overwrite on, each
+// into the other's type: neither output takes the other row's source, so the second row converts
+// its own file and both sources stay as they were.
+TEST_F(Scheduler, TwoRowsNeverReplaceEachOthersSources)
+{
+    auto avi = convtest::ShippedProfile("avi");
+    const wxString folder = wxString::FromUTF8(m_dir);
+    convtest::Touch(m_dir + "/A.mp4", "the mp4 source");
+    convtest::Touch(m_dir + "/A.avi", "the avi source");
+    m_owned.push_back(convtest::MakeRow(*avi, folder + "/A.mp4", 10, 320, 240, "A"));
+    m_owned.push_back(convtest::MakeRow(*m_profile, folder + "/A.avi", 30, 320, 240, "A"));
+    m_rows = {m_owned[0].get(), m_owned[1].get()};
+    m_host.overwrite = true;
+    m_scheduler.SetMaxProgressNum(1);
+    m_scheduler.Encode(m_rows);
+    TickAfter(0);
+    ASSERT_EQ(State(0), MEDIA_CONVERTING);
+    FinishLikeTheEngine(m_host, Row(0).m_pRedir, "avi made of the mp4");
+    TickAfter(500);
+    ASSERT_EQ(State(1), MEDIA_CONVERTING);
+    FinishLikeTheEngine(m_host, Row(1).m_pRedir, "mp4 made of the avi");
+    TickAfter(500);
+    ASSERT_EQ(State(0), MEDIA_FINISHED);
+    ASSERT_EQ(State(1), MEDIA_FINISHED);
+    EXPECT_EQ(convtest::ReadAll(m_dir + "/A.mp4"), "the mp4 source");
+    EXPECT_EQ(convtest::ReadAll(m_dir + "/A.avi"), "the avi source");
+    EXPECT_EQ(Row(0).m_strTargetPath.utf8_string(), m_dir + "/A-1.avi");
+    EXPECT_EQ(Row(1).m_strTargetPath.utf8_string(), m_dir + "/A-1.mp4");
+    EXPECT_EQ(convtest::ReadAll(m_dir + "/A-1.avi"), "avi made of the mp4");
+    EXPECT_EQ(convtest::ReadAll(m_dir + "/A-1.mp4"), "mp4 made of the avi");
+    EXPECT_EQ(Row(0).m_pRedir->GetLastStatusLine().utf8_string(), "done: " + m_dir + "/A-1.avi");
+    EXPECT_EQ(Row(1).m_pRedir->GetLastStatusLine().utf8_string(), "done: " + m_dir + "/A-1.mp4");
+}
+
+// Four rows whose targets share a name (three title sets called VTS_01_0 from three discs, one
+// VTS_02_0), four at a time, into an empty folder, whichever way their engines end: no two engines
+// write to one path or to a row's source, every row keeps an output of its own, and every row and
+// its status line name the file that holds it. A second run of the same rows loses nothing either.
+TEST_F(Scheduler, RowsSharingATargetNameEachKeepTheirOutput)
+{
+    enum class Ends { EachAtOnce, AllTogether, FirstEarly };
+    const struct {
+        const char* name;
+        Ends ends;
+        bool overwrite;
+    } cases[] = {
+        {"each ends before the next starts, replace", Ends::EachAtOnce, true},
+        {"all run together, replace", Ends::AllTogether, true},
+        {"the first ends while the others run, replace", Ends::FirstEarly, true},
+        {"each ends before the next starts, number", Ends::EachAtOnce, false},
+        {"all run together, number", Ends::AllTogether, false},
+    };
+    auto dvd = convtest::ShippedProfile("mpeg2_dvd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dir = fwtest::ScratchDir("scheduler");
+        m_host.outputFolder = wxString::FromUTF8(m_dir);
+        m_host.overwrite = c.overwrite;
+        m_owned.clear();
+        m_rows.clear();
+        for (const char* source : {"/disc1/VIDEO_TS/VTS_01_0.IFO", "/disc2/VIDEO_TS/VTS_01_0.IFO",
+                                   "/disc3/VIDEO_TS/VTS_01_0.IFO", "/disc1/VIDEO_TS/VTS_02_0.IFO"}) {
+            const wxString base = wxFileName(source).GetName();
+            m_owned.push_back(convtest::MakeRow(*dvd, source, 60, 720, 576, base));
+            m_rows.push_back(m_owned.back().get());
+        }
+        m_scheduler.SetMaxProgressNum(4);
+        for (const std::string run : {"first run of ", "second run of "}) {
+            SCOPED_TRACE(run);
+            m_scheduler.Encode(m_rows);
+            for (int tick = 0; tick < 100 && TickAfter(tick == 0 ? 0 : 250).active; ++tick) {
+                std::vector<wxString> written;
+                for (size_t i = 0; i < m_rows.size(); ++i) {
+                    if (State(i) != MEDIA_CONVERTING || !m_host.IsRunning(Row(i).m_pRedir))
+                        continue;
+                    const wxString path = m_host.jobs[Row(i).m_pRedir].arguments.Last();
+                    EXPECT_EQ(std::count(written.begin(), written.end(), path), 0) << "two engines write " << path.utf8_string();
+                    written.push_back(path);
+                    for (const MediaItemData* row : m_rows)
+                        EXPECT_NE(path.utf8_string(), row->m_strSrcPath.utf8_string());
+                }
+                const bool allStarted = std::none_of(m_rows.begin(), m_rows.end(), [](const MediaItemData* row) {
+                    return row->m_nState == MEDIA_QUEUED;
+                });
+                for (size_t i = 0; i < m_rows.size(); ++i) {
+                    if (State(i) != MEDIA_CONVERTING || !m_host.IsRunning(Row(i).m_pRedir))
+                        continue;
+                    const bool end = c.ends == Ends::EachAtOnce || (c.ends == Ends::FirstEarly && i == 0) || allStarted;
+                    if (end)
+                        FinishLikeTheEngine(m_host, Row(i).m_pRedir, run + Row(i).m_strSrcPath.utf8_string());
+                }
+            }
+            std::vector<wxString> targets;
+            for (size_t i = 0; i < m_rows.size(); ++i) {
+                SCOPED_TRACE(Row(i).m_strSrcPath.utf8_string());
+                ASSERT_EQ(State(i), MEDIA_FINISHED);
+                const wxString target = Row(i).m_strTargetPath;
+                EXPECT_EQ(std::count(targets.begin(), targets.end(), target), 0) << "two rows name " << target.utf8_string();
+                targets.push_back(target);
+                EXPECT_EQ(convtest::ReadAll(target.utf8_string()), run + Row(i).m_strSrcPath.utf8_string());
+                EXPECT_EQ(Row(i).m_pRedir->GetLastStatusLine().utf8_string(), "done: " + target.utf8_string());
+            }
+            if (run == "first run of ") {
+                EXPECT_EQ(FilesIn(m_dir), (std::vector<std::string>{"VTS_01_0-1.mpg", "VTS_01_0-2.mpg",
+                                                                     "VTS_01_0.mpg", "VTS_02_0.mpg"}));
+            }
+        }
     }
 }
 

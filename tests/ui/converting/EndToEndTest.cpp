@@ -35,6 +35,7 @@
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -685,6 +686,107 @@ TEST_F(EndToEnd, PspJobWritesItsThumbnailFirst)
     picture.Read(magic, 2);
     EXPECT_EQ(magic[0], 0xFF);
     EXPECT_EQ(magic[1], 0xD8) << "a JPEG picture";
+}
+
+// A row converted with a shipped profile whose output is named `base`.
+void UseShippedProfile(MediaItemData& data, const std::string& profile, const wxString& base)
+{
+    CProfileFromFile shipped(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/" + profile + ".pf"));
+    CProfile* copy = shipped.Clone();
+    copy->SetOutputBaseName(base);
+    data.SetProfile(copy);
+}
+
+// A.mp4 and A.avi lie in the output folder, overwrite is on and one file is
+// converted at a time, A.mp4 into an AVI and A.avi into an MP4. Neither output replaces the other
+// row's source: both sources stay as they were, each output is numbered beside them and lasts as
+// long as its own source, and each row and its status line name it.
+TEST_F(EndToEnd, WithOverwriteOnNoRowReplacesAnotherRowsSource)
+{
+    m_list->m_bOverwrite = true;
+    m_list->SetMaxProgressNum(1);
+    const wxString out = m_bundle->OutputDir();
+    const std::string av = "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine ";
+    const wxString mp4 = wxString::FromUTF8(fwtest::MakeMedia(out.utf8_string(), "A.mp4", av + "-t 2 -c:v mpeg4 -c:a aac"));
+    const wxString avi = wxString::FromUTF8(fwtest::MakeMedia(out.utf8_string(), "A.avi", av + "-t 4 -c:v mpeg4 -c:a mp2"));
+    const std::string mp4Bytes = ReadBytes(mp4), aviBytes = ReadBytes(avi);
+    const wxTreeItemId a = Add(mp4);
+    const wxTreeItemId b = Add(avi);
+    UseShippedProfile(Data(a), "avi", "A");
+    UseShippedProfile(Data(b), "mp4", "A");
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 60000));
+    ASSERT_EQ(Data(a).m_nState, MEDIA_FINISHED);
+    ASSERT_EQ(Data(b).m_nState, MEDIA_FINISHED);
+    EXPECT_TRUE(ReadBytes(mp4) == mp4Bytes) << "A.mp4 was replaced";
+    EXPECT_TRUE(ReadBytes(avi) == aviBytes) << "A.avi was replaced";
+    const struct {
+        wxTreeItemId row;
+        wxString target;
+        double seconds;
+    } expected[] = {{a, out + "/A-1.avi", 2}, {b, out + "/A-1.mp4", 4}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(Data(e.row).m_strTargetPath.utf8_string(), e.target.utf8_string());
+        EXPECT_EQ(Data(e.row).m_pRedir->GetLastStatusLine().utf8_string(), "done: " + e.target.utf8_string());
+        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(e.target.utf8_string());
+        EXPECT_NEAR(decoded.videoEnd, e.seconds, 0.3) << e.target;
+    }
+}
+
+// Three sources of one name from three folders and one of another name, overwrite on. Converted
+// one after the other, then all again four at a time: no row's output replaces another's, so each
+// row names a file of its own that lasts as long as its source, and the status line of the row
+// selected names that file.
+TEST_F(EndToEnd, WithOverwriteOnRowsSharingANameKeepEveryOutput)
+{
+    m_list->m_bOverwrite = true;
+    m_list->SetMaxProgressNum(4);
+    const std::string root = m_bundle->Root().utf8_string();
+    const std::string av = "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine -c:v mpeg4 -c:a aac -t ";
+    std::vector<std::pair<wxTreeItemId, int>> rows;   // the row and its source's seconds
+    const struct {
+        const char* folder;
+        const char* name;
+        int seconds;
+    } sources[] = {{"disc1", "same.mp4", 1}, {"disc2", "same.mp4", 2}, {"disc3", "same.mp4", 3}, {"disc1", "other.mp4", 2}};
+    for (const auto& source : sources) {
+        const std::string folder = root + "/" + source.folder;
+        wxFileName::Mkdir(wxString::FromUTF8(folder), 0755, wxPATH_MKDIR_FULL);
+        const wxTreeItemId row = Add(wxString::FromUTF8(fwtest::MakeMedia(folder, source.name, av + std::to_string(source.seconds))));
+        UseShippedProfile(Data(row), "mp4", wxFileName(source.name).GetName());
+        rows.emplace_back(row, source.seconds);
+    }
+    auto expectEachRowItsOwnOutput = [&] {
+        std::vector<wxString> targets;
+        for (const auto& [row, seconds] : rows) {
+            SCOPED_TRACE(Data(row).m_strSrcPath.utf8_string());
+            ASSERT_EQ(Data(row).m_nState, MEDIA_FINISHED);
+            const wxString target = Data(row).m_strTargetPath;
+            EXPECT_EQ(std::count(targets.begin(), targets.end(), target), 0) << "two rows name " << target.utf8_string();
+            targets.push_back(target);
+            const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target.utf8_string());
+            EXPECT_NEAR(decoded.videoEnd, seconds, 0.3) << target;
+            m_list->GetListCtrl()->SelectItem(row);
+            m_list->MediaListItemChangedHandler(row);
+            EXPECT_NE(m_frame->GetStatusWnd()->GetText().Find(wxFileName(target).GetFullName()), wxNOT_FOUND)
+                << target << ": " << m_frame->GetStatusWnd()->GetText();
+        }
+    };
+    for (const auto& entry : rows) {
+        m_list->GetListCtrl()->SelectItem(entry.first);
+        wxCommandEvent encode(wxEVT_MENU, ID_FILE_ENCODE_SELECTED);
+        m_list->OnFileEncodeSelected(encode);
+        ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 30000));
+    }
+    {
+        SCOPED_TRACE("one after the other");
+        expectEachRowItsOwnOutput();
+    }
+    YesToEverything yes;   // "convert the finished rows again?"
+    Encode();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 60000));
+    SCOPED_TRACE("all again, four at a time");
+    expectEachRowItsOwnOutput();
 }
 
 } // namespace
