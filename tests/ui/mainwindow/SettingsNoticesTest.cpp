@@ -224,8 +224,9 @@ TEST_F(SettingsNoticesTest, SettingsThatCannotBeKeptAreToldOncePerRunAndNotAtQui
 
     Dialogs dialogs;
     StartUp("English");
-    if (m_immutable)
+    if (m_immutable) {
         EXPECT_EQ(g_language.GetLanguage(), "German") << "the stored language is read";
+    }
     CMainFrame* frame = OpenFrame();
     EXPECT_TRUE(fwtest::PumpUntil([&] { return !dialogs.messages.empty(); }, 10000)) << "nobody was told";
     Settle();
