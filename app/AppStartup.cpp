@@ -2,6 +2,7 @@
 #include "app/CAppPref.h"
 #include "app/AppInfo.h"
 #include "app/PlistReader.h"
+#include "app/SettingsRepair.h"
 #include "app/ZunLanguage.h"
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -40,6 +41,13 @@ bool fw::EnterBundleFolder()
 {
     fw::BundleLocation location;
     return fw::LocateBundle(fw::RunningExecutablePath(), location) && wxSetWorkingDirectory(location.parentFolder);
+}
+
+void fw::RepairSettings()
+{
+    const fw::SettingsRepair::Result result = fw::SettingsRepair(g_pref.GetAppBuddleDir()).Run();
+    if (result.outcome == fw::SettingsRepair::Outcome::Reset)
+        g_pref.NoteSettingsReset(result.setAside);
 }
 
 wxString fw::SystemLanguageName()

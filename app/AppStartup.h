@@ -27,6 +27,12 @@ wxString RunningExecutablePath();
 // no bundle or the folder cannot be entered.
 bool EnterBundleFolder();
 
+// Checks config.ini before anything reads it (SettingsRepair over the bundle's resource folder):
+// creates a missing one and completes a sound one from the shipped copy, and puts a damaged one
+// aside and restores the shipped copy, noting that reset in g_pref so that the main window tells
+// the user. Needs the application name in g_pref.
+void RepairSettings();
+
 // The name of the system's language as the toolkit reports it ("German", "Japanese", ...).
 wxString SystemLanguageName();
 

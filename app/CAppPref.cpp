@@ -21,6 +21,10 @@ using SettingsHandle = std::unique_ptr<wxFileConfig, SettingsCloser>;
 
 SettingsHandle OpenSettings(const wxString& path, const wxString& section)
 {
+    // The toolkit reports unparsable lines and unreadable files through its log, which would
+    // pop up raw English messages: what can be read is read, and start-up puts a damaged file
+    // aside before anything reads it.
+    wxLogNull silence;
     // Only the local file: a global file derived from the application name is never written by
     // us and must not change what the application reads.
     SettingsHandle config(new wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString,
@@ -35,6 +39,9 @@ template <typename Value>
 bool WriteAndSave(const wxString& path, const wxString& key, const Value& value, const wxString& section)
 {
     SettingsHandle config = OpenSettings(path, section);
+    // The toolkit's own report of a failed save is raw English and comes at every write; the
+    // result says it instead, and the store raises its notice once.
+    wxLogNull silence;
     // Write only changes the copy in memory; the value counts as stored once the file is saved.
     return config->Write(key, value) && config->Flush();
 }
@@ -98,22 +105,57 @@ double CAppPref::GetDouble(const wxString& key, const wxString& section, double 
 
 bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& section)
 {
-    return WriteAndSave(SettingsPath(), key, value, section);
+    return Saved(WriteAndSave(SettingsPath(), key, value, section));
 }
 
 bool CAppPref::PutInt(const wxString& key, int value, const wxString& section)
 {
-    return WriteAndSave(SettingsPath(), key, static_cast<long>(value), section);
+    return Saved(WriteAndSave(SettingsPath(), key, static_cast<long>(value), section));
 }
 
 bool CAppPref::PutDWord(const wxString& key, unsigned long value, const wxString& section)
 {
-    return WriteAndSave(SettingsPath(), key, wxString::Format("%lu", value), section);
+    return Saved(WriteAndSave(SettingsPath(), key, wxString::Format("%lu", value), section));
 }
 
 bool CAppPref::PutDouble(const wxString& key, double value, const wxString& section)
 {
-    return WriteAndSave(SettingsPath(), key, wxString::FromCDouble(value), section);
+    return Saved(WriteAndSave(SettingsPath(), key, wxString::FromCDouble(value), section));
+}
+
+bool CAppPref::Saved(bool saved)
+{
+    if (saved || m_saveFailed)
+        return saved;
+    m_saveFailed = true;
+    if (m_saveFailureHandler)
+        m_saveFailureHandler();
+    return saved;
+}
+
+void CAppPref::SetSaveFailureHandler(std::function<void()> handler) { m_saveFailureHandler = std::move(handler); }
+
+bool CAppPref::TakeSaveFailureNotice()
+{
+    if (!m_saveFailed || m_saveFailureTold)
+        return false;
+    m_saveFailureTold = true;
+    return true;
+}
+
+void CAppPref::NoteSettingsReset(const wxString& setAside)
+{
+    m_resetNoticeDue = true;
+    m_resetSetAside = setAside;
+}
+
+bool CAppPref::TakeSettingsResetNotice(wxString& setAside)
+{
+    if (!m_resetNoticeDue)
+        return false;
+    m_resetNoticeDue = false;
+    setAside = m_resetSetAside;
+    return true;
 }
 
 void CAppPref::SetAppInfo(const _AppInfo& info) { m_appInfo = info; }

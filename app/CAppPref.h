@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppInfo.h"
 #include <wx/string.h>
+#include <functional>
 
 // The settings store over <bundle>/Contents/Resources/config.ini and the map of the bundle.
 // Every read or write opens the file, touches one key and closes it again: no cache, so every
@@ -8,6 +9,10 @@
 //
 // Values are stored exactly as given: no environment-variable expansion on read, and '$', '\',
 // quotes, tabs, line breaks and leading or trailing blanks read back unchanged.
+//
+// The store never reports through the toolkit's log: a file it cannot parse reads as far as it
+// can, and a failed save is told by the write's result and by the save-failure notice below, so
+// that the windows can say it once in the user's language.
 class CAppPref {
 public:
     CAppPref();
@@ -34,11 +39,28 @@ public:
 
     // Writes take (key, value, section) and create the file, section and key as needed.
     // True only when the value was saved to config.ini; false when the file or its folder
-    // could not be written (the value is then lost and the toolkit logs the failure).
+    // could not be written (the value is then lost, nothing is logged, and the save-failure
+    // notice below is raised).
     bool PutString(const wxString& key, const wxString& value, const wxString& section);
     bool PutInt(const wxString& key, int value, const wxString& section);
     bool PutDWord(const wxString& key, unsigned long value, const wxString& section);
     bool PutDouble(const wxString& key, double value, const wxString& section);
+
+    // Settings that cannot be kept: the first failed save of the run raises a notice and calls
+    // the handler (if one is set) on the calling thread. TakeSaveFailureNotice answers true
+    // exactly once per run after a save failed, so whoever tells the user does it once.
+    void SetSaveFailureHandler(std::function<void()> handler);
+    bool TakeSaveFailureNotice();
+    bool HasSaveFailed() const { return m_saveFailed; }
+
+    // Settings reset at start-up because config.ini was damaged: `setAside` names where the
+    // damaged file was kept (empty when it could not be kept). TakeSettingsResetNotice answers
+    // true once, with that name, after the reset was noted.
+    void NoteSettingsReset(const wxString& setAside);
+    bool TakeSettingsResetNotice(wxString& setAside);
+
+    // The path of config.ini (the resource folder followed by "/config.ini").
+    wxString GetSettingsPath() { return SettingsPath(); }
 
     // The product information record, copied in once at start-up.
     void SetAppInfo(const _AppInfo& info);
@@ -54,11 +76,18 @@ public:
 private:
     wxString BundleContentsDir();
     wxString SettingsPath();
+    bool Saved(bool saved);
 
     wxString m_workingFolder;
     _AppInfo m_appInfo;
     wxString m_appName;
     wxString m_displayName;
+    // Main thread only, like every other field.
+    bool m_saveFailed = false;
+    bool m_saveFailureTold = false;
+    std::function<void()> m_saveFailureHandler;
+    bool m_resetNoticeDue = false;
+    wxString m_resetSetAside;
 };
 
 extern CAppPref g_pref;

@@ -9,6 +9,12 @@ foreach(entry config.ini preferences.ini)
   endif()
 endforeach()
 
+# The shipped settings again, refreshed on every build: start-up restores a missing or damaged
+# config.ini from this copy, and the product sections a sound one lacks.
+if(EXISTS ${SOURCE_DIR}/config.ini)
+  configure_file(${SOURCE_DIR}/config.ini ${RESOURCES_DIR}/config.default.ini COPYONLY)
+endif()
+
 # Plain files and folders copied as they are.
 foreach(entry Info.plist readme.htm bg_about.png shutter.aiff)
   if(EXISTS ${SOURCE_DIR}/${entry})

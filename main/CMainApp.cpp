@@ -30,6 +30,9 @@ bool CMainApp::OnInit()
 {
     g_pref.SetAppName(GetAppName());
     g_pref.SetDisplayName(GetDisplayName());
+    // Before the first read: a damaged settings file would otherwise be read as defaults and
+    // then overwritten by the first save.
+    fw::RepairSettings();
     InitAppInfo();
     fw::InitInterfaceLanguage();
     g_skinMgr.SetSkinLibPath(g_pref.GetAppBuddleDir() + "/skin");

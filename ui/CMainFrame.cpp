@@ -1,6 +1,7 @@
 #include "ui/CMainFrame.h"
 #include "app/CAppPref.h"
 #include "app/skin/CSkinMgr.h"
+#include "app/skin/SettingsMessages.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "preview/CPlayerWnd.h"
@@ -60,10 +61,17 @@ CMainFrame::CMainFrame(const wxString& title)
 
     m_pTimer = new wxTimer(this, ID_MAIN_TIMER);
     m_pTimer->Start(kFrameTimerPeriodMs);
+
+    // A failed save is told once, over this window and after it shows; one that happened before
+    // it existed (start-up writes the language) is told the same way.
+    g_pref.SetSaveFailureHandler([this] { CallAfter(&CMainFrame::TellSettingsNotices); });
+    CallAfter(&CMainFrame::TellSettingsNotices);
 }
 
 CMainFrame::~CMainFrame()
 {
+    // Quitting asks nothing more: a save that fails from here on is not told.
+    g_pref.SetSaveFailureHandler(nullptr);
     SavePosition();
     if (m_pTimer) {
         m_pTimer->Stop();
@@ -93,6 +101,13 @@ void CMainFrame::DeleteChild(Window*& window)
     Window* doomed = window;
     window = nullptr;
     delete doomed;
+}
+
+void CMainFrame::TellSettingsNotices()
+{
+    if (IsBeingDeleted())
+        return;
+    fw::TellSettingsNotices(this);
 }
 
 wxString CMainFrame::StoredSkinFolder() const

@@ -62,6 +62,9 @@ private:
     // The size a window manager's frame adds around the window (none before it is shown).
     wxSize WindowManagerFrame() const;
     void SavePosition();
+    // Tells, once the window shows, what the settings store noted (a reset settings file,
+    // settings that cannot be kept); nothing while the window goes.
+    void TellSettingsNotices();
     template <typename Window>
     void DeleteChild(Window*& window);
 

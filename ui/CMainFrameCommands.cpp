@@ -23,6 +23,7 @@ namespace {
 constexpr unsigned int kCloseQuestionText = 173;
 constexpr unsigned int kCloseQuestionCaption = 174;
 constexpr unsigned int kLogTitleText = 755;
+constexpr unsigned int kNoFeedbackAddressText = 1022;
 constexpr size_t kEncodeMenuIndex = 2;
 constexpr size_t kSettingsMenuIndex = 3;
 
@@ -345,7 +346,15 @@ void CMainFrame::OnShowInfomation(wxCommandEvent&)
 
 void CMainFrame::OnFeedBack(wxCommandEvent&)
 {
-    fw::OpenAddress(g_pref.GetAppInfo().feedback, this);
+    const wxString address = g_pref.GetAppInfo().feedback;
+    if (address.empty()) {
+        // Without product information there is nothing to open; say so rather than name an
+        // empty address.
+        fw::LanguageMessageBox(g_language.GetString(kNoFeedbackAddressText), g_pref.GetDisplayName(),
+                               wxOK | wxICON_WARNING, this);
+        return;
+    }
+    fw::OpenAddress(address, this);
 }
 
 void CMainFrame::OnClickLog(wxCommandEvent&)

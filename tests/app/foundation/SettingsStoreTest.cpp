@@ -139,4 +139,60 @@ TEST_F(SettingsStoreTest, UnsavedWritesReportFailure)
     EXPECT_EQ(m_pref.GetString("language", "Preferences", "dflt"), "English");
 }
 
+// A save that fails is told by the result and by one notice for the whole run, never through the
+// toolkit's log (which would pop up its raw English message at every write).
+TEST_F(SettingsStoreTest, FailedSavesLogNothingAndRaiseOneNotice)
+{
+    class CountingLog : public wxLog {
+    public:
+        int messages = 0;
+
+    protected:
+        void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+        {
+            if (level <= wxLOG_Warning)
+                ++messages;
+        }
+    };
+    auto* log = new CountingLog;
+    std::unique_ptr<wxLog> previous(wxLog::SetActiveTarget(log));
+
+    int handlerCalls = 0;
+    m_pref.SetSaveFailureHandler([&] { ++handlerCalls; });
+    ASSERT_TRUE(m_pref.PutString("language", "English", "Preferences"));
+    EXPECT_FALSE(m_pref.HasSaveFailed());
+    EXPECT_FALSE(m_pref.TakeSaveFailureNotice());
+
+    // A file the store cannot parse is read as far as it goes, without a word either.
+    WriteTextFile(m_resources + "/config.ini", "[Preferences]\nlanguage=English\n[Broken\nnonsense\n");
+    EXPECT_EQ(m_pref.GetString("language", "Preferences", "dflt"), "English");
+    std::filesystem::remove(m_resources + "/config.ini");
+
+    std::filesystem::create_directories(m_resources + "/config.ini");
+    EXPECT_FALSE(m_pref.PutString("language", "German", "Preferences"));
+    EXPECT_FALSE(m_pref.PutInt("WinX", 3, "Preferences"));
+    EXPECT_EQ(m_pref.GetString("language", "Preferences", "dflt"), "dflt");
+    std::filesystem::remove(m_resources + "/config.ini");
+
+    EXPECT_EQ(handlerCalls, 1) << "the handler hears of the first failure only";
+    EXPECT_TRUE(m_pref.HasSaveFailed());
+    EXPECT_TRUE(m_pref.TakeSaveFailureNotice());
+    EXPECT_FALSE(m_pref.TakeSaveFailureNotice()) << "told once per run";
+    m_pref.SetSaveFailureHandler(nullptr);
+
+    wxLog::SetActiveTarget(previous.release());
+    EXPECT_EQ(log->messages, 0) << "the settings store logged a warning or an error";
+    delete log;
+}
+
+TEST_F(SettingsStoreTest, ASettingsResetIsNoticedOnce)
+{
+    wxString setAside;
+    EXPECT_FALSE(m_pref.TakeSettingsResetNotice(setAside));
+    m_pref.NoteSettingsReset("/x/config.ini.damaged-1");
+    EXPECT_TRUE(m_pref.TakeSettingsResetNotice(setAside));
+    EXPECT_EQ(setAside, "/x/config.ini.damaged-1");
+    EXPECT_FALSE(m_pref.TakeSettingsResetNotice(setAside));
+}
+
 } // namespace
