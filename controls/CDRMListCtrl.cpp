@@ -195,9 +195,9 @@ void CDRMListCtrl::Populate()
     for (fw::OptionGridRow& option : rows) {
         auto* record = new wxDRMItemData(option.description, option.name);
         record->SetEntries(std::move(option.entries));
-        record->SetCtrl(option.kind, option.value, option.value);
+        record->SetCtrl(option.kind, option.value, option.shown);
         const wxTreeItemId row = AppendItem(GetCategoryRow(option.category), option.title, -1, -1, record);
-        SetItemText(row, 1, option.value);
+        SetItemText(row, 1, option.shown);
     }
     for (wxTreeItemId& id : m_categoryRows) {
         if (id.IsOk() && GetChildrenCount(id, true) == 0) {
@@ -263,8 +263,9 @@ void CDRMListCtrl::OnBeginEdit(const wxTreeItemId& row)
     case wxCTRL_EDIT:
         if (!m_pTextEditor)
             return;
-        // ChangeValue: showing a value is no edit of it.
-        m_pTextEditor->ChangeValue(record->GetValue());
+        // ChangeValue: showing a value is no edit of it. The editor holds the words the cell
+        // shows.
+        m_pTextEditor->ChangeValue(record->GetLabel());
         m_pTextEditor->SetInsertionPointEnd();
         m_pTextEditor->SetSize(cell.x, cell.y, cell.width, cell.height);
         m_pTextEditor->Show();
@@ -297,7 +298,11 @@ void CDRMListCtrl::OnChildTextEnter(wxCommandEvent& event)
 {
     if (!m_pTextEditor || !m_curRow.IsOk())
         return;
-    OnRenameAccept(m_curRow, event.GetString(), event.GetString(), 0);
+    // The words the user reads and types may differ from the value stored ("Full").
+    const wxDRMItemData* record = GetRecord(m_curRow);
+    const wxString value =
+        record ? fw::OptionGridModel::StoredValue(record->GetOptionName(), event.GetString()) : event.GetString();
+    OnRenameAccept(m_curRow, event.GetString(), value, 0);
 }
 
 void CDRMListCtrl::OnChildComboxChange(wxCommandEvent& event)
@@ -376,9 +381,10 @@ void CDRMListCtrl::SetEditDefault(const wxTreeItemId& row, const wxString& value
     wxDRMItemData* record = GetRecord(row);
     if (!record)
         return;
+    const wxString shown = fw::OptionGridModel::ShownValue(record->GetOptionName(), value);
     record->SetValue(value);
-    record->SetLabel(value);
-    SetItemText(row, 1, value);
+    record->SetLabel(shown);
+    SetItemText(row, 1, shown);
 }
 
 void CDRMListCtrl::SetComboxDefault(const wxTreeItemId& row, const wxString& value, const wxString& text)

@@ -14,6 +14,16 @@ wxString TextOrName(int id, const char* name)
     return text.empty() ? wxString::FromUTF8(name) : text;
 }
 
+const char* const kDurationOption = "t";
+const char* const kWholeLength = "Full";            // stored: convert up to the end
+constexpr unsigned int kWholeLengthText = 1031;   // how "Full" reads
+
+wxString WholeLengthWord()
+{
+    const wxString text = g_language.GetString(kWholeLengthText);
+    return text.empty() ? wxString(kWholeLength) : text;
+}
+
 bool Offers(const OptionValueList& list, const wxString& value)
 {
     const auto end = list.begin() + std::min<size_t>(list.size(), ARGOPT_MAX_LIST);
@@ -66,6 +76,22 @@ wxString OptionGridModel::MatchListValue(const wxArrayString& entries, const wxS
             return entry;
     }
     return value;
+}
+
+wxString OptionGridModel::ShownValue(const wxString& option, const wxString& value)
+{
+    return option == kDurationOption && value == kWholeLength ? WholeLengthWord() : value;
+}
+
+wxString OptionGridModel::StoredValue(const wxString& option, const wxString& typed)
+{
+    if (option != kDurationOption)
+        return typed;
+    wxString word = typed;
+    word.Trim(true).Trim(false);
+    if (word.IsSameAs(WholeLengthWord(), false) || word.IsSameAs(kWholeLength, false))
+        return kWholeLength;
+    return typed;
 }
 
 std::vector<OptionGridRow> OptionGridModel::BuildRows(const ProfileList& list,
@@ -148,6 +174,7 @@ void OptionGridModel::FillEditor(OptionGridRow& row, const _ArgOptionDef& def, c
         row.entries->AppendItemData("False", wxEmptyString, 0, wxEDIT_ITEM_PLAIN);
         const wxString value = current.GetVal(row.name);
         row.value = value == "True" || value == "False" ? value : wxString("False");
+        row.shown = row.value;
         row.kind = wxCTRL_COMBO;
         return;
     }
@@ -158,9 +185,10 @@ void OptionGridModel::FillEditor(OptionGridRow& row, const _ArgOptionDef& def, c
         row.value = current.GetVal(row.name);
         if (row.value.empty())
             row.value = current.GetDefVal(row.name);
+        if ((def.flags & ARGOPT_LIST_CUSTOM) && !row.value.empty())
+            row.value = MatchListValue(offered, row.value);
+        row.shown = row.value;
         if (def.flags & ARGOPT_LIST_CUSTOM) {
-            if (!row.value.empty())
-                row.value = MatchListValue(offered, row.value);
             row.entries->AppendItemData(wxComboBoxData::CustomItemName(), wxEmptyString, 0,
                                         wxEDIT_ITEM_CUSTOM);
             row.kind = wxCTRL_COMBO_CUSTOM;
@@ -170,6 +198,7 @@ void OptionGridModel::FillEditor(OptionGridRow& row, const _ArgOptionDef& def, c
         return;
     }
     row.value = current.GetVal(row.name);
+    row.shown = ShownValue(row.name, row.value);
     row.kind = wxCTRL_EDIT;
 }
 

@@ -23,7 +23,8 @@ struct OptionGridRow {
     wxString title;         // language text of the option's title, else its name
     wxString description;   // language text of its description, else its name
     wxCtrlStyle kind = wxCTRL_EDIT;
-    wxString value;         // the value shown (and the drop-down's text)
+    wxString value;         // the value as the profiles store it (and the drop-down's text)
+    wxString shown;         // the value as the grid shows it (ShownValue)
     std::unique_ptr<wxComboBoxData> entries;   // null for text rows
 };
 
@@ -49,6 +50,13 @@ public:
     // The entry that is `value`: the first equal to it, else the first that is it followed by a
     // description in brackets ("2" is "2 (Stereo)"); else `value` itself.
     static wxString MatchListValue(const wxArrayString& entries, const wxString& value);
+    // A stored value as the grid shows it: the duration's "Full" (up to the end) in the user's
+    // language; any other value as it is.
+    static wxString ShownValue(const wxString& option, const wxString& value);
+    // A typed value as the profiles store it: for the duration, the shown word for "Full" (in
+    // the current language or English, in any letter case) is stored as "Full"; any other value
+    // as it is. The stored word is what profile files and the converter read.
+    static wxString StoredValue(const wxString& option, const wxString& typed);
 
     // The rows, in table order, for the profiles in `list` with the values of `current`. An
     // option is listed when every profile of the list has it (an empty list has every

@@ -1,6 +1,11 @@
 #include "ui/CInfoDlg.h"
+#include "app/ZunLanguage.h"
 #include <wx/textctrl.h>
 #include <algorithm>
+
+namespace {
+constexpr unsigned int kTitleText = 1032;   // "File Information"
+}
 
 CInfoDlg::CInfoDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "File Info", wxDefaultPosition, wxSize(500, 500),
@@ -11,7 +16,15 @@ CInfoDlg::CInfoDlg(wxWindow* parent)
                                  wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL, wxDefaultValidator,
                                  "text");
     PlaceChildren();
+    RefreshLanguage();
     CentreOnScreen();
+}
+
+void CInfoDlg::RefreshLanguage()
+{
+    const wxString title = g_language.GetString(kTitleText);
+    if (!title.empty())
+        SetTitle(title);
 }
 
 void CInfoDlg::AppendText(const wxString& text)

@@ -18,6 +18,8 @@ public:
     void ShowText();
     // The text field takes the client area less 16 pixels each way.
     void PlaceChildren();
+    // The title in the current language (the text itself is rebuilt by the conversion list).
+    void RefreshLanguage();
 
     const wxString& GetText() const { return m_text; }
 

@@ -244,6 +244,7 @@ void CMainFrame::RefreshLanguage()
     const wxString logTitle = g_language.GetString(755);
     if (!logTitle.empty())
         m_pLogWnd->SetTitle(logTitle);
+    m_pInfoDlg->RefreshLanguage();
     m_pLogButton->Show();
 
     m_skinInfo.SetLanguage(&g_language);

@@ -169,6 +169,7 @@ void CMediaListWnd::RefreshLanguage()
         RefreshItemStatus(row);
         RefreshItemTargetName(row);
     }
+    RefreshShownRow();
     LoadSkin(g_skinMgr.GetCurSkinPath());
     Refresh();
 }

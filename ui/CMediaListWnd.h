@@ -209,6 +209,9 @@ public:
     // Shows the job of the selected row in the log window and the status panel when that row
     // got its runner after it was selected (its job started or failed since).
     void FollowSelectedRowsRunner();
+    // After a change of language: the file information, the log window and the status line of
+    // the row the selection handling chose, rebuilt from that row's record in the new language.
+    void RefreshShownRow();
     void ShowFileInfo(const wxTreeItemId& item);
     void DumpFormat(const _ZunFileInfo& info);
 

@@ -7,6 +7,7 @@
 #include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "preview/CPlayerWnd.h"
+#include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
 #include "ui/CStatusBarWnd.h"
@@ -121,6 +122,12 @@ void CMediaListWnd::ShowAddProgress()
     const size_t waiting = m_pProbeQueue ? m_pProbeQueue->Waiting() : 0;
     if (waiting == 0) {
         status->WriteText(m_addNotice);
+        // A notice may be wider than the status panel shows it: the log window keeps it whole.
+        CLogWnd* log = frame->GetLogWnd();
+        if (log && !m_addNotice.empty()) {
+            log->AddLog(m_addNotice + "\n");
+            log->ShowLog();
+        }
         m_addNotice.clear();
         return;
     }

@@ -260,6 +260,31 @@ void CMediaListWnd::FollowSelectedRowsRunner()
     RefreshListItemStatus(current);
 }
 
+void CMediaListWnd::RefreshShownRow()
+{
+    if (!m_pShownRecord)
+        return;
+    wxTreeItemId shown;
+    std::vector<wxTreeItemId> rows;
+    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
+    for (size_t index = 0; index < records.size() && !shown.IsOk(); ++index) {
+        if (records[index] == m_pShownRecord)
+            shown = rows[index];
+    }
+    if (!shown.IsOk())
+        return;
+    if (!m_pListCtrl->IsSelected(shown)) {
+        CMainFrame* frame = GetMainFrm();
+        m_pInfoDlg = frame ? frame->GetInfoDlg() : nullptr;
+        ShowFileInfo(shown);
+        return;
+    }
+    // The texts were made in the old language when the row was selected: the selection's own
+    // steps make them again, from the row's state, lines and probe result.
+    RefreshListItemLog(shown);
+    RefreshListItemStatus(shown);
+}
+
 void CMediaListWnd::ShowFileInfo(const wxTreeItemId& item)
 {
     if (!m_pInfoDlg)

@@ -40,7 +40,15 @@ constexpr unsigned int kGeneralCaption = 711;
 constexpr unsigned int kAdvancedCaption = 760;
 constexpr unsigned int kVideoLabel = 708, kAudioLabel = 709;
 constexpr unsigned int kVideoNote = 732, kAudioNote = 733;
-const wxString kCustomProfileEntry = "Custom...";
+constexpr unsigned int kCustomEntryText = 1030;   // "Custom...", after the profiles
+
+// The profile box's last entry, which opens the choice of offered profiles. It is told apart
+// from the profiles by its place, never by its words, so a profile may be named alike.
+wxString CustomProfileEntry()
+{
+    const wxString text = g_language.GetString(kCustomEntryText);
+    return text.empty() ? wxString("Custom...") : text;
+}
 
 wxFont LabelFont()
 {
@@ -188,7 +196,7 @@ void CPropfileSet::InitProfile()
             last = "iPod";
         m_profileIndex = std::max(0, FindProfile(last));
     }
-    m_pProfileChoice->Append(kCustomProfileEntry);
+    m_pProfileChoice->Append(CustomProfileEntry());
     if (m_profiles.empty()) {
         // Nothing to apply: new rows cannot be added until a profile exists.
         CMainFrame* frame = GetMainFrm();
@@ -462,7 +470,7 @@ void CPropfileSet::RefreshLanguage()
     const CProfile* remembered = profileAt(m_profileIndex);
     m_pProfileChoice->Clear();
     AppendProfileEntries();
-    m_pProfileChoice->Append(kCustomProfileEntry);
+    m_pProfileChoice->Append(CustomProfileEntry());
     const auto indexOf = [this](const CProfile* profile) {
         const auto found = std::find(m_profiles.begin(), m_profiles.end(), profile);
         return found == m_profiles.end() ? 0 : static_cast<int>(found - m_profiles.begin());

@@ -1,6 +1,7 @@
 #include "ui/CStatusBarWnd.h"
 #include "app/skin/CSkinMgr.h"
 #include "convert/runner/StatusLineText.h"
+#include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/thread.h>
 #include <algorithm>
@@ -27,9 +28,16 @@ void CStatusBarWnd::WriteText(const wxString& text)
 
 void CStatusBarWnd::ShowText(const wxString& text)
 {
+    m_written = text;
     // The engine's own status words are English; the panel speaks the user's language.
     m_text = fw::ShownStatusLine(text);
     Refresh();
+}
+
+int CStatusBarWnd::GetTextRoom() const
+{
+    // The same margin on the right as on the left.
+    return std::max(0, GetClientSize().GetWidth() - 2 * m_textX);
 }
 
 void CStatusBarWnd::PlaceChildren()
@@ -45,6 +53,8 @@ bool CStatusBarWnd::LoadSkin(const wxString& folder)
 
 void CStatusBarWnd::RefreshLanguage()
 {
+    // A line of the engine's words shows in the new language at once, not only with the next.
+    m_text = fw::ShownStatusLine(m_written);
     Refresh();
 }
 
@@ -61,5 +71,26 @@ void CStatusBarWnd::DrawBackGround(wxDC* dc)
     // taller than the skin's row expects, so a fixed y would cut the text).
     const int textHeight = dc->GetCharHeight();
     const int y = std::max(m_textY, (size.GetHeight() - textHeight) / 2);
-    dc->DrawText(m_text, m_textX, y);
+    // A line cut at the panel's edge would read as a whole, wrong line: a line too wide is
+    // shortened where the user sees it is. A path's end names the file; a sentence reads from
+    // its start.
+    const int room = GetTextRoom();
+    m_drawnText = m_text;
+    if (dc->GetTextExtent(m_text).GetWidth() > room) {
+        const wxEllipsizeMode mode = m_text.Contains("/") ? wxELLIPSIZE_MIDDLE : wxELLIPSIZE_END;
+        m_drawnText = wxControl::Ellipsize(m_text, *dc, mode, room, wxELLIPSIZE_FLAGS_NONE);
+    }
+    dc->DrawText(m_drawnText, m_textX, y);
+    UpdateToolTip();
+}
+
+void CStatusBarWnd::UpdateToolTip()
+{
+    const wxString wanted = m_drawnText == m_text ? wxString() : m_text;
+    if (GetToolTipText() == wanted)
+        return;
+    if (wanted.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(wanted);
 }

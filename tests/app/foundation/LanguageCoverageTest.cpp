@@ -174,4 +174,20 @@ TEST(LanguageCoverageTest, EveryNumberUsedInCodeHasATextInEachShippedLanguage)
     }
 }
 
+// German names the product's work with one word, "Konvertierung" and "konvertieren", as its
+// menus and buttons do; another word in a few places ("Umwandlung") reads as another thing.
+TEST(LanguageCoverageTest, GermanNamesConvertingWithOneWord)
+{
+    const std::string path = BundleDir() + "/Contents/Resources/lang/German.lang";
+    ASSERT_TRUE(fs::exists(path)) << "not assembled into the bundle";
+    std::istringstream lines(ReadTextFile(path));
+    std::string others;
+    for (std::string line; std::getline(lines, line);) {
+        const wxString text = wxString::FromUTF8(line).Lower();
+        if (text.Contains("wandl") || text.Contains("wandel"))
+            others += "\n  " + line;
+    }
+    EXPECT_TRUE(others.empty()) << "texts with another word for converting:" << others;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "OptionFixtures.h"
 #include "app/ZunLanguage.h"
 #include "controls/OptionGridModel.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,44 @@ TEST_F(OptionGridModelTest, NullProfileListsNothingAndEmptyListListsEverything)
     EXPECT_TRUE(model.BuildRows(ProfileList{&a, nullptr}, a).empty());
     const auto rows = model.BuildRows(ProfileList{}, a);
     EXPECT_EQ(rows.size(), 10u) << "every option that is not hidden";
+}
+
+// The duration's "Full" reads in the language chosen; the profiles store "Full" whichever
+// language's word is typed. Other options and other words are stored as typed.
+TEST_F(OptionGridModelTest, TheWholeLengthReadsInTheLanguageAndIsStoredAsFull)
+{
+    const struct {
+        const char* language;
+        const char* word;
+    } languages[] = {{"English", "Full"}, {"German", "Ganz"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        g_language.Init(wxString::FromUTF8(fwtest::BundleDir() + "/Contents/Resources"), language.language);
+        ASSERT_EQ(g_language.GetLanguage(), language.language);
+        FixtureProfile profile("P", {{"t", "Full", {}}, {"album", "Full", {}}});
+        const auto rows = model.BuildRows(ProfileList{&profile}, profile);
+        auto byName = ByName(rows);
+        EXPECT_EQ(byName["t"]->value, "Full");
+        EXPECT_EQ(byName["t"]->shown, language.word);
+        EXPECT_EQ(byName["album"]->shown, "Full") << "only the duration's word";
+
+        const wxString word = language.word;
+        const struct {
+            const char* option;
+            wxString typed;
+            wxString stored;
+        } cases[] = {
+            {"t", word, "Full"},         {"t", word.Upper(), "Full"}, {"t", " " + word + " ", "Full"},
+            {"t", "full", "Full"},       {"t", "30", "30"},           {"t", "00:00:10", "00:00:10"},
+            {"t", word + "er", word + "er"}, {"album", word.Lower(), word.Lower()},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(OptionGridModel::StoredValue(c.option, c.typed), c.stored) << c.option << " " << c.typed;
+            EXPECT_EQ(OptionGridModel::ShownValue(c.option, OptionGridModel::StoredValue(c.option, c.typed)),
+                      c.stored == "Full" && wxString(c.option) == "t" ? word : c.stored);
+        }
+    }
+    optiontest::LoadEnglish();
 }
 
 TEST_F(OptionGridModelTest, CustomEntryNameFollowsTheLanguage)

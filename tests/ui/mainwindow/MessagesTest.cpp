@@ -6,6 +6,10 @@
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
+#include "controls/CAdvPropCtrl.h"
+#include "controls/CDRMListCtrl.h"
+#include "controls/wxDRMItemData.h"
+#include "convert/profile/CProfile.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/probe/ProbeFailure.h"
 #include "support/TestEnv.h"
@@ -16,11 +20,14 @@
 #include "ui/CMediaListCtrl.h"
 #include "ui/CMediaListWnd.h"
 #include "ui/COutputPanel.h"
+#include "ui/CPropfileSet.h"
 #include "ui/CStatusBarWnd.h"
 #include "ui/MainWindowIds.h"
 #include "preview/CPlayerWnd.h"
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -340,6 +347,12 @@ TEST_F(MessagesTest, StatusPanelShowsTheEnginesWordsInTheLanguageChosen)
         status->WriteText(line.engine);
         EXPECT_EQ(status->GetText(), line.shown);
     }
+    // A line shown before a change of language is shown in the new language at once.
+    status->WriteText("stopped: /out/clip.m4v");
+    ChooseLanguage(frame, "English");
+    EXPECT_EQ(status->GetText(), "Stopped: /out/clip.m4v");
+    ChooseLanguage(frame, "German");
+    EXPECT_EQ(status->GetText(), "Gestoppt: /out/clip.m4v");
 }
 
 // A conversion that finishes in German: the engine's "done: <file>" reaches the status panel as
@@ -363,6 +376,157 @@ TEST_F(MessagesTest, AFinishedConversionsStatusLineIsInTheLanguageChosen)
     const wxString shown = frame->GetStatusWnd()->GetText();
     EXPECT_TRUE(shown.StartsWith("Fertig: " + m_bundle->OutputDir())) << shown;
     EXPECT_FALSE(shown.Contains("done")) << shown;
+
+    // A change of language, with the row still selected, tells the row's end and shows its file
+    // information in the new language at once.
+    CInfoDlg* info = frame->GetInfoDlg();
+    const struct {
+        const char* language;
+        const char* finished;
+        const char* folder;   // the file information's label of the folder
+        const char* other;    // the other language's label
+        const char* title;
+    } languages[] = {{"English", "Finished: ", "Folder: ", "Ordner: ", "File Information"},
+                     {"German", "Fertig: ", "Ordner: ", "Folder: ", "Dateiinformationen"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        ChooseLanguage(frame, language.language);
+        const wxString line = frame->GetStatusWnd()->GetText();
+        EXPECT_TRUE(line.StartsWith(language.finished + m_bundle->OutputDir())) << line;
+        EXPECT_NE(info->GetText().Find(language.folder), wxNOT_FOUND) << info->GetText();
+        EXPECT_EQ(info->GetText().Find(language.other), wxNOT_FOUND) << info->GetText();
+        EXPECT_NE(info->GetText().Find("00:00:02"), wxNOT_FOUND) << info->GetText();
+        EXPECT_EQ(info->GetTitle(), language.title);
+    }
+}
+
+// Texts wider than the status panel are shortened where the user sees it, with an ellipsis, and
+// the whole text is at hand: a notice in the log window, every shortened text in the panel's
+// tool tip. Texts that fit are drawn whole.
+TEST_F(MessagesTest, StatusPanelShortensWhatDoesNotFitAndTheLogWindowKeepsNoticesWhole)
+{
+    CMainFrame* frame = OpenFrame();
+    ChooseLanguage(frame, "German");
+    wxArrayString first;
+    first.push_back(m_bundle->Root() + "/first.mp4");
+    AddAndWait(List(), first);
+    Click(frame, ID_LOG_BUTTON);
+    CLogWnd* log = frame->GetLogWnd();
+    auto* logText = dynamic_cast<wxTextCtrl*>(log->FindWindow(ID_LOG_TEXT));
+    ASSERT_NE(logText, nullptr);
+    CStatusBarWnd* status = frame->GetStatusWnd();
+    wxClientDC dc(status);
+    dc.SetFont(status->GetFont());
+    auto drawnWhenPainted = [&](const wxString& start) {
+        status->Update();
+        return fwtest::PumpUntil([&] { return status->GetDrawnText().StartsWith(start); }, 10000);
+    };
+    auto hasEllipsis = [](const wxString& text) { return text.Contains("...") || text.Contains(wxUniChar(0x2026)); };
+
+    // A drop while a row converts is refused with a long sentence.
+    List()->GetMediaItemData(Rows()[0])->m_nState = MEDIA_CONVERTING;
+    wxArrayString dropped;
+    dropped.push_back(m_bundle->Root() + "/dropped.mp4");
+    List()->AddFiles(dropped);
+    const wxString notice = g_language.GetString(826);
+    ASSERT_EQ(status->GetText(), notice);
+    ASSERT_GT(dc.GetTextExtent(notice).GetWidth(), status->GetTextRoom()) << "the notice must not fit";
+    ASSERT_TRUE(drawnWhenPainted(notice.Left(10))) << status->GetDrawnText();
+    EXPECT_NE(status->GetDrawnText(), notice);
+    EXPECT_TRUE(hasEllipsis(status->GetDrawnText())) << status->GetDrawnText();
+    EXPECT_LE(dc.GetTextExtent(status->GetDrawnText()).GetWidth(), status->GetTextRoom());
+    EXPECT_EQ(status->GetToolTipText(), notice);
+    EXPECT_NE(log->GetBufferText().Find("  " + notice + "\n"), wxNOT_FOUND) << log->GetBufferText();
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return logText->GetValue().Contains(notice); }, 10000))
+        << "the log window shows: " << logText->GetValue();
+    List()->GetMediaItemData(Rows()[0])->m_nState = MEDIA_IDLE;
+
+    // A long path keeps its start and the file's name; a short line is drawn whole.
+    const wxString folder = "/out/" + wxString('d', 150);
+    status->WriteText("done: " + folder + "/the-target.m4v");
+    ASSERT_TRUE(drawnWhenPainted("Fertig: /out/ddd")) << status->GetDrawnText();
+    EXPECT_TRUE(status->GetDrawnText().EndsWith("/the-target.m4v")) << status->GetDrawnText();
+    EXPECT_TRUE(hasEllipsis(status->GetDrawnText())) << status->GetDrawnText();
+    EXPECT_LE(dc.GetTextExtent(status->GetDrawnText()).GetWidth(), status->GetTextRoom());
+    EXPECT_EQ(status->GetToolTipText(), "Fertig: " + folder + "/the-target.m4v");
+
+    status->WriteText("done: /out/a.m4v");
+    ASSERT_TRUE(drawnWhenPainted("Fertig: /out/a.m4v"));
+    EXPECT_EQ(status->GetDrawnText(), "Fertig: /out/a.m4v");
+    EXPECT_EQ(status->GetToolTipText(), "") << "nothing more to read";
+}
+
+// The profile box's last entry and the option grid's whole-length duration read in the language
+// chosen; the profiles keep storing the converter's own word, whichever language it was typed in.
+TEST_F(MessagesTest, TheProfileBoxAndTheOptionGridSpeakTheLanguageChosen)
+{
+    wxCopyFile(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/ipod.pf"),
+               m_bundle->Resources() + "/profile/ipod.pf");
+    CMainFrame* frame = OpenFrame();
+    CPropfileSet* bar = frame->GetPropfileSet();
+    wxComboBox* choice = bar->GetProfileChoice();
+    CDRMListCtrl* grid = bar->GetOptionPanel()->GetListCtrl();
+    CProfile* profile = bar->GetCurProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->GetVal("t"), "Full");
+    wxCommandEvent advanced(wxEVT_BUTTON, 1065);
+    bar->OnAdvance(advanced);
+    Settle();
+    auto durationRow = [&] {
+        for (wxTreeItemId row = grid->GetNext(grid->GetRootItem()); row.IsOk(); row = grid->GetNext(row)) {
+            const wxDRMItemData* record = grid->GetRecord(row);
+            if (record && record->GetOptionName() == "t")
+                return row;
+        }
+        return wxTreeItemId();
+    };
+    auto type = [&](const wxString& text) {
+        grid->SelectItem(durationRow());
+        ASSERT_TRUE(grid->GetTextEditor()->IsShown());
+        grid->GetTextEditor()->SetValue(text);
+    };
+
+    const struct {
+        const char* language;
+        const char* custom;
+        const char* whole;
+    } languages[] = {{"German", "Benutzerdefiniert...", "Ganz"}, {"English", "Custom...", "Full"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        ChooseLanguage(frame, language.language);
+        EXPECT_EQ(choice->GetString(choice->GetCount() - 1), language.custom);
+        ASSERT_TRUE(durationRow().IsOk());
+        EXPECT_EQ(grid->GetItemText(durationRow(), 1), language.whole);
+        EXPECT_EQ(profile->GetVal("t"), "Full") << "only the shown word changes";
+        grid->SelectItem(durationRow());
+        EXPECT_EQ(grid->GetTextEditor()->GetValue(), language.whole) << "the editor holds the shown word";
+
+        const struct {
+            wxString typed;
+            wxString stored;
+            wxString shown;
+        } edits[] = {
+            {"30", "30", "30"},
+            {wxString(language.whole).Lower(), "Full", language.whole},
+            {"Full", "Full", language.whole},
+            {"00:00:10", "00:00:10", "00:00:10"},
+            {language.whole, "Full", language.whole},
+        };
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(edit.typed.ToStdString());
+            type(edit.typed);
+            EXPECT_EQ(profile->GetVal("t"), edit.stored);
+            EXPECT_EQ(grid->GetItemText(durationRow(), 1), edit.shown);
+        }
+
+        // The last entry opens the preferences whatever its words; cancelled, nothing changes.
+        AnswerDialogs answer(wxID_CANCEL);
+        choice->SetSelection(static_cast<int>(choice->GetCount()) - 1);
+        wxCommandEvent chosen(wxEVT_COMBOBOX);
+        bar->OnCbnSelchangeProfile(chosen);
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(bar->GetCurProfile(), profile);
+    }
 }
 
 // The list's buttons are as wide as the skin's 65-pixel pictures: every shipped language's

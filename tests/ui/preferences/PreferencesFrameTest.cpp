@@ -398,7 +398,7 @@ TEST_F(PreferencesFromTheFrame, ProfilesAreListedByTheNameShown)
     }
     ASSERT_EQ(g_language.GetLanguage(), "German");
     EXPECT_EQ(Offered(), Entries({"Alpha  (*.avi)", "Ameisen-Audio  (*.mp3)", "Bravo  (*.mov)", "Charlie  (*.mp3)",
-                                  "Delta  (*.wav)", "MP4 Test  (*.mp4)", "Custom..."}));
+                                  "Delta  (*.wav)", "MP4 Test  (*.mp4)", "Benutzerdefiniert..."}));
     EXPECT_EQ(choice->GetStringSelection(), "Ameisen-Audio  (*.mp3)");
     EXPECT_EQ(Bar()->GetCurProfile()->GetProfileName(true), "Zulu Audio");
     {
