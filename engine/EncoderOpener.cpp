@@ -2,12 +2,14 @@
 
 #include "engine/CodecSettings.h"
 #include "engine/FailureText.h"
+#include "engine/LibraryLog.h"
 #include "engine/PixelFormats.h"
 #include "engine/ProgressReporter.h"
 #include "engine/TextFormat.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -95,10 +97,23 @@ void ShareOutSlices(AVCodecContext* context, const AVCodec* codec, const EngineO
     context->thread_count = std::clamp(rows / kMacroblockRowsPerSlice, 1, cores);
 }
 
+// What the library's rate control says when a second pass's bit rate cannot be kept.
+constexpr char kRateTooLowMessage[] = "bitrate too low for this video";
+
 // Opens the set-up context; null after an error line that names the settings it refused.
 ffmpeg::CodecContextPtr Open(ffmpeg::CodecContextPtr context, const AVCodec* codec, ProgressReporter& reporter)
 {
+    // The library's own rate control, when the first pass's statistics show that the bit rate
+    // cannot be kept, says so and refuses to open; FFmpeg 5.1 then frees its buffers twice while
+    // it cleans up, and the process aborts. The engine ends before that, in its own words.
+    std::optional<LibraryLog::FatalMessage> rateRefusal;
+    if (context->flags & AV_CODEC_FLAG_PASS2)
+        rateRefusal.emplace(kRateTooLowMessage,
+            TextFormat::Printf("the bit rate of %lld kbit/s is too low for this video: the video encoder %s cannot keep to it "
+                               "in the second pass; choose a higher bit rate",
+                static_cast<long long>(context->bit_rate / 1000), codec->name));
     const int result = avcodec_open2(context.get(), codec, nullptr);
+    rateRefusal.reset();
     if (result >= 0)
         return context;
     const bool video = context->codec_type == AVMEDIA_TYPE_VIDEO;

@@ -1,5 +1,7 @@
 #include "engine/PassStatsFile.h"
 
+#include "engine/EmergencyExit.h"
+#include "engine/HiddenName.h"
 #include "engine/PathParts.h"
 #include "engine/ProgressReporter.h"
 #include "media/FileStatus.h"
@@ -11,13 +13,23 @@
 
 namespace tezo {
 
+namespace {
+
+// libx264 writes the statistics and its macroblock tree, each first under ".temp".
+constexpr const char* kLibrarySuffixes[] = { "", ".temp", ".mbtree", ".mbtree.temp" };
+constexpr size_t kLongestLibrarySuffix = sizeof ".mbtree.temp" - 1;
+
+} // namespace
+
 PassStatsFile::PassStatsFile(const EngineOptions& options)
 {
     std::string name = NameOf(options.passLogFile);
     if (name.empty())
         name = NameOf(options.targetPath);
     m_folder = FolderOf(options.targetPath);
-    m_path = m_folder + "/." + name + ".tezo-" + std::to_string(getpid()) + "-pass.log";
+    m_path = HiddenName::Beside(m_folder, name, ".tezo-" + std::to_string(getpid()) + "-pass.log", kLongestLibrarySuffix);
+    for (const char* suffix : kLibrarySuffixes)
+        EmergencyExit::Remember(m_path + suffix);
 }
 
 bool PassStatsFile::CanBeWritten(ProgressReporter& reporter) const
@@ -36,9 +48,10 @@ bool PassStatsFile::CanBeWritten(ProgressReporter& reporter) const
 
 PassStatsFile::~PassStatsFile()
 {
-    // libx264 writes the statistics and its macroblock tree, each first under ".temp".
-    for (const char* suffix : { "", ".temp", ".mbtree", ".mbtree.temp" })
+    for (const char* suffix : kLibrarySuffixes) {
         std::remove((m_path + suffix).c_str());
+        EmergencyExit::Forget(m_path + suffix);
+    }
 }
 
 } // namespace tezo

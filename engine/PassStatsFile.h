@@ -2,8 +2,8 @@
 // Where the video encoder of a two-pass run keeps its statistics between the passes, when it
 // keeps them in a file of its own (libx264 does; the library's own encoders hand them over in
 // memory): a hidden name beside the target, made from the target's name (or the "passlogfile"
-// option's file name where given) and this process's id, so that no two jobs share one and no
-// working folder is written. Every file of that name goes when this object goes, whether the run
+// option's file name where given, either cut to fit the folder's limit on names) and this
+// process's id, so that no two jobs share one and no working folder is written. Every file of that name goes when this object goes, whether the run
 // succeeded, failed or was stopped.
 
 #include "engine/EngineOptions.h"

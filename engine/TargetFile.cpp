@@ -1,6 +1,8 @@
 #include "engine/TargetFile.h"
 
+#include "engine/EmergencyExit.h"
 #include "engine/FailureText.h"
+#include "engine/HiddenName.h"
 #include "engine/PathParts.h"
 #include "engine/ProgressReporter.h"
 #include "media/FileStatus.h"
@@ -32,8 +34,72 @@ TargetFile::~TargetFile()
 {
     m_io.reset();
     m_file.Reset();
-    if (!m_committed && !m_temporaryName.empty())
-        unlink(m_temporaryName.c_str());
+    if (!m_temporaryName.empty()) {
+        if (!m_committed)
+            unlink(m_temporaryName.c_str());
+        EmergencyExit::Forget(m_temporaryName);
+    }
+}
+
+bool TargetFile::CanBeMade(const std::string& path, ProgressReporter& reporter)
+{
+    const std::string folder = FolderOf(path);
+    const std::string name = NameOf(path);
+    const size_t longest = HiddenName::LongestName(folder);
+    if (name.size() > longest) {
+        // Without the name itself, which alone may be longer than a line the application shows.
+        reporter.Error("the target's name is too long: it has " + std::to_string(name.size()) +
+            " bytes, and a file name in \"" + folder + "\" may have at most " + std::to_string(longest));
+        return false;
+    }
+    if (!fw::IsFolder(folder)) {
+        reporter.Error("the target's folder \"" + folder + "\" does not exist");
+        return false;
+    }
+    std::string temporaryName;
+    int error = 0;
+    const fw::UniqueFd probe = OpenUnnamed(folder, path, temporaryName, error);
+    if (!probe.IsValid()) {
+        reporter.Error(CannotWriteInto(folder, error));
+        return false;
+    }
+    if (!temporaryName.empty())
+        unlink(temporaryName.c_str());
+    return true;
+}
+
+fw::UniqueFd TargetFile::OpenUnnamed(const std::string& folder, const std::string& path, std::string& temporaryName,
+    int& error)
+{
+    error = 0;
+    // A nameless file vanishes by itself if this process is killed; nothing half-written is left.
+    fw::UniqueFd file(open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    if (file.IsValid())
+        return file;
+    // Where that fails for whatever reason (a file system without nameless files, or one that
+    // refuses them with another error than the one it gives for a named file), a named file is
+    // tried: its error is the folder's real answer.
+    std::string pattern = HiddenName::Beside(folder, NameOf(path), ".tezo-XXXXXX");
+    file.Reset(mkostemp(pattern.data(), O_CLOEXEC));
+    if (!file.IsValid()) {
+        error = errno;
+        return file;
+    }
+    temporaryName = pattern;
+    fchmod(file.Get(), 0666 & ~CurrentUmask());
+    return file;
+}
+
+std::string TargetFile::CannotWriteInto(const std::string& folder, int error)
+{
+    std::string reason = std::strerror(error);
+    // The folder exists (it was looked at first): "No such file or directory" for a new file in it
+    // means its file system makes no files there (/proc).
+    if (error == ENOENT || error == EOPNOTSUPP)
+        reason = "its file system takes no new files there";
+    else if (error == EACCES || error == EPERM)
+        reason = "no permission to create files there";
+    return "cannot write into the target's folder \"" + folder + "\" (" + reason + ")";
 }
 
 bool TargetFile::Create(const std::string& path, bool overwrite, ProgressReporter& reporter)
@@ -54,21 +120,14 @@ bool TargetFile::Create(const std::string& path, bool overwrite, ProgressReporte
         reporter.Error("the target's folder \"" + folder + "\" does not exist");
         return false;
     }
-
-    // A nameless file vanishes by itself if this process is killed; nothing half-written is left.
-    m_file.Reset(open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
-    if (!m_file.IsValid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
-        std::string pattern = folder + "/." + NameOf(path) + ".tezo-XXXXXX";
-        m_file.Reset(mkostemp(pattern.data(), O_CLOEXEC));
-        if (m_file.IsValid()) {
-            m_temporaryName = pattern;
-            fchmod(m_file.Get(), 0666 & ~CurrentUmask());
-        }
-    }
+    int error = 0;
+    m_file = OpenUnnamed(folder, path, m_temporaryName, error);
     if (!m_file.IsValid()) {
-        reporter.Error("cannot write into the target's folder \"" + folder + "\" (" + std::strerror(errno) + ")");
+        reporter.Error(CannotWriteInto(folder, error));
         return false;
     }
+    if (!m_temporaryName.empty())
+        EmergencyExit::Remember(m_temporaryName);
 
     ffmpeg::AvBufferPtr buffer(static_cast<uint8_t*>(av_malloc(kBufferSize)));
     if (!buffer) {
@@ -134,6 +193,7 @@ bool TargetFile::Commit(ProgressReporter& reporter)
     if (rename(m_temporaryName.c_str(), m_target.c_str()) != 0)
         return CannotName(reporter, errno);
     m_committed = true;
+    EmergencyExit::Forget(m_temporaryName);
     return true;
 }
 
@@ -143,13 +203,17 @@ bool TargetFile::NameTemporaryFile(ProgressReporter& reporter)
     // beside the target first, and is moved into place from there.
     const std::string procPath = "/proc/self/fd/" + std::to_string(m_file.Get());
     for (int attempt = 0; attempt < 100 && m_temporaryName.empty(); ++attempt) {
-        const std::string name = FolderOf(m_target) + "/." + NameOf(m_target) + ".tezo-" + std::to_string(getpid()) + "-" +
-            std::to_string(attempt);
+        // The process id and the attempt make the name unique, however much of the target's
+        // name has to go for it to fit.
+        const std::string name = HiddenName::Beside(FolderOf(m_target), NameOf(m_target),
+            ".tezo-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
         if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             m_temporaryName = name;
         else if (errno != EEXIST)
             break;
     }
+    if (!m_temporaryName.empty())
+        EmergencyExit::Remember(m_temporaryName);
     return !m_temporaryName.empty() || CannotName(reporter, errno);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The target file, written so that an existing file of its name survives every failure: the
 // output goes to a nameless file in the target's folder (or, where the file system cannot make
-// one, to a hidden temporary name) and takes the target's name only in Commit.
+// one, to a hidden temporary name that fits the folder's limit on names) and takes the target's
+// name only in Commit.
 
 #include "ffmpeg/FFmpeg.h"
 #include "media/UniqueFd.h"
@@ -22,6 +23,11 @@ public:
     // Removes a temporary file that was not committed.
     ~TargetFile();
 
+    // Whether a target can be made at `path` at all, asked before any work is done: its name
+    // fits the longest name its folder takes, the folder exists and takes a new file (one is made
+    // and removed again). False after an error line that gives the real reason.
+    static bool CanBeMade(const std::string& path, ProgressReporter& reporter);
+
     // Prepares writing `path`. Fails (with an error line) when the target exists and
     // `overwrite` is false, when it names a folder, or when its folder cannot be written.
     bool Create(const std::string& path, bool overwrite, ProgressReporter& reporter);
@@ -40,6 +46,14 @@ private:
     // Gives the nameless file a hidden name beside the target; false after an error line.
     bool NameTemporaryFile(ProgressReporter& reporter);
     bool CannotName(ProgressReporter& reporter, int error);
+    // A new file in `folder` for the target `path`: nameless where the file system can make one,
+    // else under a hidden name, stored in `temporaryName`. Invalid, with `error` the errno of the
+    // last attempt, when the folder takes no new file.
+    static fw::UniqueFd OpenUnnamed(const std::string& folder, const std::string& path, std::string& temporaryName,
+        int& error);
+    // "cannot write into the target's folder ..." with the real reason for `error`, the errno of
+    // a file's creation in that existing folder.
+    static std::string CannotWriteInto(const std::string& folder, int error);
 
     std::string m_target;
     std::string m_temporaryName; // empty while the file has no name

@@ -4,6 +4,7 @@
 #include "engine/MediaTime.h"
 #include "engine/PassStatsFile.h"
 #include "engine/ProgressReporter.h"
+#include "engine/TargetFile.h"
 #include "engine/TextFormat.h"
 
 #include <sys/resource.h>
@@ -25,6 +26,9 @@ Transcoder::Transcoder(const EngineOptions& options, ProgressReporter& reporter,
 
 Transcoder::Outcome Transcoder::Run()
 {
+    // A target that cannot exist is refused before any work, not after a whole conversion.
+    if (!TargetFile::CanBeMade(m_options.targetPath, m_reporter))
+        return Outcome::Failed;
     const Outcome outcome = m_options.pass == 2 ? RunTwoPasses() : RunOnePass();
     if (outcome == Outcome::Complete && m_options.reportCpuTime)
         ReportCpuTime();

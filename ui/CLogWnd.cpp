@@ -1,5 +1,6 @@
 #include "ui/CLogWnd.h"
 #include "app/ZunLanguage.h"
+#include "convert/runner/StatusLineText.h"
 #include "ui/MainWindowIds.h"
 #include <wx/textctrl.h>
 
@@ -65,8 +66,13 @@ wxString CLogWnd::JoinedLocked() const
 {
     wxString text;
     text.reserve(m_bufferChars);
-    for (const wxString& line : m_lines)
-        text += line;
+    // The runner's own lines are put into the current language here, where they are shown; each
+    // line is kept as two blanks, the message and (usually) a line feed.
+    for (const wxString& line : m_lines) {
+        wxString message = line.Mid(2);
+        const bool lineFeed = message.EndsWith("\n", &message);
+        text += "  " + fw::ShownLogLine(message) + (lineFeed ? "\n" : "");
+    }
     return text;
 }
 

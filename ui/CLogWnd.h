@@ -33,7 +33,8 @@ public:
     // Main thread: the text control takes the whole client area.
     void PlaceControls();
 
-    // The buffer as ShowLog would show it (for callers that check what was taken).
+    // The buffer as ShowLog would show it, the runner's own lines in the current language (for
+    // callers that check what was taken). Main thread.
     wxString GetBufferText() const;
 
 private:

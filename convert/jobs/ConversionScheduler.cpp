@@ -10,6 +10,7 @@
 #include "convert/runner/ZunRedir.h"
 #include "convert/jobs/EngineCommandLine.h"
 #include "convert/jobs/JobRunner.h"
+#include "convert/runner/FailureLine.h"
 #include "convert/jobs/OutputNaming.h"
 
 #include <unistd.h>
@@ -381,8 +382,9 @@ void ConversionScheduler::FailMissingSource(MediaItemData& item)
     fw::JobRunner* runner = m_host.NewRunner();
     item.m_pRedir = runner;
     item.m_nState = MEDIA_FAILED;
-    runner->AddErrorLine("the source file \"" + item.m_strSrcPath +
-                         "\" cannot be found; it was moved or deleted");
+    const wxString reason = "the source file \"" + item.m_strSrcPath + "\" cannot be found; it was moved or deleted";
+    runner->AddErrorLine(reason);
+    runner->PrintStdOut(fw::FailureLine::Failed(reason));
 }
 
 void ConversionScheduler::BeginStart(const Rows& rows, MediaItemData& item)

@@ -107,8 +107,9 @@ pid_t ChildProcess::Launch(const std::vector<std::string>& argv, int stdoutFd, i
     return pid;
 }
 
-int ChildProcess::WaitForEnd(pid_t pid)
+int ChildProcess::WaitForEnd(pid_t pid, int& endSignal)
 {
+    endSignal = 0;
     siginfo_t info {};
     int result;
     do {
@@ -116,7 +117,11 @@ int ChildProcess::WaitForEnd(pid_t pid)
     } while (result != 0 && errno == EINTR);
     if (result != 0)
         return -1;
-    return info.si_code == CLD_EXITED ? info.si_status : -1;
+    if (info.si_code == CLD_EXITED)
+        return info.si_status;
+    if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED)
+        endSignal = info.si_status;
+    return -1;
 }
 
 void ChildProcess::Reap(pid_t pid)

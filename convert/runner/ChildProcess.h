@@ -22,8 +22,9 @@ public:
 
     // Blocks until the child has ended, without reaping it (the pid stays ours and cannot be
     // reused while the caller marks it as ended). Returns the exit status for a normal exit, -1
-    // for an end by a signal or when waiting failed.
-    static int WaitForEnd(pid_t pid);
+    // for an end by a signal or when waiting failed; `endSignal` is the signal that ended the
+    // child, 0 for a normal exit or a failed wait.
+    static int WaitForEnd(pid_t pid, int& endSignal);
 
     // Releases the ended child's pid.
     static void Reap(pid_t pid);

@@ -1,6 +1,7 @@
 #include "convert/runner/StatusLineText.h"
 
 #include "app/ZunLanguage.h"
+#include "convert/runner/FailureLine.h"
 #include "media/EngineProtocol.h"
 
 #include <wx/tokenzr.h>
@@ -15,6 +16,12 @@ namespace {
 constexpr unsigned int kFinishedText = 980;   // "Finished: %s"
 constexpr unsigned int kStoppedText = 981;    // "Stopped: %s"
 constexpr unsigned int kProgressText = 982;   // time, size, bit rate, speed, picture
+constexpr unsigned int kFailedText = 1010;            // "Failed: %s"
+constexpr unsigned int kFailedNoReasonText = 1011;    // "Failed: the converter gave no reason."
+constexpr unsigned int kCrashedStatusText = 1012;     // signal, last message
+constexpr unsigned int kCrashedStatusBareText = 1013; // signal
+constexpr unsigned int kCrashedLogText = 1014;        // signal, last message
+constexpr unsigned int kCrashedLogBareText = 1015;    // signal
 
 // `format` with each "%s" in turn replaced by the next of `values`; empty when the counts differ
 // (a language text that does not fit is not used).
@@ -55,13 +62,36 @@ wxString ProgressLine(const wxString& line)
     return FillIn(g_language.GetString(kProgressText), {fields["time"], size, bitRate, speed, fields["frame"]});
 }
 
+// The runner's line for an engine that a signal ended, in the current language with `withLast`
+// or `bare` (without a last message); empty when `line` is none.
+wxString CrashedLine(const wxString& line, unsigned int withLast, unsigned int bare)
+{
+    wxString signalName, lastLine;
+    if (!FailureLine::ParseCrashed(line, signalName, lastLine))
+        return wxString();
+    return lastLine.empty() ? FillIn(g_language.GetString(bare), {signalName})
+                            : FillIn(g_language.GetString(withLast), {signalName, lastLine});
+}
+
 } // namespace
+
+wxString ShownLogLine(const wxString& line)
+{
+    const wxString shown = CrashedLine(line, kCrashedLogText, kCrashedLogBareText);
+    return shown.empty() ? line : shown;
+}
 
 wxString ShownStatusLine(const wxString& engineLine)
 {
     wxString shown;
     wxString file;
-    if (engineLine.StartsWith(EngineProtocol::kDoneStart, &file))
+    wxString reason;
+    if (engineLine.StartsWith(FailureLine::kFailedStart, &reason))
+        shown = reason.empty() ? g_language.GetString(kFailedNoReasonText)
+                               : FillIn(g_language.GetString(kFailedText), {reason});
+    else if (engineLine.StartsWith(FailureLine::kCrashedStart))
+        shown = CrashedLine(engineLine, kCrashedStatusText, kCrashedStatusBareText);
+    else if (engineLine.StartsWith(EngineProtocol::kDoneStart, &file))
         shown = FillIn(g_language.GetString(kFinishedText), {file});
     else if (engineLine.StartsWith(EngineProtocol::kStoppedStart, &file))
         shown = FillIn(g_language.GetString(kStoppedText), {file});

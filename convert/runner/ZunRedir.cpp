@@ -1,5 +1,6 @@
 #include "convert/runner/ZunRedir.h"
 
+#include "convert/runner/FailureLine.h"
 #include "convert/runner/LogSink.h"
 #include "convert/runner/StatusSink.h"
 #include "media/EngineProtocol.h"
@@ -150,6 +151,9 @@ void ZunRedir::OnChildStarted(const wxString&)
     m_secondsEncoded.store(0.0, std::memory_order_release);
     m_lastStatusLine.clear();
     m_errorLines.clear();
+    m_lastEngineError.clear();
+    m_lastLibraryLine.clear();
+    m_lastOtherLine.clear();
     if (m_logWnd != nullptr)
         m_logWnd->Clear();
     if (m_statusWnd != nullptr)
@@ -167,9 +171,51 @@ void ZunRedir::OnChildStdErrWrite(const wxString& line)
 {
     std::lock_guard<std::mutex> lock(m_linesLock);
     for (const wxString& piece : SplitPieces(line)) {
+        NoteReasonLocked(piece);
         if (m_errorLines.size() >= kMaxErrorLines)
-            return;  // later error lines are neither stored nor shown
+            continue;  // later error lines are neither stored nor shown
         m_errorLines.Add(piece);
         PrintStdErrLocked(piece);
     }
+}
+
+void ZunRedir::NoteReasonLocked(const wxString& line)
+{
+    wxString text;
+    if (line.StartsWith(kErrorMarker, &text)) {
+        if (!text.empty())
+            m_lastEngineError = text;
+    } else if (line.StartsWith("[")) {
+        m_lastLibraryLine = line;
+    } else if (!line.empty() && !line.StartsWith(kWarningMarker)) {
+        m_lastOtherLine = line;
+    }
+}
+
+wxString ZunRedir::LastReasonLocked() const
+{
+    // The engine's own words say most; a library's message says more than the C library's
+    // last words before an abort ("free(): invalid pointer").
+    if (!m_lastEngineError.empty())
+        return m_lastEngineError;
+    if (!m_lastLibraryLine.empty())
+        return m_lastLibraryLine;
+    return m_lastOtherLine;
+}
+
+void ZunRedir::OnChildTerminate(int status)
+{
+    if (status == fw::EngineProtocol::kExitComplete)
+        return;
+    std::lock_guard<std::mutex> lock(m_linesLock);
+    const int signal = GetEndSignal();
+    if (signal == 0) {
+        PrintStdOutLocked(fw::FailureLine::Failed(LastReasonLocked()));
+        return;
+    }
+    // The log's last line says that the engine did not end by itself, also after 200 lines.
+    const wxString crashed = fw::FailureLine::Crashed(signal, LastReasonLocked());
+    m_errorLines.Add(crashed);
+    PrintStdErrLocked(crashed);
+    PrintStdOutLocked(crashed);
 }

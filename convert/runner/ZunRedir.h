@@ -16,6 +16,13 @@ class StatusSink;
 // ("|Time>>> " lines), the last status line and the first 200 error-output lines, and forwards
 // status lines to the attached status sink and error and warning lines to the attached log sink.
 //
+// A job that fails always says why: when the engine ends with a failure status, its last status
+// line becomes "failed: <the engine's last error line>"; when a signal ends it (an abort or a
+// crash inside a library, a kill by another party; not the user's stop), a line "crashed:
+// <signal>\t<last error line>" is added to the error lines (beyond the 200 too) and becomes the
+// last status line (convert/runner/FailureLine.h). The last error line is the engine's own last
+// "|Error>>> " line, else the libraries' last "[component] ..." line, else the last other line.
+//
 // The conversion list creates one for every job start, attaches and detaches the sinks of the
 // selected row on the main thread and replays with `PrintLog`. The sinks are called on the
 // reader thread while this runner's lock is held, so a line is stored and delivered as a whole,
@@ -55,10 +62,14 @@ protected:
     void OnChildStarted(const wxString& command) override;
     void OnChildStdOutWrite(const wxString& line) override;
     void OnChildStdErrWrite(const wxString& line) override;
+    void OnChildTerminate(int status) override;
 
 private:
     void PrintStdOutLocked(const wxString& line);
     void PrintStdErrLocked(const wxString& line) const;
+    // Notes an error-output line as a candidate for the reason of a failure.
+    void NoteReasonLocked(const wxString& line);
+    wxString LastReasonLocked() const;
 
     std::atomic<double> m_secondsEncoded{0.0};
 
@@ -68,4 +79,8 @@ private:
     fw::StatusSink* m_statusWnd = nullptr;
     wxArrayString m_errorLines;
     wxString m_lastStatusLine;
+    // The last error-output lines of each kind, also past the 200 stored.
+    wxString m_lastEngineError;   // the text of the last "|Error>>> " line
+    wxString m_lastLibraryLine;   // the last "[component] message" line of the libraries
+    wxString m_lastOtherLine;     // the last other line that is no warning
 };

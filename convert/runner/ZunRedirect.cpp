@@ -213,6 +213,7 @@ bool ZunRedirect::Launch(const std::vector<wxString>& arguments, const wxString&
 void ZunRedirect::EndWithoutChild(const wxString& reason)
 {
     OnChildStdErrWrite(fw::EngineProtocol::kErrorMarker + reason);
+    OnChildTerminate(kExitFailed);
     std::lock_guard<std::mutex> lock(m_lock);
     m_ended = true;
     m_exitCode.store(kExitFailed, std::memory_order_release);
@@ -239,9 +240,13 @@ void ZunRedirect::RunWaitThread(const std::vector<std::string>& argv, int stdout
     m_engineAlive.store(true, std::memory_order_release);
     launched.set_value(LaunchResult{pid, 0});
 
-    const int status = fw::ChildProcess::WaitForEnd(pid);
+    int endSignal = 0;
+    const int status = fw::ChildProcess::WaitForEnd(pid, endSignal);
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // A child the user stopped was killed on purpose: no signal is reported for it.
+        if (!m_ended)
+            m_endSignal.store(endSignal, std::memory_order_release);
         m_reaped = true;
         m_engineAlive.store(false, std::memory_order_release);
         m_changed.notify_all();  // a stop's watchdog stops waiting

@@ -96,6 +96,10 @@ public:
     // True from the launch until the child process has ended, also while a stopped engine
     // finishes its target after the job has ended.
     bool IsEngineAlive() const { return m_engineAlive.load(std::memory_order_acquire); }
+    // The signal that ended the child, when its exit code is kExitFailed; 0 while it runs, after a
+    // normal exit, and for a child that had been stopped by the user before it ended. Set
+    // before OnChildTerminate runs.
+    int GetEndSignal() const { return m_endSignal.load(std::memory_order_acquire); }
 
     // `text` in double quotes with every backslash and double quote escaped by a backslash, so
     // that the command-line splitting of `StartChildProcess` gives back exactly `text`.
@@ -104,7 +108,8 @@ public:
 protected:
     // Hooks. OnChildStarted runs on the starting thread before any line is delivered; the two
     // line hooks run on the reader thread (or, for a failed launch, on the starting thread);
-    // OnChildTerminate runs on the wait thread, not for a job stopped by the user. A hook must
+    // OnChildTerminate runs on the wait thread after the child's last line (for a failed launch,
+    // on the starting thread with kExitFailed), not for a job stopped by the user. A hook must
     // not wait for the main thread.
     virtual void OnChildStarted(const wxString& command);
     virtual void OnChildStdOutWrite(const wxString& line);
@@ -139,6 +144,7 @@ private:
     std::atomic<int> m_exitCode{0};
     std::atomic<long> m_pid{0};
     std::atomic<bool> m_engineAlive{false};
+    std::atomic<int> m_endSignal{0};
 
     // The following fields are guarded by m_lock; m_changed is notified whenever one changes.
     std::mutex m_lock;

@@ -40,6 +40,8 @@ std::string ReadText(const std::string& path)
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
 // The number of the last "|Time>>> " line of the engine's output; -1 when there is none.
 double LastTime(const std::string& output)
 {
@@ -359,6 +361,83 @@ TEST_F(EngineConversion, BadSourcesAndTargetsFailCleanly)
     EXPECT_EQ((std::vector<std::string> { "VTS_01_0.IFO", "cut.avi", "empty.avi", "locked", "notes.avi", "truncated.mp4" }),
         EngineProcess::FolderEntries(m_dir));
     EXPECT_TRUE(fs::is_empty(locked));
+}
+
+// A folder that takes no files is refused with its real reason, before any work, not with the
+// "No such file or directory" that a new file in /proc gets (root may write anywhere else).
+TEST_F(EngineConversion, AFolderThatTakesNoFilesGivesTheRealReason)
+{
+    EXPECT_NE(0, Convert("-t 0.00", g_clip, "/proc/o.mp4"));
+    EXPECT_NE(std::string::npos, m_stderr.find("|Error>>> cannot write into the target's folder \"/proc\"")) << m_stderr;
+    EXPECT_EQ(std::string::npos, m_stderr.find("No such file or directory")) << m_stderr;
+    EXPECT_EQ(std::string::npos, m_stdout.find("|Time>>> ")) << "refused before converting";
+}
+
+// A target whose name fills the longest name its folder takes (255 bytes) converts, in one or two
+// passes: the engine's own files beside it (its temporary name, a two-pass run's statistics)
+// are cut to fit. A name longer than the folder takes is refused before any work.
+TEST_F(EngineConversion, ATargetNameAtTheFoldersLimitConvertsAndALongerOneIsRefusedAtOnce)
+{
+    const std::string out = Target("out");
+    fs::create_directories(out);
+    const std::string longName(251, 'n');
+    std::string umlauts; // 251 bytes of two-byte characters and one more: cut between characters
+    for (int i = 0; i < 125; ++i)
+        umlauts += "\xc3\xbc";
+    umlauts += "u";
+    const std::string source = Target(longName + ".mp4"); // the shape: 251 characters and ".mp4"
+    fs::copy_file(g_clip, source);
+    const bool x264 = avcodec_find_encoder_by_name("libx264") != nullptr;
+
+    struct Case {
+        const char* name;
+        std::string options;
+        std::string target;
+        bool converts;
+    } const cases[] = {
+        { "one pass", "-vcodec mpeg4 -t 0.00", out + "/" + longName + ".avi", true },
+        { "two passes", "-vcodec mpeg4 -b 300 -pass 2 -t 0.00", out + "/" + longName + ".mp4", true },
+        { "two passes, statistics in a file", x264 ? "-vcodec libx264 -b 300 -pass 2 -t 0.00" : "", out + "/" + longName + ".mp4", true },
+        { "characters of two bytes", "-vcodec mpeg4 -t 0.00", out + "/" + umlauts + ".avi", true },
+        { "256 bytes", "-vcodec mpeg4 -t 0.00", out + "/" + longName + "n.avi", false },
+        { "256 bytes, two passes", "-vcodec mpeg4 -b 300 -pass 2 -t 0.00", out + "/" + longName + "n.avi", false },
+        { "300 bytes", "-vcodec mpeg4 -t 0.00", out + "/" + std::string(296, 'n') + ".avi", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.options.empty())
+            continue; // no libx264 in this FFmpeg
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const int code = Convert(c.options, source, c.target);
+        if (c.converts) {
+            EXPECT_EQ(0, code) << m_stderr;
+            EXPECT_TRUE(fwtest::ProbeMedia(c.target).opened);
+            EXPECT_EQ(std::vector<std::string> { NameOf(c.target) }, EngineProcess::FolderEntries(out));
+        } else {
+            EXPECT_EQ(1, code);
+            EXPECT_NE(std::string::npos, m_stderr.find("|Error>>> the target's name is too long")) << m_stderr;
+            EXPECT_EQ(std::string::npos, m_stdout.find("|Time>>> ")) << "refused before converting";
+            EXPECT_TRUE(EngineProcess::FolderEntries(out).empty());
+        }
+    }
+}
+
+// FFmpeg 5.1's MPEG-4 encoder, told in a second pass that the bit rate cannot be kept for a
+// picture full of noise, refuses to open and frees memory twice as it cleans up: the process
+// would abort. The engine ends first, with its own error line and its failure status, leaving
+// nothing behind.
+TEST_F(EngineConversion, ABitRateTheSecondPassRefusesEndsInTheEnginesOwnWords)
+{
+    const std::string noise = fwtest::MakeMedia(m_dir, "noise.mp4",
+        "-f lavfi -i 'nullsrc=s=640x480:r=25,geq=random(1)*255:128:128' -t 1 -c:v mpeg4 -q:v 10 -pix_fmt yuv420p");
+    const std::string out = Target("out");
+    fs::create_directories(out);
+    EXPECT_EQ(1, Convert("-vcodec mpeg4 -b 300 -pass 2 -t 0.00", noise, out + "/noise.avi")) << m_stderr;
+    EXPECT_NE(std::string::npos, m_stderr.find("|Error>>> the bit rate of 300 kbit/s is too low for this video")) << m_stderr;
+    EXPECT_EQ('\n', m_stderr.back());
+    EXPECT_EQ(m_stderr.rfind("|Error>>> "), m_stderr.rfind('\n', m_stderr.size() - 2) + 1) << "the engine's line is the last";
+    EXPECT_TRUE(EngineProcess::FolderEntries(out).empty());
 }
 
 TEST_F(EngineConversion, ExistingTargetSurvivesFailureAndNeedsOverwrite)

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <fstream>
 #include <functional>
 
@@ -157,6 +160,54 @@ TEST_F(RunnerEngine, AMissingSourceFailsWithAnErrorLine)
     EXPECT_TRUE(hasError);
     EXPECT_GE(m_log.Calls().size(), 2u);  // the clear, then the error
     EXPECT_FALSE(fs::exists(m_dir / "x.mp4"));
+    EXPECT_TRUE(m_redir.GetLastStatusLine().StartsWith("failed: the source")) << m_redir.GetLastStatusLine();
+}
+
+// The real engine ended by a signal while it converts (an abort or a crash inside a library):
+// the log and the status line say so, with the signal; the row's partial target is not left.
+TEST_F(RunnerEngine, AnEngineEndedByASignalIsReportedWithTheSignal)
+{
+    const rlimit noCore {0, 0};   // no core files of the engines ended below
+    setrlimit(RLIMIT_CORE, &noCore);
+    const fs::path longSource = m_dir / "long.avi";
+    fs::copy_file(fs::path(s_fixtures) / "long.avi", longSource);
+    for (const int signal : {SIGABRT, SIGSEGV}) {
+        SCOPED_TRACE(signal);
+        FakeLogSink log;
+        FakeStatusSink status;
+        ZunRedir redir;
+        redir.SetLogWnd(&log);
+        redir.SetStatusWnd(&status);
+        ASSERT_TRUE(redir.StartChildProcess(Command("-re -vcodec mpeg4", longSource, m_dir / "ended.mp4"), "ppc"));
+        ASSERT_TRUE(WaitUntil([&redir] { return redir.GetSecondsEncoded() > 0.5 || !redir.IsChildRunning(); }));
+        ASSERT_EQ(kill(static_cast<pid_t>(redir.GetPid()), signal), 0);
+        ASSERT_TRUE(WaitUntil([&redir] { return !redir.IsChildRunning(); }));
+        redir.SetLogWnd(nullptr);
+        redir.SetStatusWnd(nullptr);
+        EXPECT_EQ(redir.GetExitCode(), ZunRedirect::kExitFailed);
+        EXPECT_EQ(redir.GetEndSignal(), signal);
+        const wxString line = "crashed: SIG" + wxString(sigabbrev_np(signal));
+        EXPECT_TRUE(redir.GetLastStatusLine().StartsWith(line)) << redir.GetLastStatusLine();
+        ASSERT_FALSE(log.Calls().empty());
+        EXPECT_TRUE(log.Calls().back().StartsWith("add:" + line)) << log.Calls().back();
+        EXPECT_FALSE(fs::exists(m_dir / "ended.mp4"));
+    }
+}
+
+// The two-pass MPEG-4 job at 300 kbit/s on a noisy 640x480 picture: the library finds the bit
+// rate too low in the second pass and would crash while it cleans up; the engine ends first in
+// its own words, which the status line gives as the reason of the failure.
+TEST_F(RunnerEngine, ABitRateTooLowForTheSecondPassFailsWithTheEnginesReason)
+{
+    const std::string noise = fwtest::MakeMedia(s_fixtures, "noise.mp4",
+        "-f lavfi -i 'nullsrc=s=640x480:r=25,geq=random(1)*255:128:128' -t 1 -c:v mpeg4 -q:v 10 -pix_fmt yuv420p");
+    ASSERT_TRUE(m_redir.StartChildProcess(Command("-vcodec mpeg4 -b 300 -pass 2", noise, m_dir / "noise.avi"), "ppc"));
+    ASSERT_TRUE(WaitUntil([this] { return !m_redir.IsChildRunning(); }));
+    EXPECT_EQ(m_redir.GetExitCode(), 1);
+    EXPECT_EQ(m_redir.GetEndSignal(), 0);
+    EXPECT_TRUE(m_redir.GetLastStatusLine().StartsWith("failed: the bit rate of 300 kbit/s is too low for this video"))
+        << m_redir.GetLastStatusLine();
+    EXPECT_FALSE(fs::exists(m_dir / "noise.avi"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -82,11 +83,15 @@ protected:
 
 TEST_F(RunnerProcess, ExitStatusBecomesTheExitCode)
 {
+    // A failed job's last status line says that it failed (without an error line, for no reason
+    // given), and one that a signal ended names the signal.
     struct Case {
         std::string action;
         int exitCode;
+        const char* statusLine;
     } const cases[] = {
-        {"exit:0", 0}, {"exit:3", 3}, {"exit:255", 255}, {"raise:9", -1}, {"raise:15", -1},
+        {"exit:0", 0, "working"}, {"exit:3", 3, "failed: "}, {"exit:255", 255, "failed: "},
+        {"raise:9", -1, "crashed: SIGKILL"}, {"raise:15", -1, "crashed: SIGTERM"},
     };
     for (const Case& c : cases) {
         ZunRedir redir;
@@ -94,11 +99,84 @@ TEST_F(RunnerProcess, ExitStatusBecomesTheExitCode)
         EXPECT_GT(redir.GetPid(), 0);
         ASSERT_TRUE(WaitForEnd(redir)) << c.action;
         EXPECT_EQ(redir.GetExitCode(), c.exitCode) << c.action;
-        EXPECT_EQ(redir.GetLastStatusLine(), "working") << c.action;
+        EXPECT_EQ(redir.GetLastStatusLine(), c.statusLine) << c.action;
         EXPECT_FALSE(redir.SuspendChildProcess()) << "a reaped pid is never signalled";
         EXPECT_FALSE(redir.ResumeChildProcess());
         redir.TerminateChildProcess();  // nothing: the job has ended
         EXPECT_EQ(redir.GetExitCode(), c.exitCode) << c.action;
+    }
+}
+
+// An engine that a signal ends (a library's abort, a crash, a kill by another party) leaves a line
+// of the runner's own in the log and the status line: the signal, and the last error line, taken
+// from the engine's own lines first, then from the libraries' "[component] ..." lines, then from
+// any other line; also after the 200 lines the log keeps.
+TEST_F(RunnerProcess, AnEngineEndedByASignalSaysSoWithItsLastErrorLine)
+{
+    // The signals below would leave core files where the system writes them.
+    const rlimit noCore {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    struct Case {
+        std::vector<std::string> actions;
+        const char* line;
+    } const cases[] = {
+        {{"out:frame=10", "err:[mpeg4] [lavc rc] Error: bitrate too low for this video.",
+          "err:corrupted size vs. prev_size in fastbins", "raise:6"},
+         "crashed: SIGABRT\t[mpeg4] [lavc rc] Error: bitrate too low for this video."},
+        {{"err:|Error>>> cannot open the video encoder", "err:[h264] a late message",
+          "err:|Warning>>> a warning", "raise:11"},
+         "crashed: SIGSEGV\tcannot open the video encoder"},
+        {{"err:free(): invalid pointer", "raise:6"}, "crashed: SIGABRT\tfree(): invalid pointer"},
+        {{"out:frame=10", "raise:9"}, "crashed: SIGKILL"},
+        {{"errlines:250", "raise:6"}, "crashed: SIGABRT\tline 250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FakeLogSink log;
+        FakeStatusSink status;
+        ZunRedir redir;
+        redir.SetLogWnd(&log);
+        redir.SetStatusWnd(&status);
+        wxArrayString command = Command({});
+        for (const std::string& action : c.actions)
+            command.Add(wxString::FromUTF8(action));
+        ASSERT_TRUE(redir.StartChildProcess(command, "ppc"));
+        ASSERT_TRUE(WaitForEnd(redir));
+        redir.SetLogWnd(nullptr);
+        redir.SetStatusWnd(nullptr);
+        EXPECT_EQ(redir.GetExitCode(), ZunRedirect::kExitFailed);
+        EXPECT_NE(redir.GetEndSignal(), 0);
+        EXPECT_EQ(redir.GetLastStatusLine(), c.line);
+        EXPECT_EQ(redir.GetErrorLines().Last(), c.line);
+        ASSERT_FALSE(log.Calls().empty());
+        EXPECT_EQ(log.Calls().back(), "add:" + wxString(c.line) + "\n");
+        ASSERT_FALSE(status.Calls().empty());
+        EXPECT_EQ(status.Calls().back(), "write:" + wxString(c.line));
+    }
+}
+
+// The user's stop and kill end the engine by a signal too, but as the user asked: no such line.
+TEST_F(RunnerProcess, TheUsersStopIsNoUnexpectedEnd)
+{
+    m_redir.SetStopGrace(std::chrono::milliseconds(200));
+    ASSERT_TRUE(m_redir.StartChildProcess(
+        Command({"ignoreterm", "out:working", "waitfile:" + Path("never")}), "ppc"));
+    const long pid = m_redir.GetPid();
+    ASSERT_TRUE(WaitUntil([this] { return m_redir.GetLastStatusLine() == "working"; }));
+    m_redir.TerminateChildProcess();  // killed by the watchdog after the grace
+    EXPECT_TRUE(WaitUntil([pid] { return IsGone(pid); }));
+    EXPECT_TRUE(WaitUntil([this] { return !m_redir.IsEngineAlive(); }));
+
+    ZunRedir killed;
+    ASSERT_TRUE(killed.StartChildProcess(Command({"out:working", "waitfile:" + Path("never")}), "ppc"));
+    ASSERT_TRUE(WaitUntil([&killed] { return killed.GetLastStatusLine() == "working"; }));
+    killed.KillChildProcess();
+    EXPECT_TRUE(WaitUntil([&killed] { return !killed.IsEngineAlive(); }));
+
+    for (const ZunRedir* redir : {static_cast<const ZunRedir*>(&m_redir), static_cast<const ZunRedir*>(&killed)}) {
+        EXPECT_EQ(redir->GetExitCode(), 0xffff);
+        EXPECT_EQ(redir->GetLastStatusLine(), "working");
+        EXPECT_TRUE(redir->GetErrorLines().empty());
     }
 }
 
@@ -137,16 +215,24 @@ TEST_F(RunnerProcess, LinesPrintedJustBeforeTheEndAreKept)
 {
     // Repeated: the end of the child and its last lines must never race.
     for (int round = 0; round < 25; ++round) {
+        FakeStatusSink status;
         ZunRedir redir;
+        redir.SetStatusWnd(&status);
         const std::string last = "last words " + std::to_string(round);
         ASSERT_TRUE(redir.StartChildProcess(
             Command({"out:|Time>>> 2", "err:|Error>>> cannot write the target", "out:|Time>>> 7.5",
                      "outraw:" + last, "exit:4"}),
             "ppc"));
         ASSERT_TRUE(WaitForEnd(redir));
+        redir.SetStatusWnd(nullptr);
         EXPECT_EQ(redir.GetExitCode(), 4);
         EXPECT_DOUBLE_EQ(redir.GetSecondsEncoded(), 7.5);
-        EXPECT_EQ(redir.GetLastStatusLine(), wxString::FromUTF8(last)) << "a line without line end";
+        // The line without line end arrives before the end, whose failure line comes last.
+        const std::vector<wxString> calls = status.Calls();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2], "write:" + wxString::FromUTF8(last)) << "a line without line end";
+        EXPECT_EQ(calls.back(), "write:failed: cannot write the target");
+        EXPECT_EQ(redir.GetLastStatusLine(), "failed: cannot write the target");
         EXPECT_EQ(redir.GetErrorLines(), wxArrayString(1, "|Error>>> cannot write the target"));
     }
 }
@@ -336,6 +422,8 @@ TEST_F(RunnerProcess, AFailedLaunchEndsAtOnceAsFailed)
             << redir.GetErrorLines()[0];
         ASSERT_EQ(log.Calls().size(), 2u) << command;
         EXPECT_EQ(log.Calls()[0], "clear");
+        EXPECT_TRUE(redir.GetLastStatusLine().StartsWith("failed: Cannot start the converter engine"))
+            << redir.GetLastStatusLine();
         EXPECT_FALSE(redir.SuspendChildProcess()) << "pid 0 is never signalled";
         EXPECT_FALSE(redir.ResumeChildProcess());
         redir.TerminateChildProcess();

@@ -37,7 +37,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <functional>
 #include <string>
 
@@ -75,6 +77,15 @@ bool IsEngineAlive(long pid)
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
     return fwtest::PumpUntil(condition, milliseconds);
+}
+
+// Language text `id` with its "%s" filled in by `values`, in turn.
+wxString Filled(unsigned int id, std::initializer_list<wxString> values)
+{
+    wxString text = g_language.GetString(id);
+    for (const wxString& value : values)
+        text.Replace("%s", value, false);
+    return text;
 }
 
 std::string ReadBytes(const wxString& path)
@@ -177,6 +188,17 @@ protected:
             return Data(row).m_nState == MEDIA_CONVERTING && Data(row).m_pRedir &&
                    Data(row).m_pRedir->GetPid() > 0 && Data(row).m_pRedir->GetSecondsEncoded() > seconds;
         }, 30000));
+    }
+    // Chooses a language from the Settings menu by its file name ("German").
+    void ChooseLanguage(const wxString& language)
+    {
+        for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
+            if (g_language.GetLanguageString(index) == language) {
+                wxCommandEvent choose(wxEVT_MENU, ID_LANGUAGE_FIRST + static_cast<int>(index));
+                m_frame->ProcessWindowEvent(choose);
+            }
+        }
+        ASSERT_EQ(g_language.GetLanguage(), language);
     }
     bool BrowseEnabled() const
     {
@@ -368,6 +390,48 @@ TEST_F(EndToEnd, FailingSourceShowsItsErrorsWhenSelected)
         last.StartsWith("|Warning>>> ", &last);
     EXPECT_NE(log.Find(last), wxNOT_FOUND) << "the engine's last error line: " << last << "\nlog: " << log;
     EXPECT_FALSE(Data(row).m_pRedir->GetErrorLines().empty());
+    // The status panel says that the row failed, and why, as it says that others finished.
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetStatusWnd()->GetText() == Filled(1010, {last}); }, 5000))
+        << m_frame->GetStatusWnd()->GetText();
+}
+
+// An engine that a signal ends (here a crash, SIGSEGV, sent while it converts): the row fails,
+// and the status panel and the log window say that the converter stopped unexpectedly, with the
+// signal, in the language chosen; they follow a change of language.
+TEST_F(EndToEnd, AConverterEndedByASignalSaysSoInTheChosenLanguage)
+{
+    const rlimit noCore {0, 0};   // no core file of the crashed engine
+    setrlimit(RLIMIT_CORE, &noCore);
+    const wxTreeItemId row = Add(m_bundle->MakeClip("crash.mp4", 8));
+    m_list->GetListCtrl()->SelectItem(row);
+    m_list->MediaListItemChangedHandler(row);
+    Encode();
+    ASSERT_TRUE(WaitFor([&] {
+        return Data(row).m_nState == MEDIA_CONVERTING && Data(row).m_pRedir &&
+               Data(row).m_pRedir->GetPid() > 0 && Data(row).m_pRedir->GetSecondsEncoded() > 0.5;
+    }, 20000));
+    ASSERT_EQ(kill(static_cast<pid_t>(Data(row).m_pRedir->GetPid()), SIGSEGV), 0);
+    ASSERT_TRUE(WaitFor([&] { return !m_list->IsEncoding(true); }, 20000));
+    EXPECT_EQ(Data(row).m_nState, MEDIA_FAILED);
+
+    std::vector<wxString> english;
+    for (const char* language : {"English", "German", "English"}) {
+        SCOPED_TRACE(language);
+        ChooseLanguage(language);
+        m_list->GetListCtrl()->SelectItem(row);
+        m_list->MediaListItemChangedHandler(row);
+        // Without a message from the engine: the texts without the last message.
+        const wxString status = Filled(1013, {"SIGSEGV"});
+        const wxString logLine = Filled(1015, {"SIGSEGV"});
+        EXPECT_TRUE(WaitFor([&] { return m_frame->GetStatusWnd()->GetText() == status; }, 5000))
+            << m_frame->GetStatusWnd()->GetText();
+        const wxString log = m_frame->GetLogWnd()->GetBufferText();
+        EXPECT_TRUE(log.EndsWith("  " + logLine + "\n")) << log;
+        if (wxString(language) == "German")
+            EXPECT_NE(status, english.front()) << "the texts are in the language chosen";
+        else
+            english = {status, logLine};
+    }
 }
 
 // The user selects a row, then presses Encode: the log window and the status panel follow that
