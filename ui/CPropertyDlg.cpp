@@ -22,6 +22,7 @@ namespace {
 
 constexpr unsigned int kPageTitles[] = {711, 712, 713};
 constexpr unsigned int kSnapFolderRefused = 758;
+constexpr unsigned int kSnapChooserTitle = 1042;
 const char* const kPagePictures[] = {"s_general", "s_snap", "s_advance"};
 constexpr int kCaptionAlign = AButton::CAPTION_HCENTRE | AButton::CAPTION_BOTTOM;
 constexpr int kBandHeight = 60;
@@ -235,17 +236,13 @@ void CPropertyDlg::OnProgressNum(wxCommandEvent&)
     g_pref.PutString("ProgressNum", wxString::Format("%d", GetMaxProgressNum()), "Preferences");
 }
 
-wxString CPropertyDlg::MessageCaption() const
-{
-    return g_pref.GetString("Package", "Application", FW_APP_NAME);
-}
-
 void CPropertyDlg::OnChooseSnapFolder(wxCommandEvent&)
 {
     wxString start = m_pSnap->GetFolder();
     if (!wxFileName::DirExists(start))
         start = CSnapPanel::GetDefaultSnapPath();
-    wxDirDialog chooser(this, wxEmptyString, start, wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+    wxDirDialog chooser(this, g_language.GetString(kSnapChooserTitle), start,
+                        wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
     if (chooser.ShowModal() != wxID_OK)
         return;
     ApplySnapFolder(chooser.GetPath());
@@ -253,11 +250,8 @@ void CPropertyDlg::OnChooseSnapFolder(wxCommandEvent&)
 
 bool CPropertyDlg::ApplySnapFolder(const wxString& folder)
 {
-    if (!CSnapPanel::IsWritableFolder(folder)) {
-        wxMessageBox(g_language.GetString(kSnapFolderRefused) + "\n\n" + folder, MessageCaption(),
-                     wxOK, this);
+    if (!fw::AcceptWritableFolder(folder, kSnapFolderRefused, this))
         return false;
-    }
     m_pSnap->SetFolder(folder);
     g_pref.PutString("SnapPath", folder, "Preferences");
     return true;

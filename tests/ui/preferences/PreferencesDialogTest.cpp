@@ -281,9 +281,12 @@ TEST_F(PreferencesDialog, ChosenSnapshotFolderMustBeWritable)
     EXPECT_FALSE(g_language.GetString(758).empty());
     ::chmod(readOnly.fn_str(), 0755);
 
-    // A cancelled folder chooser changes nothing.
+    // A cancelled folder chooser changes nothing; its title says what it chooses.
     PressButton(dialog.get(), CSnapPanel::ID_BROWSE);
     EXPECT_EQ(g_pref.GetString("SnapPath", "Preferences"), writable);
+    ASSERT_EQ(driver.chooserTitles.size(), 1u);
+    EXPECT_FALSE(driver.chooserTitles[0].empty());
+    EXPECT_EQ(driver.chooserTitles[0], g_language.GetString(1042));
 }
 
 TEST_F(PreferencesDialog, OpenStoresTheShownFolder)
