@@ -13,7 +13,6 @@
 namespace fw {
 
 namespace {
-const wxColour kStripeColour(237, 243, 254);
 constexpr int kEmptyStripeHeight = 20;
 constexpr int kDefaultButtonSize = 9;
 
@@ -410,7 +409,7 @@ void wxTreeListMainWindow::PaintStripes(wxDC& dc, const wxRect& update)
     const int band = std::max(1, hasRows ? GetLineHeight(first) : kEmptyStripeHeight);
     const int limit = GetClientSize().y + m_virtualHeight;
     const int width = std::max(2 * (TotalWidth() + 2), update.GetRight() + 1);
-    dc.SetBrush(wxBrush(kStripeColour));
+    dc.SetBrush(wxBrush(m_stripeColour));
     dc.SetPen(*wxTRANSPARENT_PEN);
     // Only the bands that meet the update rectangle; every even band is tinted.
     for (int index = std::max(0, update.y / band); index * band < limit; ++index) {
