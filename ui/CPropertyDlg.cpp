@@ -1,6 +1,7 @@
 #include "ui/CPropertyDlg.h"
 #include "app/CAppPref.h"
 #include "app/skin/CSkinMgr.h"
+#include "app/skin/DialogPlacement.h"
 #include "app/skin/LanguageMessageBox.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
@@ -64,12 +65,7 @@ CPropertyDlg::CPropertyDlg(wxWindow* parent, int page)
                wxDEFAULT_DIALOG_STYLE, "dialog"),
       m_firstPage(page)
 {
-    // Placed once, where an 800 x 600 window would be centred; the smaller page sizes keep
-    // the top-left corner.
     SetSize(kPlacementSize);
-    const wxSize screen = wxGetDisplaySize();
-    Move((screen.GetWidth() - kPlacementSize.GetWidth()) / 2,
-         (screen.GetHeight() - kPlacementSize.GetHeight()) / 2);
     // Escape goes through the close request like the close box, so the same refusal applies.
     SetEscapeId(wxID_NONE);
 
@@ -80,6 +76,9 @@ CPropertyDlg::CPropertyDlg(wxWindow* parent, int page)
     ShowPageSize(kFirstLayoutSize);
     if (page == PAGE_SNAPSHOT || page == PAGE_ADVANCED)
         SwitchToPage(page);
+    // Placed once, over the main window, in the first page's size; later pages keep the
+    // top-left corner.
+    fw::CentreOverOwner(this);
 }
 
 CPropertyDlg::~CPropertyDlg() = default;
