@@ -31,7 +31,11 @@ void DrawListImage(wxImageList* list, int index, wxDC& dc, int x, int y)
 
 wxPen LinePen(const wxWindow* window)
 {
-    const bool whiteBackground = window->GetBackgroundColour() == *wxWHITE;
+    const wxColour background = window->GetBackgroundColour();
+    // A dark skin's rows get lines a little lighter than themselves, not white ones.
+    if (background.IsOk() && background.GetLuminance() < 0.5)
+        return wxPen(background.ChangeLightness(140), 1);
+    const bool whiteBackground = background == *wxWHITE;
     return whiteBackground ? wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT), 1)
                            : *wxWHITE_PEN;
 }

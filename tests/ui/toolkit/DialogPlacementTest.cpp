@@ -5,6 +5,8 @@
 #include "QuietToolkit.h"
 #include "app/skin/CSkinInfo.h"
 #include "app/skin/CSkinMgr.h"
+#include "controls/CAdvPropCtrl.h"
+#include "controls/CDRMListCtrl.h"
 #include "controls/wxTreeListMainWindow.h"
 #include "support/TestEnv.h"
 #include "support/WxPump.h"
@@ -262,6 +264,10 @@ TEST_F(DialogPlacement, TheConversionListWearsTheSkinsColours)
     const wxColour ownBackground = rows->GetBackgroundColour();
     const wxColour ownStripe = rows->GetStripeColour();
     const wxColour ownText = rows->GetForegroundColour();
+    CDRMListCtrl* grid = frame->GetPropfileSet()->GetOptionPanel()->GetListCtrl();
+    const wxColour gridBackground = grid->GetMainWindow()->GetBackgroundColour();
+    const wxColour gridText = grid->GetMainWindow()->GetForegroundColour();
+    const wxColour gridCategory = grid->GetCategoryColour();
     // The empty list shows its bands, 20 pixels high, the first one tinted.
     const auto pixel = [this, rows](int y) {
         const wxPoint at = rows->GetScreenPosition() + wxPoint(5, y) -
@@ -291,6 +297,20 @@ TEST_F(DialogPlacement, TheConversionListWearsTheSkinsColours)
         EXPECT_EQ(rows->GetBackgroundColour(), wantBackground);
         EXPECT_EQ(rows->GetStripeColour(), wantStripe);
         EXPECT_EQ(rows->GetForegroundColour(), text.IsOk() ? text : ownText);
+        // The option grid likewise, from the side bar's section.
+        const wxColour sideBackground(info.GetString("ListBackgroundColour", wxEmptyString, "SideBar"));
+        const wxColour sideText(info.GetString("ListTextColour", wxEmptyString, "SideBar"));
+        const wxColour sideCategory(info.GetString("ListCategoryColour", wxEmptyString, "SideBar"));
+        EXPECT_EQ(sideBackground.IsOk(), wxString(skin) == "dark");
+        EXPECT_EQ(grid->GetMainWindow()->GetBackgroundColour(), sideBackground.IsOk() ? sideBackground : gridBackground);
+        EXPECT_EQ(grid->GetMainWindow()->GetForegroundColour(), sideText.IsOk() ? sideText : gridText);
+        EXPECT_EQ(grid->GetCategoryColour(), sideCategory.IsOk() ? sideCategory : gridCategory);
+        long cookie = 0;
+        const wxTreeItemId category = grid->GetFirstChild(grid->GetRootItem(), cookie);
+        EXPECT_TRUE(category.IsOk());
+        if (category.IsOk()) {
+            EXPECT_EQ(grid->GetItemBackgroundColour(category), grid->GetCategoryColour());
+        }
         // What the screen shows.
         EXPECT_TRUE(fwtest::PumpUntil([&] { return pixel(10) == rgb(wantStripe) && pixel(30) == rgb(wantBackground); }))
             << std::hex << "stripe " << pixel(10) << " (want " << rgb(wantStripe) << "), background " << pixel(30)
