@@ -2,6 +2,8 @@
 #include "app/CAppPref.h"
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -40,4 +42,19 @@ wxString fw::GetDefaultSnapshotFolder()
     if (name.empty())
         name = FW_APP_NAME;
     return fw::GetDesktopPicturesFolder() + "/" + name;
+}
+
+bool fw::IsWritableFolder(const wxString& folder)
+{
+    if (folder.empty() || !wxFileName::DirExists(folder))
+        return false;
+    // The permission bits alone do not tell: the folder may belong to another account, sit on
+    // a read-only file system or be refused by an access list. Creating a file tells.
+    wxCharBuffer pattern = (folder + "/.write-check-XXXXXX").fn_str();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(pattern.data());
+    return true;
 }

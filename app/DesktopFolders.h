@@ -14,4 +14,9 @@ wxString GetDefaultOutputFolder();
 // The default snapshot folder: the pictures folder followed by '/' and the application name.
 wxString GetDefaultSnapshotFolder();
 
+// Whether files can really be created in `folder` (one is made and removed again): false for an
+// empty name, a missing folder, a plain file, a read-only file system or a folder this account
+// may not write to.
+bool IsWritableFolder(const wxString& folder);
+
 } // namespace fw

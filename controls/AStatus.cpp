@@ -239,7 +239,7 @@ void AStatus::OnFixedRate(wxCommandEvent& event)
 void AStatus::OnOtherRate(wxCommandEvent&)
 {
     const wxString answer = wxGetTextFromUser(wxGetTranslation("Enter a rate in Hz (samples per second):"),
-                                              wxGetTranslation("Set Rate"), RateText(m_rate), nullptr,
+                                              wxGetTranslation("Set Rate"), RateText(m_rate), this,
                                               wxDefaultCoord, wxDefaultCoord, true);
     if (answer.empty())
         return;
@@ -247,7 +247,7 @@ void AStatus::OnOtherRate(wxCommandEvent&)
         TakeRate(*rate);
         return;
     }
-    wxMessageBox(wxGetTranslation("Invalid rate."), "Message", wxOK | wxCENTRE, nullptr);
+    wxMessageBox(wxGetTranslation("Invalid rate."), "Message", wxOK | wxCENTRE, this);
 }
 
 void AStatus::DrawDragHandle(wxDC& dc, int x, int y)

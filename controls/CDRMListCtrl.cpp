@@ -67,7 +67,7 @@ wxEND_EVENT_TABLE()
 
 CDRMListCtrl::CDRMListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                            long style, const wxValidator& validator, const wxString& name)
-    : fw::wxTreeListCtrl(parent, id, pos, size, style, validator, name)
+    : fw::wxTreeListCtrl(parent, id, pos, size, style, validator, name), m_categoryColour(kCategoryBackground)
 {
     wxWindow* rows = GetMainWindow();
     m_pTextEditor = new wxTextCtrl(rows, kTextEditorId, wxEmptyString, wxDefaultPosition,
@@ -180,7 +180,16 @@ void CDRMListCtrl::CreateCategory()
         auto* record = new wxDRMItemData(g_language.GetString(kCategoryDescriptions[i]), wxEmptyString);
         record->SetCtrl(wxCTRL_NONE, wxEmptyString, wxEmptyString);
         m_categoryRows[i] = AppendItem(root, g_language.GetString(kCategoryTitles[i]), -1, -1, record);
-        SetItemBackgroundColour(m_categoryRows[i], kCategoryBackground);
+        SetItemBackgroundColour(m_categoryRows[i], GetCategoryColour());
+    }
+}
+
+void CDRMListCtrl::SetCategoryColour(const wxColour& colour)
+{
+    m_categoryColour = colour.IsOk() ? colour : kCategoryBackground;
+    for (const wxTreeItemId& row : m_categoryRows) {
+        if (row.IsOk())
+            SetItemBackgroundColour(row, m_categoryColour);
     }
 }
 

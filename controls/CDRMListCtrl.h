@@ -56,6 +56,9 @@ public:
     // The expander pictures "plus.png" and "minus.png" of a skin folder (drawn signs when
     // missing).
     void LoadButtonImages(const wxString& folder);
+    // The tint of the category rows; a colour that is not valid gives back the grid's own.
+    void SetCategoryColour(const wxColour& colour);
+    const wxColour& GetCategoryColour() const { return m_categoryColour; }
     // The rows' font; the rows stay as tall as the editors.
     bool SetFont(const wxFont& font) override;
 
@@ -105,6 +108,7 @@ private:
     wxTreeItemId m_curRow;
     CProfile* m_pCurProfile = nullptr;
     std::array<wxTreeItemId, 4> m_categoryRows;   // general, video, audio, metadata
+    wxColour m_categoryColour;
     wxWeakRef<wxEvtHandler> m_trimSink;
     fw::OptionGridModel m_model;
     unsigned m_generation = 0;            // counts rebuilds of the rows

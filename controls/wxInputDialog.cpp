@@ -1,9 +1,9 @@
 #include "controls/wxInputDialog.h"
 #include "app/CAppPref.h"
+#include "app/skin/DialogPlacement.h"
 #include "app/ZunLanguage.h"
 #include <wx/button.h>
 #include <wx/msgdlg.h>
-#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <algorithm>
@@ -41,9 +41,7 @@ wxInputDialog::wxInputDialog(wxWindow* parent, const wxString& label, const wxSt
     SetTitle(g_pref.GetString("Package", "Application", FW_APP_NAME));
     CreateChildren();
     PlaceChildren();
-    const wxSize size = GetSize();
-    Move((wxSystemSettings::GetMetric(wxSYS_SCREEN_X) - size.GetWidth()) / 2,
-         (wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - size.GetHeight()) / 2);
+    fw::CentreOverOwner(this);
 }
 
 wxInputDialog::~wxInputDialog() = default;

@@ -614,6 +614,21 @@ bool wxTreeListCtrl::SetBackgroundColour(const wxColour& colour)
     return m_main_win->SetBackgroundColour(colour);
 }
 
+void wxTreeListCtrl::SetSkinColours(const wxColour& background, const wxColour& stripe, const wxColour& text)
+{
+    if (!m_main_win)
+        return;
+    if (!m_ownColoursTaken) {
+        m_ownColoursTaken = true;
+        m_ownBackground = m_main_win->GetBackgroundColour();
+        m_ownStripe = m_main_win->GetStripeColour();
+        m_ownText = m_main_win->GetForegroundColour();
+    }
+    SetBackgroundColour(background.IsOk() ? background : m_ownBackground);
+    m_main_win->SetStripeColour(stripe.IsOk() ? stripe : m_ownStripe);
+    SetForegroundColour(text.IsOk() ? text : m_ownText);
+}
+
 bool wxTreeListCtrl::SetForegroundColour(const wxColour& colour)
 {
     if (!m_main_win)

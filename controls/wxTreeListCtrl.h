@@ -39,6 +39,11 @@ public:
                 const wxString& name = "wxTreeListCtrl");
 
     wxTreeListMainWindow* GetMainWindow() const { return m_main_win; }
+
+    // The list's colours as a skin gives them: its background, the tint of every other row
+    // band and its text. A colour that is not valid gives back the list's own one, the one it
+    // had before any skin coloured it.
+    void SetSkinColours(const wxColour& background, const wxColour& stripe, const wxColour& text);
     wxTreeListHeaderWindow* GetHeaderWindow() const { return m_header_win; }
 
     // --- columns ---------------------------------------------------------------------------
@@ -255,6 +260,11 @@ private:
     wxTreeListHeaderWindow* m_header_win = nullptr;
     wxTreeListMainWindow* m_main_win = nullptr;
     bool m_headerHidden = false;
+    // The list's own colours, taken when a skin first colours it.
+    bool m_ownColoursTaken = false;
+    wxColour m_ownBackground;
+    wxColour m_ownStripe;
+    wxColour m_ownText;
     int m_headerHeight = 0;
 
     wxDECLARE_DYNAMIC_CLASS(wxTreeListCtrl);

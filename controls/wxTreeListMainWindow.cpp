@@ -182,6 +182,14 @@ bool wxTreeListMainWindow::SetBackgroundColour(const wxColour& colour)
     return true;
 }
 
+void wxTreeListMainWindow::SetStripeColour(const wxColour& colour)
+{
+    if (!colour.IsOk() || colour == m_stripeColour)
+        return;
+    m_stripeColour = colour;
+    Refresh();
+}
+
 bool wxTreeListMainWindow::SetForegroundColour(const wxColour& colour)
 {
     if (!wxScrolledWindow::SetForegroundColour(colour))

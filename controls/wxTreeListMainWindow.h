@@ -82,6 +82,9 @@ public:
     void SetPlatformStyle(long style);
     void EnableMacStyle(bool enable) { m_macStyle = enable; }
     bool IsMacStyle() const { return m_macStyle; }
+    // The tint of every other row band in the striped (mac) style.
+    void SetStripeColour(const wxColour& colour);
+    const wxColour& GetStripeColour() const { return m_stripeColour; }
 
     bool SetFont(const wxFont& font) override;
     bool SetBackgroundColour(const wxColour& colour) override;
@@ -332,6 +335,7 @@ private:
     wxFont m_normalFont;
     wxFont m_boldFont;
     wxPen m_dottedPen;
+    wxColour m_stripeColour{237, 243, 254};
     wxBrush m_hilightBrush;
     wxBrush m_hilightUnfocusedBrush;
 

@@ -13,7 +13,6 @@
 namespace fw {
 
 namespace {
-const wxColour kStripeColour(237, 243, 254);
 constexpr int kEmptyStripeHeight = 20;
 constexpr int kDefaultButtonSize = 9;
 
@@ -32,7 +31,11 @@ void DrawListImage(wxImageList* list, int index, wxDC& dc, int x, int y)
 
 wxPen LinePen(const wxWindow* window)
 {
-    const bool whiteBackground = window->GetBackgroundColour() == *wxWHITE;
+    const wxColour background = window->GetBackgroundColour();
+    // A dark skin's rows get lines a little lighter than themselves, not white ones.
+    if (background.IsOk() && background.GetLuminance() < 0.5)
+        return wxPen(background.ChangeLightness(140), 1);
+    const bool whiteBackground = background == *wxWHITE;
     return whiteBackground ? wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT), 1)
                            : *wxWHITE_PEN;
 }
@@ -410,7 +413,7 @@ void wxTreeListMainWindow::PaintStripes(wxDC& dc, const wxRect& update)
     const int band = std::max(1, hasRows ? GetLineHeight(first) : kEmptyStripeHeight);
     const int limit = GetClientSize().y + m_virtualHeight;
     const int width = std::max(2 * (TotalWidth() + 2), update.GetRight() + 1);
-    dc.SetBrush(wxBrush(kStripeColour));
+    dc.SetBrush(wxBrush(m_stripeColour));
     dc.SetPen(*wxTRANSPARENT_PEN);
     // Only the bands that meet the update rectangle; every even band is tinted.
     for (int index = std::max(0, update.y / band); index * band < limit; ++index) {

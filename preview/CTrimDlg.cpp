@@ -1,11 +1,11 @@
 #include "preview/CTrimDlg.h"
 #include "app/ZunLanguage.h"
 #include "app/skin/CSkinMgr.h"
+#include "app/skin/DialogPlacement.h"
 #include "preview/CPlayerWnd.h"
 #include "preview/CTrimPanel.h"
 
 #include <wx/button.h>
-#include <wx/display.h>
 
 #include <algorithm>
 
@@ -46,14 +46,11 @@ CTrimDlg::CTrimDlg(long start, long duration, MediaItemData* row, wxWindow* pare
     m_pTrimPanel->LoadSkin(g_skinMgr.GetCurSkinPath());
     m_pTrimPanel->SetSize(m_pTrimPanel->GetNeededSize());
 
-    const int display = wxDisplay::GetFromWindow(parent ? parent : this);
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned int>(display)).GetGeometry();
-    Move(screen.x + (screen.width - 600) / 2, screen.y + (screen.height - 480) / 2);
-
     // One player per process: the main window's preview makes way.
     if (preview)
         preview->StopPreview();
     PlaceChildren();
+    fw::CentreOverOwner(this);
 }
 
 CTrimDlg::~CTrimDlg()

@@ -1,5 +1,6 @@
 #include "ui/CAbout.h"
 #include "app/CAppPref.h"
+#include "app/skin/DialogPlacement.h"
 #include "controls/CStaticLink.h"
 #include <wx/dcclient.h>
 #include <wx/log.h>
@@ -28,9 +29,7 @@ CAbout::CAbout(wxWindow* parent)
     SetSize(kFirstSize);
     CreateChildren();
     PlaceChildren();
-    const wxSize screen = wxGetDisplaySize();
-    Move((screen.GetWidth() - kFirstSize.GetWidth()) / 2,
-         (screen.GetHeight() - kFirstSize.GetHeight()) / 2);
+    fw::CentreOverOwner(this);
 }
 
 wxString CAbout::ProductLine()

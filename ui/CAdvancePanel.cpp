@@ -156,6 +156,6 @@ bool CAdvancePanel::IsNoneProfileChecked()
 {
     if (!m_changed || m_storedCount > 0)
         return false;
-    wxMessageBox(g_language.GetString(kNoneCheckedText), "Message", wxOK | wxCENTRE, nullptr);
+    wxMessageBox(g_language.GetString(kNoneCheckedText), "Message", wxOK | wxCENTRE, this);
     return true;
 }

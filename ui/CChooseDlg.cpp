@@ -1,5 +1,6 @@
 #include "ui/CChooseDlg.h"
 #include "app/CAppPref.h"
+#include "app/skin/DialogPlacement.h"
 #include "app/skin/CSkinInfo.h"
 #include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
@@ -43,9 +44,7 @@ CChooseDlg::CChooseDlg(wxWindow* parent)
     SetSize(kDialogSize);
     CreateChildren();
     PlaceChildren();
-    const wxSize screen = wxGetDisplaySize();
-    Move((screen.GetWidth() - kDialogSize.GetWidth()) / 2,
-         (screen.GetHeight() - kDialogSize.GetHeight()) / 2);
+    fw::CentreOverOwner(this);
 }
 
 CChooseDlg::~CChooseDlg()

@@ -2,6 +2,7 @@
 #include "ui/CMainFrame.h"
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
+#include "app/skin/DialogPlacement.h"
 #include "app/skin/LanguageMessageBox.h"
 #include "controls/AButton.h"
 #include "ui/CAbout.h"
@@ -340,6 +341,8 @@ void CMainFrame::OnShowInfomation(wxCommandEvent&)
 {
     if (!m_pInfoDlg)
         return;
+    if (!m_pInfoDlg->IsShown())
+        fw::CentreOverOwner(m_pInfoDlg);
     m_pInfoDlg->Show();
     m_pInfoDlg->Raise();
 }
@@ -364,6 +367,8 @@ void CMainFrame::OnClickLog(wxCommandEvent&)
     const wxString title = g_language.GetString(kLogTitleText);
     if (!title.empty())
         m_pLogWnd->SetTitle(title);
+    if (!m_pLogWnd->IsShown())
+        fw::CentreOverOwner(m_pLogWnd);
     m_pLogWnd->Show();
     m_pLogWnd->ShowLog();
     m_pLogWnd->Raise();

@@ -157,6 +157,13 @@ bool CMediaListWnd::LoadSkin(const wxString& folder)
         ApplyButtonSkin(m_pBtnEncode, "encode", g_language.GetDialogString(ID_BTN_ENCODE), extra);
     ApplyButtonSkin(m_pBtnTrim, "trim", g_language.GetString(kTrimCaption), extra);
     ApplyButtonSkin(m_pBtnStop, "stop", g_language.GetDialogString(ID_BTN_STOP), extra);
+    // The list wears the skin's colours; a skin that names none keeps the list's own.
+    const auto colour = [this](const char* key) {
+        return wxColour(m_skinInfo.GetString(key, wxEmptyString, GetIniSection()));
+    };
+    if (m_pListCtrl)
+        m_pListCtrl->SetSkinColours(colour("ListBackgroundColour"), colour("ListStripeColour"),
+                                    colour("ListTextColour"));
     PlaceChildren();
     return loaded;
 }

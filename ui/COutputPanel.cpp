@@ -23,6 +23,8 @@ constexpr unsigned int kOpenText = 1023;
 constexpr unsigned int kDrawnCaptionText = 1033;
 constexpr unsigned int kCaptionLabelText = 0x850409;
 constexpr unsigned int kStatusText = 0x850407;
+constexpr unsigned int kFolderRefusedText = 1040;
+constexpr unsigned int kChooserTitleText = 1041;
 const char* const kSection = "Preferences";
 const char* const kOutputDirKey = "OutputDir";
 
@@ -198,9 +200,19 @@ void COutputPanel::OnBrowse(wxCommandEvent&)
 {
     const wxString folder = m_pPath->GetValue();
     EnsureFolder(folder);   // so that the chooser can start there; a failure is not reported
-    wxDirDialog dialog(this, wxEmptyString, folder, wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+    wxDirDialog dialog(this, g_language.GetString(kChooserTitleText), folder,
+                       wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
     if (dialog.ShowModal() == wxID_OK)
-        SetOutputDir(dialog.GetPath());
+        ApplyOutputDir(dialog.GetPath());
+}
+
+bool COutputPanel::ApplyOutputDir(const wxString& folder)
+{
+    // Checked here rather than when the first row fails on it, where the reason would be lost.
+    if (!fw::AcceptWritableFolder(folder, kFolderRefusedText, this))
+        return false;
+    SetOutputDir(folder);
+    return true;
 }
 
 void COutputPanel::OnUpdateBrowse(wxUpdateUIEvent& event)

@@ -24,8 +24,12 @@ public:
     void SaveOutputDir();
     // The folder shown.
     wxString GetOutputDir() const;
-    // Shows `folder` and stores it (what choosing a folder in the chooser does).
+    // Shows `folder` and stores it, unchecked.
     void SetOutputDir(const wxString& folder);
+    // What choosing a folder in the chooser does: a folder in which files can be created is
+    // shown and stored; any other is refused with a message and the previous folder stays.
+    // True when it was taken.
+    bool ApplyOutputDir(const wxString& folder);
 
     // Makes the folder with its missing parents (mode 0775); true when it exists afterwards.
     static bool EnsureFolder(const wxString& folder);

@@ -1,6 +1,7 @@
 #include "ui/CPropertyDlg.h"
 #include "app/CAppPref.h"
 #include "app/skin/CSkinMgr.h"
+#include "app/skin/DialogPlacement.h"
 #include "app/skin/LanguageMessageBox.h"
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr unsigned int kPageTitles[] = {711, 712, 713};
 constexpr unsigned int kSnapFolderRefused = 758;
+constexpr unsigned int kSnapChooserTitle = 1042;
 const char* const kPagePictures[] = {"s_general", "s_snap", "s_advance"};
 constexpr int kCaptionAlign = AButton::CAPTION_HCENTRE | AButton::CAPTION_BOTTOM;
 constexpr int kBandHeight = 60;
@@ -63,12 +65,7 @@ CPropertyDlg::CPropertyDlg(wxWindow* parent, int page)
                wxDEFAULT_DIALOG_STYLE, "dialog"),
       m_firstPage(page)
 {
-    // Placed once, where an 800 x 600 window would be centred; the smaller page sizes keep
-    // the top-left corner.
     SetSize(kPlacementSize);
-    const wxSize screen = wxGetDisplaySize();
-    Move((screen.GetWidth() - kPlacementSize.GetWidth()) / 2,
-         (screen.GetHeight() - kPlacementSize.GetHeight()) / 2);
     // Escape goes through the close request like the close box, so the same refusal applies.
     SetEscapeId(wxID_NONE);
 
@@ -79,6 +76,9 @@ CPropertyDlg::CPropertyDlg(wxWindow* parent, int page)
     ShowPageSize(kFirstLayoutSize);
     if (page == PAGE_SNAPSHOT || page == PAGE_ADVANCED)
         SwitchToPage(page);
+    // Placed once, over the main window, in the first page's size; later pages keep the
+    // top-left corner.
+    fw::CentreOverOwner(this);
 }
 
 CPropertyDlg::~CPropertyDlg() = default;
@@ -235,17 +235,13 @@ void CPropertyDlg::OnProgressNum(wxCommandEvent&)
     g_pref.PutString("ProgressNum", wxString::Format("%d", GetMaxProgressNum()), "Preferences");
 }
 
-wxString CPropertyDlg::MessageCaption() const
-{
-    return g_pref.GetString("Package", "Application", FW_APP_NAME);
-}
-
 void CPropertyDlg::OnChooseSnapFolder(wxCommandEvent&)
 {
     wxString start = m_pSnap->GetFolder();
     if (!wxFileName::DirExists(start))
         start = CSnapPanel::GetDefaultSnapPath();
-    wxDirDialog chooser(this, wxEmptyString, start, wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+    wxDirDialog chooser(this, g_language.GetString(kSnapChooserTitle), start,
+                        wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
     if (chooser.ShowModal() != wxID_OK)
         return;
     ApplySnapFolder(chooser.GetPath());
@@ -253,11 +249,8 @@ void CPropertyDlg::OnChooseSnapFolder(wxCommandEvent&)
 
 bool CPropertyDlg::ApplySnapFolder(const wxString& folder)
 {
-    if (!CSnapPanel::IsWritableFolder(folder)) {
-        wxMessageBox(g_language.GetString(kSnapFolderRefused) + "\n\n" + folder, MessageCaption(),
-                     wxOK, this);
+    if (!fw::AcceptWritableFolder(folder, kSnapFolderRefused, this))
         return false;
-    }
     m_pSnap->SetFolder(folder);
     g_pref.PutString("SnapPath", folder, "Preferences");
     return true;

@@ -60,7 +60,6 @@ private:
     void PlaceChildren(int page);
     void LoadPageButtons(int page);
     void ShowPageSize(const wxSize& size);
-    wxString MessageCaption() const;
 
     void OnPaint(wxPaintEvent& event);
     void OnPageButton(wxCommandEvent& event);

@@ -4,6 +4,7 @@
 #include "app/ZunLanguage.h"
 #include "controls/AButton.h"
 #include "controls/CAdvPropCtrl.h"
+#include "controls/CDRMListCtrl.h"
 #include "controls/wxComboBoxData.h"
 #include "controls/wxInputDialog.h"
 #include "convert/profile/CProfileFromFile.h"
@@ -449,8 +450,17 @@ bool CPropfileSet::LoadSkin(const wxString& folder)
     const bool loaded = CSkinPanel::LoadSkin(folder);
     // The option panel's pictures (and the side bar's text colour, which its box takes) change
     // with the skin.
-    if (m_pOptionPanel)
+    if (m_pOptionPanel) {
         m_pOptionPanel->LoadSkin(folder);
+        // The option grid wears the skin's colours as the conversion list does; a skin that
+        // names none keeps the grid's own.
+        const auto colour = [this](const char* key) {
+            return wxColour(m_skinInfo.GetString(key, wxEmptyString, GetIniSection()));
+        };
+        CDRMListCtrl* grid = m_pOptionPanel->GetListCtrl();
+        grid->SetSkinColours(colour("ListBackgroundColour"), wxNullColour, colour("ListTextColour"));
+        grid->SetCategoryColour(colour("ListCategoryColour"));
+    }
     if (m_pBtnGeneral) {
         m_pBtnGeneral->Load2Button("general", !m_page);
         m_pBtnAdvanced->Load2Button("advance", m_page);

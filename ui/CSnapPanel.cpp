@@ -9,8 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <algorithm>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -45,21 +43,6 @@ wxString CSnapPanel::GetSnapPath()
         wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
     }
     return folder;
-}
-
-bool CSnapPanel::IsWritableFolder(const wxString& folder)
-{
-    if (folder.empty() || !wxFileName::DirExists(folder))
-        return false;
-    // The permission bits alone do not tell: the folder may belong to another account, sit on
-    // a read-only file system or be refused by an access list. Creating a file tells.
-    wxCharBuffer pattern = (folder + "/.snapshot-check-XXXXXX").fn_str();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(pattern.data());
-    return true;
 }
 
 void CSnapPanel::CreateChildren()

@@ -21,9 +21,6 @@ public:
     // The default snapshot folder: the desktop's pictures folder followed by '/' and the
     // application name.
     static wxString GetDefaultSnapPath();
-    // Whether files can really be created in `folder` (it is tried): false for a missing folder,
-    // a plain file, a read-only file system or a folder this account may not write to.
-    static bool IsWritableFolder(const wxString& folder);
 
     // The folder the field shows, and a new one for it (the setting is the dialog's business).
     wxString GetFolder() const;

@@ -147,7 +147,7 @@ bool MediaListJobHost::AskStop()
 
 void MediaListJobHost::ShowSuspendFailed()
 {
-    wxMessageBox(g_language.GetString(kSuspendFailed), "Message", wxOK | wxCENTRE);
+    wxMessageBox(g_language.GetString(kSuspendFailed), "Message", wxOK | wxCENTRE, &m_panel);
 }
 
 void MediaListJobHost::NotifyEncodingState(bool active)

@@ -1,6 +1,7 @@
 #include "app/skin/LanguageMessageBox.h"
 
 #include "app/CAppPref.h"
+#include "app/DesktopFolders.h"
 #include "app/LaunchBrowser.h"
 #include "app/ZunLanguage.h"
 
@@ -43,6 +44,15 @@ int LanguageMessageBox(const wxString& message, const wxString& caption, long st
     case wxID_OK: return wxOK;
     default: return wxCANCEL;
     }
+}
+
+bool AcceptWritableFolder(const wxString& folder, unsigned int refusal, wxWindow* parent)
+{
+    if (IsWritableFolder(folder))
+        return true;
+    LanguageMessageBox(g_language.GetString(refusal) + "\n\n" + folder,
+                       g_pref.GetString("Package", "Application", FW_APP_NAME), wxOK, parent);
+    return false;
 }
 
 bool OpenAddress(const wxString& address, wxWindow* parent, const wxString& shown)

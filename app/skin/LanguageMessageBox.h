@@ -13,6 +13,10 @@ namespace fw {
 // toolkit's own label. Main thread.
 int LanguageMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent = nullptr);
 
+// Answers whether files can be created in `folder` (fw::IsWritableFolder). When they cannot, a
+// message box says so first: language text `refusal`, an empty line and the folder. Main thread.
+bool AcceptWritableFolder(const wxString& folder, unsigned int refusal, wxWindow* parent);
+
 // Opens `address` with the desktop's default handler (LaunchBrowser). When no handler could be
 // started, a message box (language text 984) names `shown`, or the address itself when `shown`
 // is empty. Returns whether a handler was started. Main thread.

@@ -66,7 +66,9 @@ TEST_F(AboutBox, ShowsTheProductTextsOverThePicture)
     EXPECT_TRUE(about->GetTitle().empty());
     EXPECT_EQ(about->GetClientSize(), wxSize(440, 285));
     const wxSize screen = wxGetDisplaySize();
-    EXPECT_EQ(about->GetPosition(), wxPoint((screen.GetWidth() - 440) / 2, (screen.GetHeight() - 245) / 2));
+    // Without a parent, centred on the screen in its final size.
+    EXPECT_EQ(about->GetPosition(), wxPoint((screen.GetWidth() - about->GetSize().GetWidth()) / 2,
+                                            (screen.GetHeight() - about->GetSize().GetHeight()) / 2));
     ASSERT_TRUE(about->GetBackgroundBitmap().IsOk());
     EXPECT_EQ(about->GetBackgroundBitmap().GetSize(), wxSize(440, 285));
 

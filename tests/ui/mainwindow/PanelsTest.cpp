@@ -1,6 +1,7 @@
 // The log window, the status panel, the output-folder panel and the file-information window.
 #include "MainWindowFixture.h"
 #include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
 #include "ui/CInfoDlg.h"
 #include "ui/CLogWnd.h"
 #include "ui/CMainFrame.h"
@@ -10,7 +11,11 @@
 #include "app/DesktopFolders.h"
 #include "ui/MainWindowIds.h"
 #include "convert/probe/MediaItemData.h"
+#include <wx/dir.h>
+#include <wx/dirdlg.h>
 #include <wx/ffile.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -29,6 +34,35 @@ wxString LogText(CLogWnd& log)
     auto* text = dynamic_cast<wxTextCtrl*>(log.FindWindow(ID_LOG_TEXT));
     return text ? text->GetValue() : wxString("<no text control>");
 }
+
+// Answers a folder chooser with OK and `answer`, and message boxes with OK, without showing
+// them; keeps the chooser's title and the messages' texts.
+class ChooseFolder : public wxModalDialogHook {
+public:
+    ChooseFolder() { Register(); }
+    ~ChooseFolder() override { Unregister(); }
+
+    wxString answer;
+    wxString chooserTitle;
+    std::vector<wxString> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog)) {
+            chooserTitle = chooser->GetMessage();
+            // What the user's choice leaves in the chooser (GTK's own SetPath only moves its view).
+            chooser->wxDirDialogBase::SetPath(answer);
+            return wxID_OK;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            messages.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 class PanelsTest : public FrameTest {
 protected:
@@ -137,6 +171,58 @@ TEST_F(PanelsTest, OutputPanelShowsTheStoredFolderAndStoresChoices)
     EXPECT_EQ(g_pref.GetString("OutputDir", "Preferences"), chosen);
     EXPECT_TRUE(COutputPanel::EnsureFolder(chosen + "/a/b"));
     EXPECT_TRUE(wxFileName::DirExists(chosen + "/a/b"));
+}
+
+TEST_F(PanelsTest, BrowseRefusesAFolderNoFileCanBeCreatedIn)
+{
+    CMainFrame* frame = OpenFrame();
+    COutputPanel* panel = frame->GetOutputPanel();
+    const wxString before = panel->GetOutputDir();
+    ASSERT_TRUE(wxFileName::DirExists(before));
+    const wxString plainFile = m_bundle->Root() + "/not-a-folder";
+    wxFFile(plainFile, "w").Write("x");
+    ChooseFolder chooser;
+    const auto browse = [panel, &chooser](const wxString& folder) {
+        chooser.answer = folder;
+        wxCommandEvent click(wxEVT_BUTTON, ID_OUTPUT_BROWSE);
+        click.SetEventObject(panel);
+        panel->ProcessWindowEvent(click);
+    };
+
+    // The administrator writes through permission bits: what stops every account is tried.
+    const wxString refused[] = {"/proc", plainFile, m_bundle->Root() + "/missing/folder"};
+    const wxString previousLanguage = g_language.GetLanguage();
+    for (const char* language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        g_language.SetLanguage(language);
+        ASSERT_EQ(g_language.GetLanguage(), language);
+        ASSERT_FALSE(g_language.GetString(1040).empty());
+        for (const wxString& folder : refused) {
+            SCOPED_TRACE(folder.ToStdString());
+            const size_t shown = chooser.messages.size();
+            browse(folder);
+            ASSERT_EQ(chooser.messages.size(), shown + 1) << "refused with a message";
+            EXPECT_EQ(chooser.messages.back(), g_language.GetString(1040) + "\n\n" + folder);
+            EXPECT_EQ(panel->GetOutputDir(), before) << "the previous folder stays";
+            EXPECT_EQ(g_pref.GetString("OutputDir", "Preferences"), before);
+        }
+        EXPECT_FALSE(chooser.chooserTitle.empty());
+        EXPECT_EQ(chooser.chooserTitle, g_language.GetString(1041));
+    }
+    EXPECT_NE(g_language.GetString(1040), chooser.messages.front().BeforeFirst('\n')) << "German, then English";
+    g_language.SetLanguage(previousLanguage);
+
+    // A folder files can be created in is taken, and the check leaves nothing in it.
+    const wxString writable = m_bundle->Root() + "/chosen";
+    wxFileName::Mkdir(writable, 0755, wxPATH_MKDIR_FULL);
+    const size_t shown = chooser.messages.size();
+    browse(writable);
+    EXPECT_EQ(chooser.messages.size(), shown);
+    EXPECT_EQ(panel->GetOutputDir(), writable);
+    EXPECT_EQ(g_pref.GetString("OutputDir", "Preferences"), writable);
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(writable, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
+    DestroyFrame(frame);
 }
 
 TEST_F(PanelsTest, OutputPanelDefaultsToTheDesktopsVideosFolder)

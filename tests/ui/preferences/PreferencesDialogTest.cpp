@@ -35,10 +35,11 @@ protected:
         Settle();
         return dialog;
     }
-    static wxPoint ExpectedCorner()
+    // Where a dialog without a parent stands: centred on the screen in the size it opened with.
+    static wxPoint ExpectedCorner(const wxSize& opened)
     {
         const wxSize screen = wxGetDisplaySize();
-        return wxPoint((screen.GetWidth() - 800) / 2, (screen.GetHeight() - 600) / 2);
+        return wxPoint((screen.GetWidth() - opened.GetWidth()) / 2, (screen.GetHeight() - opened.GetHeight()) / 2);
     }
     // Whether the picture a page button shows now is the skin's "<name>_sel.bmp".
     bool ShowsSelected(AButton* button, const wxString& name) const
@@ -79,7 +80,7 @@ TEST_F(PreferencesDialog, OpensOnTheGeneralPageAndSwitchesPages)
     EXPECT_EQ(dialog->GetTitle(), g_language.GetString(711));
     EXPECT_FALSE(dialog->GetTitle().empty());
     EXPECT_EQ(dialog->GetSize(), wxSize(480, 360));
-    EXPECT_EQ(dialog->GetPosition(), ExpectedCorner());
+    EXPECT_EQ(dialog->GetPosition(), ExpectedCorner(wxSize(480, 360)));
     EXPECT_EQ(dialog->GetCurrentPage(), CPropertyDlg::PAGE_GENERAL);
     EXPECT_TRUE(dialog->GetGeneralPage()->IsShown());
     EXPECT_FALSE(dialog->GetSnapPage()->IsShown());
@@ -120,7 +121,7 @@ TEST_F(PreferencesDialog, OpensOnTheGeneralPageAndSwitchesPages)
     // The same page again is the same switch; the corner never moves.
     PressButton(dialog.get(), CPropertyDlg::ID_PAGE_ADVANCED);
     EXPECT_EQ(dialog->GetCurrentPage(), CPropertyDlg::PAGE_ADVANCED);
-    EXPECT_EQ(dialog->GetPosition(), ExpectedCorner());
+    EXPECT_EQ(dialog->GetPosition(), ExpectedCorner(wxSize(480, 360)));
 }
 
 // The page buttons are as wide as their 80-pixel pictures: every shipped language's captions
@@ -154,7 +155,7 @@ TEST_F(PreferencesDialog, TheFirstPageArgument)
         auto dialog = Open(c.page);
         EXPECT_EQ(dialog->GetCurrentPage(), c.shown);
         EXPECT_EQ(dialog->GetTitle(), g_language.GetString(c.title));
-        EXPECT_EQ(dialog->GetPosition(), ExpectedCorner());
+        EXPECT_EQ(dialog->GetPosition(), ExpectedCorner(dialog->GetSize()));
         if (c.shown == CPropertyDlg::PAGE_SNAPSHOT) {
             EXPECT_EQ(dialog->GetSize(), wxSize(480, 340));
         } else if (c.shown == CPropertyDlg::PAGE_GENERAL) {
@@ -281,9 +282,12 @@ TEST_F(PreferencesDialog, ChosenSnapshotFolderMustBeWritable)
     EXPECT_FALSE(g_language.GetString(758).empty());
     ::chmod(readOnly.fn_str(), 0755);
 
-    // A cancelled folder chooser changes nothing.
+    // A cancelled folder chooser changes nothing; its title says what it chooses.
     PressButton(dialog.get(), CSnapPanel::ID_BROWSE);
     EXPECT_EQ(g_pref.GetString("SnapPath", "Preferences"), writable);
+    ASSERT_EQ(driver.chooserTitles.size(), 1u);
+    EXPECT_FALSE(driver.chooserTitles[0].empty());
+    EXPECT_EQ(driver.chooserTitles[0], g_language.GetString(1042));
 }
 
 TEST_F(PreferencesDialog, OpenStoresTheShownFolder)

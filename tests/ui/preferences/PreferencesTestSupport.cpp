@@ -93,8 +93,10 @@ int DialogDriver::Enter(wxDialog* dialog)
         messageTexts.push_back(static_cast<wxMessageDialogBase*>(dialog)->GetMessage());
         return wxID_OK;
     }
-    if (dynamic_cast<wxDirDialog*>(dialog))
+    if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog)) {
+        chooserTitles.push_back(chooser->GetMessage());
         return wxID_CANCEL;
+    }
     ++dialogsRun;
     if (m_work) {
         Work work = m_work;

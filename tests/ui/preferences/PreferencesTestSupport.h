@@ -56,6 +56,7 @@ public:
     int messages = 0;
     std::vector<wxString> messageTexts;
     int dialogsRun = 0;
+    std::vector<wxString> chooserTitles;   // of the folder choosers, in order
 
 protected:
     int Enter(wxDialog* dialog) override;

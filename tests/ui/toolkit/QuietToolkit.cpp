@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,60 @@ int WindowManager::FramedWindowsOfThisProcess() const
             ++framed;
     }
     return framed;
+}
+
+std::vector<ManagedWindow> ManagedWindowsOfThisProcess()
+{
+    std::vector<ManagedWindow> windows;
+    XConnection x;
+    if (!x.get())
+        return windows;
+    const Window root = DefaultRootWindow(x.get());
+    for (unsigned long client : x.Property(root, "_NET_CLIENT_LIST")) {
+        const std::vector<unsigned long> pid = x.Property(client, "_NET_WM_PID");
+        if (pid.empty() || static_cast<pid_t>(pid.front()) != getpid())
+            continue;
+        XWindowAttributes attributes;
+        Window child = None;
+        ManagedWindow window;
+        window.id = client;
+        if (!XGetWindowAttributes(x.get(), client, &attributes) ||
+            !XTranslateCoordinates(x.get(), client, root, 0, 0, &window.x, &window.y, &child))
+            continue;
+        window.width = attributes.width;
+        window.height = attributes.height;
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+void CloseThroughWindowManager(unsigned long id)
+{
+    XConnection x;
+    if (!x.get())
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(x.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.get(), id, False, NoEventMask, &event);
+    XFlush(x.get());
+}
+
+long PixelOf(unsigned long id, int px, int py)
+{
+    XConnection x;
+    if (!x.get())
+        return -1;
+    XImage* image = XGetImage(x.get(), id, px, py, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return pixel;
 }
 
 StderrCapture::StderrCapture()

@@ -23,6 +23,22 @@ private:
     pid_t m_pid = -1;
 };
 
+// A top-level window of this process as the window manager shows it: its X window and the
+// rectangle of its inside (without the manager's frame) on the screen.
+struct ManagedWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+// The windows of this process the manager lists, in the order it took them.
+std::vector<ManagedWindow> ManagedWindowsOfThisProcess();
+// Asks the window `id` to close, as the close box of its frame does.
+void CloseThroughWindowManager(unsigned long id);
+// The colour (0xRRGGBB) of one pixel of the window `id`, at (x, y) of its inside; -1 when it
+// cannot be read.
+long PixelOf(unsigned long id, int x, int y);
+
 // Standard error of this process, gathered in a file from construction until Stop.
 class StderrCapture {
 public:
