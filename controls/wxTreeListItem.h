@@ -3,6 +3,8 @@
 // its children, its record and, when it created them, its attributes. Callers outside the
 // control reach rows only through wxTreeItemId handles.
 #include <wx/arrstr.h>
+#include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/itemattr.h>
 #include <wx/treebase.h>
 
