@@ -5,6 +5,7 @@
 #include "ui/CDndFile.h"
 #include "ui/CMediaListWnd.h"
 #include <wx/imaglist.h>
+#include <wx/log.h>
 
 namespace {
 
