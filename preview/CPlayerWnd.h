@@ -31,7 +31,8 @@ public:
     CPlayerWnd(wxWindow* parent, wxWindowID id);
     ~CPlayerWnd() override;
 
-    // Stops a running playback as the Stop button does, and waits until it is gone. Also while
+    // Stops a running playback as the Stop button does, and waits until it is gone, and cuts a
+    // shutter sound short, so that the sound output is free for whatever plays next. Also while
     // none runs, the video panel drops the text saying why the last row could not be played.
     void StopPreview();
     void StopPlayback() override { StopPreview(); }
