@@ -104,8 +104,9 @@ void CPlayerWnd::OnUpdateSnapshot(wxUpdateUIEvent& event) { event.Enable(CanSnap
 
 bool CPlayerWnd::CanSnapshot() const
 {
-    // A playback of sound only has no picture to take.
-    return m_pPlayingItem != nullptr && !m_playback.PlaysWithoutPictures();
+    // Only a picture on show can be taken: none before the first, none for sound alone, none
+    // once the row could not be played or the playback has stopped.
+    return m_pPlayingItem != nullptr && m_playback.ShowsPicture();
 }
 
 // --- Play, Stop, slider ----------------------------------------------------------------------
