@@ -6,6 +6,7 @@
 #include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "ui/CMainFrame.h"
+#include "ui/StartupDiagnostics.h"
 
 class CMainApp : public wxApp {
 public:
@@ -28,6 +29,8 @@ CMainApp::CMainApp()
 
 bool CMainApp::OnInit()
 {
+    // Before anything is probed, played or started: only warnings and errors unless asked for.
+    fw::ChooseDiagnostics();
     g_pref.SetAppName(GetAppName());
     g_pref.SetDisplayName(GetDisplayName());
     // Before the first read: a damaged settings file would otherwise be read as defaults and

@@ -1,9 +1,11 @@
 #include "player/ShutterSound.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace fw {
 
@@ -84,20 +86,71 @@ void ShutterSound::Play()
 {
     if (!IsOk())
         return;
-    if (!m_device.IsWorking()) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = m_sampleRate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = static_cast<Uint8>(m_channels);
-        wanted.samples = 1024;
-        wanted.callback = nullptr;   // the sound is queued
-        SDL_AudioSpec granted{};
-        if (!m_device.Open(wanted, granted, nullptr, false))
-            return;
-        m_device.Pause(false);
-    }
-    SDL_ClearQueuedAudio(m_device.Id());
+    // A sound still playing starts again, on an output of its own.
+    Stop();
+    SDL_AudioSpec wanted{};
+    wanted.freq = m_sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = static_cast<Uint8>(m_channels);
+    wanted.samples = 1024;
+    wanted.callback = nullptr;   // the sound is queued
+    SDL_AudioSpec granted{};
+    if (!m_device.Open(wanted, granted, nullptr, false))
+        return;
     SDL_QueueAudio(m_device.Id(), m_samples.data(), static_cast<Uint32>(m_samples.size() * sizeof(int16_t)));
+    m_device.Pause(false);
+    // What the device still holds once the queue is empty plays after it.
+    const double bufferSeconds = granted.freq > 0 ? static_cast<double>(granted.samples) / granted.freq : 0.1;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopAsked = false;
+        m_sounding = true;
+    }
+    try {
+        m_closer = std::thread(&ShutterSound::CloseWhenPlayedOut, this, bufferSeconds);
+    } catch (const std::system_error&) {
+        // Without a closer the sound is cut off rather than the output kept.
+        m_device.Close();
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_sounding = false;
+    }
+}
+
+void ShutterSound::CloseWhenPlayedOut(double bufferSeconds)
+{
+    using namespace std::chrono;
+    // A device that stops taking sound (lost, or an output that does not pull) still gives the
+    // output back: after twice the sound's length and a second at the most.
+    const double soundSeconds = static_cast<double>(m_samples.size()) / (m_channels * m_sampleRate);
+    const auto latest = steady_clock::now() + duration<double>(2 * soundSeconds + 1.0);
+    std::unique_lock<std::mutex> hold(m_lock);
+    while (!m_stopAsked && SDL_GetQueuedAudioSize(m_device.Id()) > 0 && steady_clock::now() < latest)
+        m_wake.wait_for(hold, milliseconds(10));
+    if (!m_stopAsked)
+        m_wake.wait_for(hold, duration<double>(bufferSeconds + 0.05), [this] { return m_stopAsked; });
+    // Closing waits for SDL's thread; nothing else uses the device meanwhile.
+    hold.unlock();
+    m_device.Close();
+    hold.lock();
+    m_sounding = false;
+}
+
+void ShutterSound::Stop()
+{
+    if (!m_closer.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopAsked = true;
+    }
+    m_wake.notify_all();
+    m_closer.join();
+}
+
+bool ShutterSound::IsSounding() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_sounding;
 }
 
 } // namespace fw

@@ -2,6 +2,7 @@
 // loop and the end of the media. The threads' work is in VideoStateDemux.cpp,
 // VideoStateVideo.cpp and VideoStateAudio.cpp.
 #include "player/VideoState.h"
+#include "media/DiagnosticLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -235,8 +236,11 @@ void nudge_idle_threads(VideoState* is)
 
 void event_loop(VideoState* is, void (*callback)(void*), void* arg, const std::atomic<int>& exitFlag)
 {
-    std::printf("\nEvent");
-    std::fflush(stdout);
+    // The loop's and the stop's marks on standard output are diagnostics too.
+    if (fw::LibraryDiagnosticsOn()) {
+        std::printf("\nEvent");
+        std::fflush(stdout);
+    }
     is->loopRunning = true;
     for (;;) {
         {
@@ -272,8 +276,10 @@ void do_exit(std::unique_ptr<VideoState> is)
     if (is->demuxThread.joinable())
         is->demuxThread.join();
     is.reset();
-    std::printf("\n");
-    std::fflush(stdout);
+    if (fw::LibraryDiagnosticsOn()) {
+        std::printf("\n");
+        std::fflush(stdout);
+    }
 }
 
 fw::PlaybackStats playback_stats(VideoState* is)

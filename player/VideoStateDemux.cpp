@@ -1,6 +1,7 @@
 // The demux thread: opens the file through the source opener, opens the picture and sound
 // components, and reads packets into their queues until the playback is stopped; seeks on
 // request; at the end closes everything it opened.
+#include "media/DiagnosticLog.h"
 #include "media/SourceOpener.h"
 #include "media/UprightRotation.h"
 #include "player/VideoState.h"
@@ -19,8 +20,6 @@ constexpr int kVideoQueueLimitBytes = 1310720;
 // Decoder settings handed to every decoder.
 constexpr int kWorkaroundBugs = 1;
 constexpr int kDecoderThreads = 1;
-// Diagnostics on standard error: the format dump and the file's tags.
-constexpr bool kShowStatus = true;
 // Sample frames per device buffer: about 46 ms at 44.1 kHz, so that pausing, seeking and the
 // sound clock answer within a few hundredths of a second.
 constexpr int kSamplesPerDeviceBuffer = 2048;
@@ -243,7 +242,9 @@ bool OpenInput(VideoState* is)
     int video = -1;
     int audio = -1;
     ChooseStreams(is->ic.get(), video, audio);
-    if (kShowStatus)
+    // The format dump and the file's tags are diagnostics: written only when the media library
+    // writes its informational lines.
+    if (fw::LibraryDiagnosticsOn())
         ShowStatus(is);
     NoteOpenedFile(is);
 

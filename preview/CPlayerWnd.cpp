@@ -104,8 +104,9 @@ void CPlayerWnd::OnUpdateSnapshot(wxUpdateUIEvent& event) { event.Enable(CanSnap
 
 bool CPlayerWnd::CanSnapshot() const
 {
-    // A playback of sound only has no picture to take.
-    return m_pPlayingItem != nullptr && !m_playback.PlaysWithoutPictures();
+    // Only a picture on show can be taken: none before the first, none for sound alone, none
+    // once the row could not be played or the playback has stopped.
+    return m_pPlayingItem != nullptr && m_playback.ShowsPicture();
 }
 
 // --- Play, Stop, slider ----------------------------------------------------------------------
@@ -131,6 +132,8 @@ void CPlayerWnd::PlayRow(const wxTreeItemId& row, MediaItemData* data)
 {
     m_selectedItem = row;
     m_pPlayingItem = data;
+    // The sound output is the playback's from its start: a shutter sound still playing ends.
+    m_shutter.Stop();
     if (!m_playback.Start(fw::ToFileSystem(data->m_strSrcPath))) {
         m_pPlayingItem = nullptr;
         m_selectedItem = wxTreeItemId();
@@ -147,6 +150,8 @@ void CPlayerWnd::StopPreview()
 {
     // The row pointer goes whatever happens: the row may be about to be deleted.
     m_pPlayingItem = nullptr;
+    // Whatever plays next (another row, the trim dialog) finds the sound output free.
+    m_shutter.Stop();
     if (StopShown())
         m_selectedItem = wxTreeItemId();
     // Why the last row could not be played is no news about the next one.

@@ -31,7 +31,8 @@ public:
     CPlayerWnd(wxWindow* parent, wxWindowID id);
     ~CPlayerWnd() override;
 
-    // Stops a running playback as the Stop button does, and waits until it is gone. Also while
+    // Stops a running playback as the Stop button does, and waits until it is gone, and cuts a
+    // shutter sound short, so that the sound output is free for whatever plays next. Also while
     // none runs, the video panel drops the text saying why the last row could not be played.
     void StopPreview();
     void StopPlayback() override { StopPreview(); }
@@ -69,7 +70,7 @@ private:
     void OnPlaybackStarted() override;
     void LoadPanelSkin() override;
     void PlaceControls(const LayoutBasis& at) override;
-    // Snapshot has a picture to take: a row plays (or could not be played) and shows pictures.
+    // Snapshot has a picture to take: a row plays (or is paused) and a picture of it is on show.
     bool CanSnapshot() const;
 
     void OnUpdateSnapshot(wxUpdateUIEvent& event);
@@ -77,7 +78,7 @@ private:
     void OnOpenSnapshotFolder(wxCommandEvent& event);
 
     fw::PreviewRows* m_rows = nullptr;
-    MediaItemData* m_pPlayingItem = nullptr;   // the row being previewed; enables Snapshot
+    MediaItemData* m_pPlayingItem = nullptr;   // the row being previewed
     wxTreeItemId m_selectedItem;  // the row chosen when Play was pressed
 
     fw::ShutterSound m_shutter;

@@ -125,7 +125,7 @@ void PanelPlayback::ClearState()
     m_playing = false;
     m_paused = false;
     m_heldForDrag = false;
-    m_withoutPictures = false;
+    m_pictureShown = false;
 }
 
 void PanelPlayback::OnStarted()
@@ -167,6 +167,7 @@ PlaybackThread::Hooks PanelPlayback::MakeHooks(unsigned int generation)
         const PlaybackStats stats = player.Stats();
         notice.position.opened = stats.opened;
         notice.position.hasPictures = stats.hasVideo;
+        notice.position.pictureShown = stats.hasVideo && stats.picturesShown > 0;
         if (last && last->seeks == notice.seeks && last->position == notice.position)
             return;
         last = notice;
@@ -192,7 +193,7 @@ void PanelPlayback::Deliver(const Notice& notice)
 {
     if (notice.generation != m_generation || notice.seeks != m_seeks)
         return;
-    m_withoutPictures = notice.position.opened && !notice.position.hasPictures;
+    m_pictureShown = notice.position.pictureShown;
     if (m_callbacks.refreshed)
         m_callbacks.refreshed(notice.position);
 }

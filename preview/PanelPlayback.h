@@ -32,6 +32,7 @@ struct PlaybackPosition {
     bool ended = false;    // everything was shown and played
     bool opened = false;   // the file is open and its streams are known
     bool hasPictures = false;      // a picture stream is being shown
+    bool pictureShown = false;     // a picture of that stream has been put on show
 
     // The end of the media: past the length, or everything shown and played (also for files
     // that do not tell their length).
@@ -39,7 +40,8 @@ struct PlaybackPosition {
     bool operator==(const PlaybackPosition& other) const
     {
         return position == other.position && length == other.length && ended == other.ended &&
-               opened == other.opened && hasPictures == other.hasPictures;
+               opened == other.opened && hasPictures == other.hasPictures &&
+               pictureShown == other.pictureShown;
     }
     bool operator!=(const PlaybackPosition& other) const { return !(*this == other); }
 };
@@ -91,9 +93,10 @@ public:
     // The playback's event loop runs: from its start until its end or Stop.
     bool IsPlaying() const { return m_playing; }
     bool IsPaused() const { return m_paused; }
-    // The playback has opened its file and shows no pictures (sound only): there is nothing to
-    // take a snapshot of.
-    bool PlaysWithoutPictures() const { return m_playing && m_withoutPictures; }
+    // A picture of the playing (or paused) file is on show: there is something to take a
+    // snapshot of. False before the first picture, for sound alone, and once the playback has
+    // ended, failed or been stopped.
+    bool ShowsPicture() const { return m_playing && m_pictureShown; }
     // The Pause button: pauses or resumes a running playback.
     void TogglePause();
     // Play while paused: the playback goes on.
@@ -131,7 +134,7 @@ private:
     SDLPanel* m_video = nullptr;
     wxSlider* m_slider = nullptr;
     int m_lastSliderValue = 0;    // the value FollowPosition last gave the slider
-    bool m_withoutPictures = false;   // the current playback opened its file without pictures
+    bool m_pictureShown = false;  // the current playback has put a picture on show
     PlaybackThread m_player;
     unsigned int m_generation = 0;
     bool m_playing = false;

@@ -1,8 +1,8 @@
 // The preview panel under Xvfb over a stand-in conversion list: the buttons' rules, playing and
 // stopping (black afterwards), pausing, dragging the slider (released, it shows the picture of
 // its place, also while paused), the end of the media, files that cannot be played, snapshots
-// (the picture on show; none for sound alone) and their names, a paused preview that leaves
-// the video panel alone, and stops at awkward moments.
+// (the picture on show, enabled only while one is on show) and their names, a paused preview
+// that leaves the video panel alone, and stops at awkward moments.
 #include "app/CAppPref.h"
 #include "app/ZunLanguage.h"
 #include "app/skin/CSkinMgr.h"
@@ -17,6 +17,7 @@
 #include "support/WxPump.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -219,7 +220,8 @@ TEST_F(PreviewPanelTest, ButtonsFollowTheirRules)
          [&] {
              m_rows.queued = false;
              Click(CPlayerWnd::ID_PLAY);
-             PumpUntil([this] { return m_panel->IsPlaying(); }, 8000);
+             // Snapshot waits for the first picture on show.
+             PumpUntil([this] { return m_panel->IsPlaying() && States().snapshot; }, 8000);
          },
          {false, true, true, true, true}},
         {"playing, converting", [&] { m_rows.converting = true; }, {false, true, true, true, true}},
@@ -442,9 +444,9 @@ TEST_F(PreviewPanelTest, AFileThatCannotBePlayedSaysSo)
     ASSERT_TRUE(PumpUntil([this] { return !m_panel->GetVideoPanel()->GetMessage().empty(); }, 5000));
     EXPECT_EQ(m_panel->GetVideoPanel()->GetMessage(), g_language.GetString(672));
     EXPECT_FALSE(m_panel->IsPlaying());
-    // The row stays chosen: Snapshot stays enabled and writes nothing.
+    // Nothing is on show: Snapshot is disabled, and a click that waited writes nothing.
     EXPECT_EQ(m_panel->GetPlayingItem(), row);
-    EXPECT_EQ(States(), (ButtonStates{true, false, false, false, true}));
+    EXPECT_EQ(States(), (ButtonStates{true, false, false, false, false}));
     CountDialogs dialogs;
     Click(CPlayerWnd::ID_SNAPSHOT);
     EXPECT_EQ(dialogs.shown, 0);
@@ -509,6 +511,55 @@ TEST_F(PreviewPanelTest, ASnapshotIsThePictureOnShow)
         ASSERT_TRUE(wxFileExists(name));
         EXPECT_EQ(BmpIndex(ReadBytes(name)), shown);
         EXPECT_EQ(ShownIndex(), shown);
+    }
+}
+
+// Snapshot takes the picture on show: it is enabled only while there is one, and a click in any
+// other state writes nothing and says nothing.
+TEST_F(PreviewPanelTest, SnapshotIsEnabledOnlyWhileAPictureIsOnShow)
+{
+    const auto tryToPlay = [this](const std::string& path) {
+        m_rows.Select(m_rows.Add(path));
+        Click(CPlayerWnd::ID_PLAY);
+        PumpUntil([this] { return !m_panel->GetVideoPanel()->GetMessage().empty(); }, 5000);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> reach;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"a row chosen, nothing played yet", [&] { m_rows.Select(m_rows.Add(s_media->Clip(6))); }, false},
+        {"a file that cannot be played", [&] { tryToPlay(s_media->Corrupt()); }, false},
+        {"a file with nothing to play", [&] { tryToPlay(s_media->TextFile()); }, false},
+        {"a picture on show",
+         [&] {
+             PlayAndWait(s_media->Clip(6));
+             PumpUntil([this] { return States().snapshot; }, 3000);
+         },
+         true},
+        {"paused with its picture", [&] { Click(CPlayerWnd::ID_PAUSE); PumpPending(); }, true},
+        {"stopped", [&] { Click(CPlayerWnd::ID_STOP); }, false},
+        {"played to its end", [&] {
+             PlayAndWait(s_media->Clip(2));
+             PumpUntil([this] { return !m_panel->IsPlaying(); }, 6000);
+         }, false},
+    };
+    const wxString folder = m_bundle->SnapshotFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        EXPECT_EQ(States().snapshot, c.enabled);
+        if (c.enabled)
+            continue;
+        wxArrayString before;
+        wxDir::GetAllFiles(folder, &before);
+        CountDialogs dialogs;
+        Click(CPlayerWnd::ID_SNAPSHOT);
+        EXPECT_EQ(dialogs.shown, 0);
+        wxArrayString after;
+        wxDir::GetAllFiles(folder, &after);
+        EXPECT_EQ(after.size(), before.size()) << "a snapshot was written";
     }
 }
 

@@ -3,8 +3,9 @@
 // the playback stands) and the slider moving the picture while paused, Set begin and Set end,
 // the end of the media and Stop (slider and time back at the start together), files
 // that cannot be played, where the markers go, the dialog's OK, Cancel, Reset and close box
-// (its playback gone at once), the preview stopped when the dialog opens, and a screenshot of
-// the dialog (<build>/trim-dialog-screenshot.png).
+// (its playback gone at once), the preview stopped when the dialog opens, the sound output free
+// for each playback whichever panel played last, and a screenshot of the dialog
+// (<build>/trim-dialog-screenshot.png).
 #include "app/ZunLanguage.h"
 #include "app/skin/CSkinMgr.h"
 #include "controls/AButton.h"
@@ -607,6 +608,73 @@ TEST_F(TrimPanelTest, OpeningTheDialogStopsThePreview)
         Click(&d, CTrimDlg::ID_CANCEL);
     });
     EXPECT_EQ(result, wxID_CANCEL);
+    preview->Destroy();
+}
+
+// Whichever panel played last, and after the shutter sound of a snapshot, the next playback has
+// the sound output: SDL's dummy output here, like a desktop without sound, takes one device at a
+// time, so one left open would leave the next playback silent.
+TEST_F(TrimPanelTest, EveryPlaybackHasItsSoundWhicheverPanelPlayedLast)
+{
+    FakeRows rows;
+    auto* preview = new CPlayerWnd(m_frame, wxID_ANY);
+    preview->LoadSkin(g_skinMgr.GetCurSkinPath());
+    preview->SetSize(290, 305);
+    preview->SetPreviewRows(&rows);
+    MediaItemData* withSound = rows.Add(s_media->Clip(6));
+    MediaItemData* silent = rows.Add(s_media->PicturesOnly(4), false);
+    MediaItemData* trimRow = Row(s_media->Clip(6), 6);
+
+    const auto sounds = [] {
+        return PumpUntil([] {
+            const fw::PlaybackStats stats = fw::GetPlaybackStats();
+            return stats.hasAudio && stats.soundSecondsPlayed > 0.3;
+        }, 8000);
+    };
+    const auto previewPlays = [&](MediaItemData* row) {
+        Click(preview, CPlayerWnd::ID_STOP);
+        rows.Select(row);
+        Click(preview, CPlayerWnd::ID_PLAY);
+        return PumpUntil([preview] { return preview->IsPlaying() && fw::GetPlaybackStats().picturesShown > 0; }, 8000);
+    };
+    const auto previewSounds = [&] { return previewPlays(withSound) && sounds(); };
+    const auto trimSounds = [&] {
+        CTrimDlg dialog(0, 0, trimRow, m_frame, preview);
+        bool sounded = false;
+        RunModal(dialog, [&](CTrimDlg& d) {
+            sounded = PumpUntil([&d] { return d.GetTrimPanel()->IsPlaying(); }, 8000) && sounds();
+            Click(&d, CTrimDlg::ID_CANCEL);
+        });
+        return sounded;
+    };
+    // A snapshot of a row without sound sounds the shutter instead.
+    const auto snapshotWithShutter = [&] {
+        if (!previewPlays(silent))
+            return false;
+        Click(preview, CPlayerWnd::ID_SNAPSHOT);
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Step steps[] = {
+        {"the preview", previewSounds},
+        {"the trim dialog after the preview", trimSounds},
+        {"the preview after the trim dialog", previewSounds},
+        {"the trim dialog again", trimSounds},
+        {"the trim dialog twice", trimSounds},
+        {"the preview again", previewSounds},
+        {"a snapshot with the shutter's sound", snapshotWithShutter},
+        {"the trim dialog after the shutter", trimSounds},
+        {"another snapshot with the shutter's sound", snapshotWithShutter},
+        {"the preview after the shutter", previewSounds},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(step.run()) << "no sound: " << fw::GetPlaybackStats().soundSecondsPlayed << " s played";
+    }
+    preview->StopPreview();
     preview->Destroy();
 }
 
