@@ -1,6 +1,7 @@
 // Sound stamped past the end of the picture: which gaps in the sound's time are closed and which
 // are kept, as a table of packets read in a file's order.
 
+#include "TwoStreamReads.h"
 #include "engine/SoundPastPicture.h"
 
 #include <gtest/gtest.h>
@@ -9,40 +10,13 @@
 #include <deque>
 #include <vector>
 
+using enginetest::Interleaved;
+using enginetest::Join;
+using enginetest::Read;
+using enginetest::Sound;
 using tezo::SoundPastPicture;
 
 namespace {
-
-// A packet as read: of the picture (25 frames a second, one frame long) or of the sound (in
-// milliseconds; 20 ms long unless said).
-struct Read {
-    bool picture;
-    int64_t pts;
-    int64_t duration;
-};
-
-Read Picture(int64_t frame) { return { true, frame, 1 }; }
-Read Sound(int64_t milliseconds, int64_t duration = 20) { return { false, milliseconds, duration }; }
-
-// Pictures from `first` to `last` frame, each followed by the sound of its time (from `soundFrom`
-// milliseconds on, in 20 ms packets), as a file interleaves them.
-std::vector<Read> Interleaved(int64_t first, int64_t last, int64_t soundFrom)
-{
-    std::vector<Read> reads;
-    int64_t sound = soundFrom;
-    for (int64_t frame = first; frame <= last; ++frame) {
-        reads.push_back(Picture(frame));
-        for (; sound < (frame + 1) * 40; sound += 20)
-            reads.push_back(Sound(sound));
-    }
-    return reads;
-}
-
-std::vector<Read> Join(std::vector<Read> reads, const std::vector<Read>& more)
-{
-    reads.insert(reads.end(), more.begin(), more.end());
-    return reads;
-}
 
 struct GapCase {
     const char* name;
@@ -59,28 +33,18 @@ void PrintTo(const GapCase& c, std::ostream* out) { *out << c.name; }
 TEST_P(SoundPastPictureCases, ClosesOnlyGapsThatNoPictureReaches)
 {
     const GapCase& c = GetParam();
-    AVFormatContext* format = avformat_alloc_context();
-    ASSERT_NE(nullptr, format);
-    AVStream* video = avformat_new_stream(format, nullptr);
-    AVStream* audio = avformat_new_stream(format, nullptr);
-    ASSERT_TRUE(video && audio);
-    video->time_base = AVRational { 1, 25 };
-    audio->time_base = AVRational { 1, 1000 };
+    enginetest::TwoStreamReads streams;
+    ASSERT_TRUE(streams.Ready());
 
-    SoundPastPicture sound(video, audio, 0);
+    SoundPastPicture sound(streams.Video(), streams.Audio(), 0);
     std::deque<ffmpeg::PacketPtr> ready;
     int64_t read = 0;
     for (const Read& r : c.reads) {
-        ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
-        ASSERT_EQ(0, av_new_packet(packet.get(), 8));
-        packet->stream_index = r.picture ? video->index : audio->index;
-        packet->pts = packet->dts = r.pts;
-        packet->duration = r.duration;
+        ffmpeg::PacketPtr packet = streams.Packet(r, read++);
+        ASSERT_TRUE(packet);
         sound.Take(std::move(packet), ready);
-        ++read;
     }
     sound.Finish(ready);
-    avformat_free_context(format);
 
     // Every packet goes on once, the sound in its order.
     ASSERT_EQ(static_cast<size_t>(read), ready.size());

@@ -2,6 +2,7 @@
 // whole source, and which are one stream's own bad stamps, as a table of packets read in a file's
 // order.
 
+#include "TwoStreamReads.h"
 #include "engine/SourceClock.h"
 
 #include <gtest/gtest.h>
@@ -10,35 +11,15 @@
 #include <string>
 #include <vector>
 
+using enginetest::Interleaved;
+using enginetest::Join;
+using enginetest::Picture;
+using enginetest::Read;
 using tezo::SourceClock;
 
 namespace {
 
 constexpr int64_t kNone = AV_NOPTS_VALUE;
-
-// A packet as read: of the picture (25 frames a second, one frame long) or of the sound (in
-// milliseconds, 20 ms long).
-struct Read {
-    bool picture;
-    int64_t dts;
-};
-
-Read Picture(int64_t frame) { return { true, frame }; }
-
-// Pictures from `first` to `last` frame, each followed by the sound of its time (from `soundFrom`
-// milliseconds on, in 20 ms packets), as a file interleaves them; the pictures stamped
-// `pictureShift` frames and the sound `soundShift` milliseconds off their time.
-std::vector<Read> Interleaved(int64_t first, int64_t last, int64_t soundFrom, int64_t pictureShift = 0, int64_t soundShift = 0)
-{
-    std::vector<Read> reads;
-    int64_t sound = soundFrom;
-    for (int64_t frame = first; frame <= last; ++frame) {
-        reads.push_back(Picture(frame + pictureShift));
-        for (; sound < (frame + 1) * 40; sound += 20)
-            reads.push_back({ false, sound + soundShift });
-    }
-    return reads;
-}
 
 std::vector<Read> OnlyKind(const std::vector<Read>& reads, bool picture)
 {
@@ -47,12 +28,6 @@ std::vector<Read> OnlyKind(const std::vector<Read>& reads, bool picture)
         if (r.picture == picture)
             kept.push_back(r);
     return kept;
-}
-
-std::vector<Read> Join(std::vector<Read> reads, const std::vector<Read>& more)
-{
-    reads.insert(reads.end(), more.begin(), more.end());
-    return reads;
 }
 
 // `count` stamps from `first` on, `step` apart.
@@ -92,28 +67,18 @@ class SourceClockCases : public ::testing::TestWithParam<ClockCase> {};
 TEST_P(SourceClockCases, ClosesRestartsOfTheWholeSourceOnly)
 {
     const ClockCase& c = GetParam();
-    AVFormatContext* format = avformat_alloc_context();
-    ASSERT_NE(nullptr, format);
-    AVStream* video = avformat_new_stream(format, nullptr);
-    AVStream* audio = avformat_new_stream(format, nullptr);
-    ASSERT_TRUE(video && audio);
-    video->time_base = AVRational { 1, 25 };
-    audio->time_base = AVRational { 1, 1000 };
+    enginetest::TwoStreamReads streams;
+    ASSERT_TRUE(streams.Ready());
 
-    SourceClock clock(c.readsPicture ? video : nullptr, c.readsSound ? audio : nullptr);
+    SourceClock clock(c.readsPicture ? streams.Video() : nullptr, c.readsSound ? streams.Audio() : nullptr);
     std::deque<ffmpeg::PacketPtr> ready;
     int64_t read = 0;
     for (const Read& r : c.reads) {
-        ffmpeg::PacketPtr packet = ffmpeg::MakePacket();
-        ASSERT_EQ(0, av_new_packet(packet.get(), 8));
-        packet->stream_index = r.picture ? video->index : audio->index;
-        packet->pts = packet->dts = r.dts;
-        packet->duration = r.picture ? 1 : 20;
-        packet->pos = read++;
+        ffmpeg::PacketPtr packet = streams.Packet(r, read++);
+        ASSERT_TRUE(packet);
         clock.Take(std::move(packet), ready);
     }
     clock.Finish(ready);
-    avformat_free_context(format);
 
     // Every packet goes on once, each stream's in the file's order.
     ASSERT_EQ(static_cast<size_t>(read), ready.size());
