@@ -41,6 +41,15 @@ protected:
             tick = TickAfter(500);
         return tick;
     }
+    // The start of each case of a table: an empty scratch folder as the output folder, no rows.
+    void StartCase(bool overwrite)
+    {
+        m_dir = fwtest::ScratchDir("scheduler");
+        m_host.outputFolder = wxString::FromUTF8(m_dir);
+        m_host.overwrite = overwrite;
+        m_owned.clear();
+        m_rows.clear();
+    }
     MediaItemData& Row(size_t index) { return *m_rows[index]; }
     int State(size_t index) { return m_rows[index]->m_nState; }
     fw::ConversionScheduler::TickResult TickAfter(int milliseconds)
@@ -264,11 +273,7 @@ TEST_F(Scheduler, FailedJobDeletesOnlyWhatItWrote)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_dir = fwtest::ScratchDir("scheduler");
-        m_host.outputFolder = wxString::FromUTF8(m_dir);
-        m_host.overwrite = c.overwrite;
-        m_owned.clear();
-        m_rows.clear();
+        StartCase(c.overwrite);
         AddRows(1);
         const std::string plain = m_dir + "/clip" + std::to_string(m_owned.size() - 1) + ".mp4";
         if (c.preexisting)
@@ -309,11 +314,7 @@ TEST_F(Scheduler, OnlyAFinishedJobReplacesAnEarlierFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_dir = fwtest::ScratchDir("scheduler");
-        m_host.outputFolder = wxString::FromUTF8(m_dir);
-        m_host.overwrite = true;
-        m_owned.clear();
-        m_rows.clear();
+        StartCase(true);
         AddRows(1);
         const std::string stem = m_dir + "/clip" + std::to_string(m_owned.size() - 1);
         const std::string plain = stem + ".mp4", taken = stem + "-1.mp4", numbered = stem + "-2.mp4";
@@ -724,14 +725,10 @@ TEST_F(Scheduler, TheSourceOfAnyRowIsNeverATarget)
         for (const int state : states) {
             SCOPED_TRACE(std::string(overwrite ? "overwrite on" : "overwrite off") + ", the other row in state " +
                          std::to_string(state));
-            m_dir = fwtest::ScratchDir("scheduler");
-            const wxString folder = wxString::FromUTF8(m_dir);
-            m_host.outputFolder = folder;
-            m_host.overwrite = overwrite;
+            StartCase(overwrite);
+            const wxString folder = m_host.outputFolder;
             convtest::Touch(m_dir + "/A.mp4", "the mp4 source");
             convtest::Touch(m_dir + "/A.avi", "the avi source");
-            m_owned.clear();
-            m_rows.clear();
             m_owned.push_back(convtest::MakeRow(*avi, folder + "/A.mp4", 10, 320, 240, "A"));
             m_owned.push_back(convtest::MakeRow(*m_profile, folder + "/A.avi", 30, 320, 240, "A"));
             m_rows = {m_owned[0].get(), m_owned[1].get()};
@@ -803,11 +800,7 @@ TEST_F(Scheduler, RowsSharingATargetNameEachKeepTheirOutput)
     auto dvd = convtest::ShippedProfile("mpeg2_dvd");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_dir = fwtest::ScratchDir("scheduler");
-        m_host.outputFolder = wxString::FromUTF8(m_dir);
-        m_host.overwrite = c.overwrite;
-        m_owned.clear();
-        m_rows.clear();
+        StartCase(c.overwrite);
         for (const char* source : {"/disc1/VIDEO_TS/VTS_01_0.IFO", "/disc2/VIDEO_TS/VTS_01_0.IFO",
                                    "/disc3/VIDEO_TS/VTS_01_0.IFO", "/disc1/VIDEO_TS/VTS_02_0.IFO"}) {
             const wxString base = wxFileName(source).GetName();
