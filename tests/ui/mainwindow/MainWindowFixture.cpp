@@ -112,6 +112,15 @@ wxString TempBundle::MakeJunk(const wxString& name) const
     return path;
 }
 
+wxString ReadText(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "r");
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
 void Settle()
 {
     fwtest::PumpPending();

@@ -80,6 +80,9 @@ private:
     int m_answer;
 };
 
+// The text (UTF-8) of the file at `path`; empty when it cannot be read.
+wxString ReadText(const wxString& path);
+
 // Adds files through the list's add path and waits until their rows are there.
 void AddAndWait(CMediaListWnd* list, const wxArrayString& paths);
 // Waits until the list has listed every file it was given to add.

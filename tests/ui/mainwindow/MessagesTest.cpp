@@ -106,15 +106,6 @@ void WriteText(const wxString& path, const wxString& text)
     file.Write(text, wxConvUTF8);
 }
 
-wxString ReadText(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, "r");
-    if (file.IsOpened())
-        file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
-
 class MessagesTest : public FrameTest {
 protected:
     CMediaListWnd* List() const { return g_pMainFrm->GetMediaListWnd(); }

@@ -59,15 +59,6 @@ protected:
     }
 };
 
-wxString ReadText(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, "r");
-    if (file.IsOpened())
-        file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
-
 void WriteText(const wxString& path, const std::string& bytes)
 {
     wxFFile file(path, "wb");
