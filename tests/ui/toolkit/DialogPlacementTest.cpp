@@ -1,14 +1,12 @@
 // Under a window manager (openbox) every dialog opens centred over the main window, wherever the
 // main window stands; and the conversion list wears the colours of the skin the window wears,
 // read from the window's pixels.
-#include "../mainwindow/MainWindowFixture.h"
-#include "QuietToolkit.h"
+#include "ManagedFrameTest.h"
 #include "app/skin/CSkinInfo.h"
 #include "app/skin/CSkinMgr.h"
 #include "controls/CAdvPropCtrl.h"
 #include "controls/CDRMListCtrl.h"
 #include "controls/wxTreeListMainWindow.h"
-#include "support/TestEnv.h"
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -20,10 +18,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
-#include <wx/dir.h>
 #include <wx/dirdlg.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
@@ -119,45 +114,15 @@ private:
     const ManagedWindow& m_owner;
 };
 
-class DialogPlacement : public mwtest::FrameTest {
+class DialogPlacement : public quiettest::ManagedFrameTest {
 protected:
-    DialogPlacement() : FrameTest("placement-") {}
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        std::string why;
-        if (!m_manager.Start(why))
-            GTEST_SKIP() << why;
-        for (const char* name : {"ipod.pf", "mp4.pf", "avi.pf", "3gp.pf"})
-            wxCopyFile(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/" + name),
-                       m_bundle->Resources() + "/profile/" + name);
-        m_bundle->UseBuiltDefaultSkin();
-        CopyBuiltSkin("dark");
-        m_clip = m_bundle->MakeClip("clip.mp4", 2);
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        m_manager.Stop();
-    }
+    DialogPlacement() : ManagedFrameTest("placement-") {}
 
-    void CopyBuiltSkin(const wxString& name) const
-    {
-        const wxString to = m_bundle->Resources() + "/skin/" + name;
-        wxFileName::Mkdir(to, 0755, wxPATH_MKDIR_FULL);
-        wxArrayString files;
-        wxDir::GetAllFiles(wxString::FromUTF8(fwtest::BundleDir()) + "/Contents/Resources/skin/" + name, &files,
-                           wxEmptyString, wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, to + "/" + wxFileName(file).GetFullName());
-    }
     // The main window as the application opens it, then moved away from the screen's corner
     // and centre; its place as the window manager shows it.
     CMainFrame* Open()
     {
-        auto* frame = new CMainFrame("Framewell");
-        frame->Show();
-        EXPECT_TRUE(quiettest::WaitUntilFramed(m_manager, 1)) << "openbox never framed the main window";
+        CMainFrame* frame = OpenFramed();
         frame->Move(kFrameX, kFrameY);
         EXPECT_TRUE(fwtest::PumpUntil([this] {
             const std::vector<ManagedWindow> windows = quiettest::ManagedWindowsOfThisProcess();
@@ -170,20 +135,6 @@ protected:
         m_frameWindow = quiettest::ManagedWindowsOfThisProcess().front();
         return frame;
     }
-    void AddClip(CMainFrame* frame)
-    {
-        CMediaListWnd* list = frame->GetMediaListWnd();
-        EXPECT_EQ(list->AddFile(list->GetListCtrl()->GetRootItem(), m_clip), 1);
-        const wxTreeItemId row = list->GetRows().back();
-        list->GetListCtrl()->SelectItem(row);
-        list->MediaListItemChangedHandler(row);
-    }
-    void Command(CMainFrame* frame, int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(command);
-        mwtest::Settle(50);
-    }
     void ExpectCentred(const PlaceEachDialog& dialogs, size_t count)
     {
         ASSERT_EQ(dialogs.seen.size(), count);
@@ -195,9 +146,7 @@ protected:
         }
     }
 
-    quiettest::WindowManager m_manager;
     ManagedWindow m_frameWindow;
-    wxString m_clip;
 };
 
 TEST_F(DialogPlacement, ModalDialogsOpenCentredOverTheMainWindow)

@@ -1,14 +1,12 @@
 // Under a window manager GTK reports every widget that is given less room than it needs, with
 // critical messages and warnings on standard error. The main window, its pages, its editors and
 // its dialogs are opened here under openbox, as a user opens them, and GTK must print nothing.
-#include "../mainwindow/MainWindowFixture.h"
-#include "QuietToolkit.h"
+#include "ManagedFrameTest.h"
 #include "app/skin/CSkinInfo.h"
 #include "app/skin/CSkinMgr.h"
 #include "app/ZunLanguage.h"
 #include "controls/CAdvPropCtrl.h"
 #include "controls/CDRMListCtrl.h"
-#include "support/TestEnv.h"
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMediaListCtrl.h"
@@ -19,9 +17,6 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
-#include <wx/dir.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -92,61 +87,9 @@ private:
     Work m_work;
 };
 
-class QuietToolkit : public mwtest::FrameTest {
+class QuietToolkit : public quiettest::ManagedFrameTest {
 protected:
-    QuietToolkit() : FrameTest("quiet-") {}
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        std::string why;
-        if (!m_manager.Start(why))
-            GTEST_SKIP() << why;
-        for (const char* name : {"ipod.pf", "mp4.pf", "avi.pf", "3gp.pf"})
-            wxCopyFile(wxString::FromUTF8(fwtest::SourceDir() + "/resources/profile/" + name),
-                       m_bundle->Resources() + "/profile/" + name);
-        m_bundle->UseBuiltDefaultSkin();
-        CopyBuiltSkin("dark");
-        m_clip = m_bundle->MakeClip("clip.mp4", 2);
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        m_manager.Stop();
-    }
-
-    void CopyBuiltSkin(const wxString& name) const
-    {
-        const wxString to = m_bundle->Resources() + "/skin/" + name;
-        wxFileName::Mkdir(to, 0755, wxPATH_MKDIR_FULL);
-        wxArrayString files;
-        wxDir::GetAllFiles(wxString::FromUTF8(fwtest::BundleDir()) + "/Contents/Resources/skin/" + name, &files,
-                           wxEmptyString, wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, to + "/" + wxFileName(file).GetFullName());
-    }
-    // The main window as the application opens it, once the window manager has framed it.
-    CMainFrame* Open()
-    {
-        auto* frame = new CMainFrame("Framewell");
-        frame->Show();
-        EXPECT_TRUE(quiettest::WaitUntilFramed(m_manager, 1)) << "openbox never framed the main window";
-        return frame;
-    }
-    wxTreeItemId AddClip(CMainFrame* frame)
-    {
-        CMediaListWnd* list = frame->GetMediaListWnd();
-        EXPECT_EQ(list->AddFile(list->GetListCtrl()->GetRootItem(), m_clip), 1);
-        const wxTreeItemId row = list->GetRows().back();
-        list->GetListCtrl()->SelectItem(row);
-        list->MediaListItemChangedHandler(row);
-        return row;
-    }
-    void Command(CMainFrame* frame, int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(command);
-        mwtest::Settle(50);
-    }
+    QuietToolkit() : ManagedFrameTest("quiet-") {}
     void ChooseLanguage(CMainFrame* frame, const wxString& language)
     {
         for (size_t index = 0; index < g_language.GetLanguageCount(); ++index) {
@@ -170,15 +113,12 @@ protected:
             mwtest::Settle(20);
         }
     }
-
-    quiettest::WindowManager m_manager;
-    wxString m_clip;
 };
 
 TEST_F(QuietToolkit, StartingTheMainWindowPrintsNothing)
 {
     quiettest::StderrCapture capture;
-    CMainFrame* frame = Open();
+    CMainFrame* frame = OpenFramed();
     EXPECT_GT(frame->GetPropfileSet()->GetSize().GetHeight(), 100) << "laid out for its real size";
     const int least = frame->GetPropfileSet()->GetProfileChoice()->GetBestSize().GetHeight();
     EXPECT_TRUE(LowTextFields(frame, least).empty()) << Lines(LowTextFields(frame, least));
@@ -188,7 +128,7 @@ TEST_F(QuietToolkit, StartingTheMainWindowPrintsNothing)
 
 TEST_F(QuietToolkit, PagesEditorsLanguagesAndSkinsPrintNothing)
 {
-    CMainFrame* frame = Open();
+    CMainFrame* frame = OpenFramed();
     quiettest::StderrCapture capture;
     AddClip(frame);
     CPropfileSet* bar = frame->GetPropfileSet();
@@ -223,7 +163,7 @@ TEST_F(QuietToolkit, PagesEditorsLanguagesAndSkinsPrintNothing)
 
 TEST_F(QuietToolkit, DialogsPrintNothing)
 {
-    CMainFrame* frame = Open();
+    CMainFrame* frame = OpenFramed();
     AddClip(frame);
     quiettest::StderrCapture capture;
     {
