@@ -277,6 +277,30 @@ TEST(ChangesMidStream, PictureSizeAndSoundLayoutKeepTheTargets)
 
 namespace {
 
+// One profile of the Ogg tests below: the engine's options, the target's name, and whether the
+// target has pictures.
+struct ProfileCase {
+    const char* name;
+    const char* options;
+    const char* target;
+    bool video;
+};
+
+// Converts `source` with the case's options into `dir`, and the target as probed and as decoded.
+// Fails (fatally) when the engine fails or the target cannot be opened.
+void ConvertForProfile(const ProfileCase& c, const std::string& source, const std::string& dir,
+                       fwtest::ProbedMedia& media, fwtest::DecodedMedia& decoded)
+{
+    const std::string target = dir + "/" + c.target;
+    EngineProcess engine;
+    ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, "", target), dir, &engine))
+        << engine.Stderr();
+    media = fwtest::ProbeMedia(target);
+    ASSERT_TRUE(media.opened);
+    decoded = fwtest::DecodeMedia(target);
+    EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
+}
+
 // Copies an Ogg file and ends its sound with `count` empty packets that carry only times, spread
 // from the sound's end to `untilSeconds`. The muxer puts the first of them on the page of the
 // last real sound, and the demuxer, counting back from that page's time, stamps that sound late.
@@ -345,27 +369,17 @@ TEST(SoundStampedPastItsEnd, EndsWithTheSourcesLastPictureOrSound)
     // The source as the fault needs it: its last real sound stamped well after the clip's.
     ASSERT_GT(fwtest::DecodeMedia(source).audioEnd, soundEnd + 0.5) << "the muxer no longer stamps the sound late";
 
-    struct Case {
-        const char* name;
-        const char* options;
-        const char* target;
-        bool video;
-    } const cases[] = {
+    const ProfileCase cases[] = {
         { "mp4", "-vcodec mpeg4 -b 768 -acodec aac -ab 128 -ar 44100 -ac 2 -s 320x240 -t 0.00", "video.mp4", true },
         { "avi", "-vcodec mpeg4 -acodec pcm_s16le -s 320x240 -t 0.00", "video.avi", true },
         { "mp3", "-acodec libmp3lame -ab 128 -ar 44100 -ac 2 -t 0.00", "sound.mp3", false },
     };
-    for (const Case& c : cases) {
+    for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string target = dir + "/" + c.target;
-        EngineProcess engine;
-        ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, "", target), dir, &engine))
-            << engine.Stderr();
-        const fwtest::ProbedMedia media = fwtest::ProbeMedia(target);
-        ASSERT_TRUE(media.opened);
+        fwtest::ProbedMedia media;
+        fwtest::DecodedMedia decoded;
+        ASSERT_NO_FATAL_FAILURE(ConvertForProfile(c, source, dir, media, decoded));
         EXPECT_LT(media.duration, 8.5);
-        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
-        EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
         // All of the source's sound, and none after it.
         EXPECT_NEAR(soundEnd, decoded.audioEnd, 0.1);
         if (c.video) {
@@ -476,28 +490,18 @@ TEST(SoundStampedBack, KeepsTheClipsLengthAndItsSoundInPlace)
     const std::string source = dir + "/stamped-back.ogg";
     ASSERT_GE(StampSoundPagesBack(clip, source, 48000), 30);
 
-    struct Case {
-        const char* name;
-        const char* options;
-        const char* target;
-        bool video;
-    } const cases[] = {
+    const ProfileCase cases[] = {
         { "mp4", "-vcodec mpeg4 -b 768 -acodec aac -ab 128 -ar 48000 -ac 2 -s 160x120 -t 0.00", "video.mp4", true },
         { "avi", "-vcodec mpeg4 -acodec pcm_s16le -s 160x120 -t 0.00", "video.avi", true },
         { "mp3", "-acodec libmp3lame -ab 128 -ar 44100 -ac 2 -t 0.00", "sound.mp3", false },
         { "m4a", "-vn -acodec aac -ab 128 -ar 48000 -ac 2 -t 0.00", "sound.m4a", false },
     };
-    for (const Case& c : cases) {
+    for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string target = dir + "/" + c.target;
-        EngineProcess engine;
-        ASSERT_EQ(0, EngineProcess::Run(EngineProcess::ConversionArguments(c.options, source, "", target), dir, &engine))
-            << engine.Stderr();
-        const fwtest::ProbedMedia media = fwtest::ProbeMedia(target);
-        ASSERT_TRUE(media.opened);
+        fwtest::ProbedMedia media;
+        fwtest::DecodedMedia decoded;
+        ASSERT_NO_FATAL_FAILURE(ConvertForProfile(c, source, dir, media, decoded));
         EXPECT_NEAR(8.0, media.duration, 0.5);
-        const fwtest::DecodedMedia decoded = fwtest::DecodeMedia(target);
-        EXPECT_TRUE(decoded.errors.empty()) << decoded.errors.front();
         EXPECT_NEAR(8.0, decoded.audioEnd, 0.5);
         if (c.video) {
             EXPECT_NEAR(8.0, decoded.videoEnd, 0.1);
