@@ -218,6 +218,8 @@ public:
 private:
     friend class fw::MediaListJobHost;
     void RefreshAllItemStatus();
+    // The row of m_pShownRecord; not OK when none is shown or its row has gone.
+    wxTreeItemId ShownRow() const;
     void AfterSchedulerCall();
     void ShowOverallProgress(bool active, long percent);
     // The status text of a row after a tick: the percentage of a converting row, else its state.

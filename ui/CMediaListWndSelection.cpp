@@ -230,19 +230,24 @@ void CMediaListWnd::RefreshListItemStatus(wxTreeItemId item)
     }
 }
 
+wxTreeItemId CMediaListWnd::ShownRow() const
+{
+    if (!m_pShownRecord)
+        return wxTreeItemId();
+    std::vector<wxTreeItemId> rows;
+    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
+    for (size_t index = 0; index < records.size(); ++index) {
+        if (records[index] == m_pShownRecord)
+            return rows[index];
+    }
+    return wxTreeItemId();
+}
+
 void CMediaListWnd::FollowSelectedRowsRunner()
 {
     // The row the selection handling chose, which need not be the list's current row (a
     // Ctrl- or Shift-click chooses the clicked row, while the current row stays where it was).
-    if (!m_pShownRecord)
-        return;
-    wxTreeItemId current;
-    std::vector<wxTreeItemId> rows;
-    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
-    for (size_t index = 0; index < records.size() && !current.IsOk(); ++index) {
-        if (records[index] == m_pShownRecord)
-            current = rows[index];
-    }
+    const wxTreeItemId current = ShownRow();
     if (!current.IsOk() || !m_pListCtrl->IsSelected(current))
         return;
     MediaItemData* data = GetMediaItemData(current);
@@ -262,15 +267,7 @@ void CMediaListWnd::FollowSelectedRowsRunner()
 
 void CMediaListWnd::RefreshShownRow()
 {
-    if (!m_pShownRecord)
-        return;
-    wxTreeItemId shown;
-    std::vector<wxTreeItemId> rows;
-    const std::vector<MediaItemData*> records = GetRowRecords(&rows);
-    for (size_t index = 0; index < records.size() && !shown.IsOk(); ++index) {
-        if (records[index] == m_pShownRecord)
-            shown = rows[index];
-    }
+    const wxTreeItemId shown = ShownRow();
     if (!shown.IsOk())
         return;
     if (!m_pListCtrl->IsSelected(shown)) {
