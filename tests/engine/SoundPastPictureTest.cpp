@@ -38,16 +38,10 @@ TEST_P(SoundPastPictureCases, ClosesOnlyGapsThatNoPictureReaches)
 
     SoundPastPicture sound(streams.Video(), streams.Audio(), 0);
     std::deque<ffmpeg::PacketPtr> ready;
-    int64_t read = 0;
-    for (const Read& r : c.reads) {
-        ffmpeg::PacketPtr packet = streams.Packet(r, read++);
-        ASSERT_TRUE(packet);
-        sound.Take(std::move(packet), ready);
-    }
-    sound.Finish(ready);
+    ASSERT_TRUE(streams.Feed(c.reads, sound, ready));
 
     // Every packet goes on once, the sound in its order.
-    ASSERT_EQ(static_cast<size_t>(read), ready.size());
+    ASSERT_EQ(c.reads.size(), ready.size());
     std::vector<int64_t> soundTimes;
     for (const ffmpeg::PacketPtr& packet : ready)
         if (packet->stream_index == 1)

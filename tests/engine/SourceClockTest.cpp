@@ -72,16 +72,10 @@ TEST_P(SourceClockCases, ClosesRestartsOfTheWholeSourceOnly)
 
     SourceClock clock(c.readsPicture ? streams.Video() : nullptr, c.readsSound ? streams.Audio() : nullptr);
     std::deque<ffmpeg::PacketPtr> ready;
-    int64_t read = 0;
-    for (const Read& r : c.reads) {
-        ffmpeg::PacketPtr packet = streams.Packet(r, read++);
-        ASSERT_TRUE(packet);
-        clock.Take(std::move(packet), ready);
-    }
-    clock.Finish(ready);
+    ASSERT_TRUE(streams.Feed(c.reads, clock, ready));
 
     // Every packet goes on once, each stream's in the file's order.
-    ASSERT_EQ(static_cast<size_t>(read), ready.size());
+    ASSERT_EQ(c.reads.size(), ready.size());
     std::vector<int64_t> pictures;
     std::vector<int64_t> sound;
     int64_t lastPicture = -1;

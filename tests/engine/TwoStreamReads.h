@@ -5,6 +5,7 @@
 #include "ffmpeg/FFmpeg.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace enginetest {
@@ -42,6 +43,21 @@ public:
     // The packet that `read` stands for, its pts and dts the stamp, numbered `position` in the
     // file (its pos); null when it could not be made.
     ffmpeg::PacketPtr Packet(const Read& read, int64_t position) const;
+    // Hands the packets of `reads` to `step` (Take) in their order, numbered from 0, then lets
+    // it finish; what it hands on lands in `ready`. False when a packet could not be made.
+    template <class Step>
+    bool Feed(const std::vector<Read>& reads, Step& step, std::deque<ffmpeg::PacketPtr>& ready) const
+    {
+        int64_t position = 0;
+        for (const Read& read : reads) {
+            ffmpeg::PacketPtr packet = Packet(read, position++);
+            if (!packet)
+                return false;
+            step.Take(std::move(packet), ready);
+        }
+        step.Finish(ready);
+        return true;
+    }
 
 private:
     AVFormatContext* m_format = nullptr;
