@@ -627,6 +627,10 @@ void wxTreeListCtrl::SetSkinColours(const wxColour& background, const wxColour& 
     SetBackgroundColour(background.IsOk() ? background : m_ownBackground);
     m_main_win->SetStripeColour(stripe.IsOk() ? stripe : m_ownStripe);
     SetForegroundColour(text.IsOk() ? text : m_ownText);
+    // The header above the rows wears the same colours, or the native one where the skin names
+    // none.
+    if (m_header_win)
+        m_header_win->SetSkinColours(background, text);
 }
 
 bool wxTreeListCtrl::SetForegroundColour(const wxColour& colour)

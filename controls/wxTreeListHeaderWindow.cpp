@@ -194,16 +194,33 @@ void wxTreeListHeaderWindow::OnPaint(wxPaintEvent& WXUNUSED(event))
     PaintHeader(dc, w + scrollX, h);
 }
 
+void wxTreeListHeaderWindow::SetSkinColours(const wxColour& background, const wxColour& text)
+{
+    m_skinFace = background;
+    m_skinText = text;
+    Refresh();
+}
+
 void wxTreeListHeaderWindow::PaintHeader(wxDC& dc, int width, int height)
 {
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    const bool skinned = m_skinFace.IsOk();
+    const wxColour face = skinned ? m_skinFace : GetBackgroundColour();
+    dc.SetBackground(wxBrush(face));
+    dc.SetBrush(wxBrush(face));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(0, 0, width, height);
+    // A skinned header is drawn flat: the native buttons would bring back the toolkit's light
+    // face over a dark list. Separators are a lighter shade on a dark face, a darker on a light.
+    const wxColour line = face.GetLuminance() < 0.5 ? face.ChangeLightness(150) : face.ChangeLightness(80);
+    if (skinned) {
+        dc.SetPen(wxPen(line, 1));
+        dc.DrawLine(0, height - 1, width, height - 1);
+    }
 
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    dc.SetTextForeground(skinned && m_skinText.IsOk() ? m_skinText
+                                                      : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     wxImageList* images = m_owner ? m_owner->GetImageList() : nullptr;
 
     int x = 1;
@@ -213,7 +230,13 @@ void wxTreeListHeaderWindow::PaintHeader(wxDC& dc, int width, int height)
         if (!info.IsShown())
             continue;
         const int cw = info.GetWidth();
-        wxRendererNative::Get().DrawHeaderButton(this, dc, GetButtonRect(column), 0);
+        if (skinned) {
+            const wxRect button = GetButtonRect(column);
+            dc.SetPen(wxPen(line, 1));
+            dc.DrawLine(button.GetRight(), 3, button.GetRight(), height - 3);
+        } else {
+            wxRendererNative::Get().DrawHeaderButton(this, dc, GetButtonRect(column), 0);
+        }
 
         // An index the list does not hold counts as no image.
         const int image = images && info.GetImage() >= 0 && info.GetImage() < images->GetImageCount()

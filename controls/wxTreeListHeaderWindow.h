@@ -43,6 +43,12 @@ public:
 
     void SetHeaderFont(const wxFont& font) { SetFont(font); }
 
+    // The header as a skin colours the list below it: a flat face of `background` with titles
+    // in `text` and separators of a lighter or darker shade. A background that is not valid gives
+    // back the toolkit's own header buttons.
+    void SetSkinColours(const wxColour& background, const wxColour& text);
+    bool IsSkinned() const { return m_skinFace.IsOk(); }
+
     // Rectangle of the header button of `column` (x from 1), as painted; hidden columns get an
     // empty rectangle.
     wxRect GetButtonRect(int column) const;
@@ -80,6 +86,8 @@ private:
     bool m_isDragging = false;
     int m_column = 0;
     int m_currentX = 0;
+    wxColour m_skinFace;   // the skin's header face; not valid: the native buttons
+    wxColour m_skinText;   // the skin's title colour
     int m_minX = 0;
     wxArrayTreeListColumnInfo m_columns;
     int m_totalColWidth = 0;

@@ -13,13 +13,24 @@
 
 namespace {
 
-const wxString kTitle = "Choose Skin";
+// The chooser speaks the user's language, as the menu item that opens it does; the English
+// words stand in where a language file lacks an entry.
+constexpr unsigned int kTitleText = 0x413;     // "Choose Skin"
+constexpr unsigned int kPreviewText = 0x414;   // "Preview"
+constexpr unsigned int kOkText = 0x2D7;        // "OK"
+constexpr unsigned int kCancelText = 0x2D8;    // "Cancel"
 const wxSize kCreateSize(500, 500);
 const wxSize kDialogSize(480, 280);
 constexpr int kListSide = 180;
 constexpr int kBoxWidth = 240;
 constexpr int kBoxHeight = 180;
 constexpr int kButtonOffset = 65;
+
+wxString Text(unsigned int number, const char* english)
+{
+    const wxString text = g_language.GetString(number);
+    return text.empty() ? wxString(english) : text;
+}
 
 // Folders compared as the chooser compares them: ignoring case and a trailing '/'.
 wxString FolderKey(wxString folder)
@@ -38,7 +49,7 @@ wxBEGIN_EVENT_TABLE(CChooseDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CChooseDlg::CChooseDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, kTitle, wxDefaultPosition, kCreateSize, wxDEFAULT_DIALOG_STYLE,
+    : wxDialog(parent, wxID_ANY, Text(kTitleText, "Choose Skin"), wxDefaultPosition, kCreateSize, wxDEFAULT_DIALOG_STYLE,
                "dialog")
 {
     SetSize(kDialogSize);
@@ -65,9 +76,9 @@ void CChooseDlg::CreateChildren()
     m_pList = new wxListCtrl(this, ID_SKIN_LIST, wxPoint(0, 0), wxDefaultSize,
                              wxLC_REPORT | wxLC_SINGLE_SEL);
     m_pList->DeleteAllItems();
-    m_pCancel = new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(0, 0));
-    m_pOK = new wxButton(this, wxID_OK, "OK", wxPoint(0, 0));
-    m_pPreviewBox = new wxStaticBox(this, wxID_ANY, "Preview", wxPoint(0, 0));
+    m_pCancel = new wxButton(this, wxID_CANCEL, Text(kCancelText, "Cancel"), wxPoint(0, 0));
+    m_pOK = new wxButton(this, wxID_OK, Text(kOkText, "OK"), wxPoint(0, 0));
+    m_pPreviewBox = new wxStaticBox(this, wxID_ANY, Text(kPreviewText, "Preview"), wxPoint(0, 0));
 
     // The list is filled afresh: what an earlier reading left would be listed twice.
     g_skinMgr.Clear();
@@ -75,7 +86,7 @@ void CChooseDlg::CreateChildren()
     m_origSkin = g_skinMgr.GetCurSkinPath();
     m_origSetting = g_pref.GetString("last_skin", "Preferences", wxEmptyString);
 
-    m_pList->InsertColumn(0, kTitle, wxLIST_FORMAT_LEFT);
+    m_pList->InsertColumn(0, GetTitle(), wxLIST_FORMAT_LEFT);
     for (int index = 0; index < count; ++index) {
         auto info = std::make_unique<CSkinInfo>();
         info->SetLanguage(&g_language);

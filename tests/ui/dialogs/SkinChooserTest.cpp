@@ -1,6 +1,7 @@
 // The skin chooser: listing, preview, applying at once, OK and Cancel.
 #include "../preferences/PreferencesTestSupport.h"
 #include "app/CAppPref.h"
+#include "app/ZunLanguage.h"
 #include "app/skin/CSkinItem.h"
 #include "app/skin/CSkinMgr.h"
 #include "controls/AButton.h"
@@ -258,6 +259,51 @@ TEST_F(SkinChooser, ChosenFromTheMainWindowTheLogButtonFollows)
     EXPECT_EQ(g_skinMgr.GetCurSkinPath(), Skin("dark"));
     EXPECT_EQ(g_pref.GetString("last_skin", "Preferences"), Skin("dark"));
     EXPECT_TRUE(SamePicture(frame->GetLogButton()->GetCurrentPicture(), Skin("dark") + "/log_normal.bmp"));
+    mwtest::DestroyFrame(frame);
+}
+
+// Opened from the main window's menu, the chooser speaks the language chosen there.
+TEST_F(SkinChooser, SpeaksTheChosenLanguage)
+{
+    const struct {
+        const char* language;
+        const char* title;
+        const char* preview;
+        const char* ok;
+        const char* cancel;
+    } cases[] = {
+        {"German", "Design w\u00e4hlen", "Vorschau", "OK", "Abbrechen"},
+        {"English", "Choose Skin", "Preview", "OK", "Cancel"},
+    };
+    CMainFrame* frame = mwtest::OpenFrame();
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.language);
+        ASSERT_TRUE(g_language.Init(m_bundle->Resources(), expected.language));
+        wxString title, column, preview, ok, cancel;
+        DialogDriver driver([&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<CChooseDlg*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->GetTitle();
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            dialog->GetList()->GetColumn(0, heading);
+            column = heading.GetText();
+            preview = dialog->GetPreviewBox()->GetLabel();
+            ok = dialog->GetOKButton()->GetLabel();
+            cancel = dialog->GetCancelButton()->GetLabel();
+            wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
+            dialog->GetEventHandler()->ProcessEvent(close);
+        });
+        wxCommandEvent command(wxEVT_MENU, ID_CHANGE_SKIN);
+        frame->GetEventHandler()->ProcessEvent(command);
+        Settle();
+        EXPECT_EQ(driver.dialogsRun, 1);
+        EXPECT_EQ(title, wxString::FromUTF8(expected.title));
+        EXPECT_EQ(column, title);
+        EXPECT_EQ(preview, wxString::FromUTF8(expected.preview));
+        EXPECT_EQ(ok, wxString::FromUTF8(expected.ok));
+        EXPECT_EQ(cancel, wxString::FromUTF8(expected.cancel));
+    }
     mwtest::DestroyFrame(frame);
 }
 

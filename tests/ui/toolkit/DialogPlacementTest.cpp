@@ -6,6 +6,7 @@
 #include "app/skin/CSkinMgr.h"
 #include "controls/CAdvPropCtrl.h"
 #include "controls/CDRMListCtrl.h"
+#include "controls/wxTreeListHeaderWindow.h"
 #include "controls/wxTreeListMainWindow.h"
 #include "support/WxPump.h"
 #include "ui/CMainFrame.h"
@@ -264,6 +265,24 @@ TEST_F(DialogPlacement, TheConversionListWearsTheSkinsColours)
         EXPECT_TRUE(fwtest::PumpUntil([&] { return pixel(10) == rgb(wantStripe) && pixel(30) == rgb(wantBackground); }))
             << std::hex << "stripe " << pixel(10) << " (want " << rgb(wantStripe) << "), background " << pixel(30)
             << " (want " << rgb(wantBackground) << ")";
+        // The header above the rows: the skin's face on a dark skin, the toolkit's light one else.
+        fw::wxTreeListHeaderWindow* header = list->GetHeaderWindow();
+        ASSERT_NE(header, nullptr);
+        const auto headerPixel = [&] {
+            const wxPoint at = header->GetScreenPosition() + wxPoint(header->GetClientSize().GetWidth() - 4, 1) -
+                               wxPoint(m_frameWindow.x, m_frameWindow.y);
+            return quiettest::PixelOf(m_frameWindow.id, at.x, at.y);
+        };
+        const auto light = [](long value) {
+            return wxColour((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff).GetLuminance() > 0.6;
+        };
+        if (background.IsOk()) {
+            EXPECT_TRUE(fwtest::PumpUntil([&] { return headerPixel() == rgb(background); }))
+                << std::hex << "header " << headerPixel() << " (want " << rgb(background) << ")";
+        } else {
+            EXPECT_TRUE(fwtest::PumpUntil([&] { return light(headerPixel()); }))
+                << std::hex << "header " << headerPixel() << " (want a light face)";
+        }
     }
 }
 
