@@ -5,6 +5,7 @@
 #include "FakeSinks.h"
 #include "ProcessWatch.h"
 #include "engine/MediaProbe.h"
+#include "support/ChildCrashesUnhandled.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,7 @@ TEST_F(RunnerEngine, AnEngineEndedByASignalIsReportedWithTheSignal)
     setrlimit(RLIMIT_CORE, &noCore);
     const fs::path longSource = m_dir / "long.avi";
     fs::copy_file(fs::path(s_fixtures) / "long.avi", longSource);
+    const fwtest::ChildCrashesUnhandled crashesAsInARelease;
     for (const int signal : {SIGABRT, SIGSEGV}) {
         SCOPED_TRACE(signal);
         FakeLogSink log;

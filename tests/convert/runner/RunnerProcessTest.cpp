@@ -4,6 +4,7 @@
 
 #include "FakeSinks.h"
 #include "ProcessWatch.h"
+#include "support/ChildCrashesUnhandled.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,7 @@ TEST_F(RunnerProcess, AnEngineEndedByASignalSaysSoWithItsLastErrorLine)
         {{"out:frame=10", "raise:9"}, "crashed: SIGKILL"},
         {{"errlines:250", "raise:6"}, "crashed: SIGABRT\tline 250"},
     };
+    const fwtest::ChildCrashesUnhandled crashesAsInARelease;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         FakeLogSink log;

@@ -10,6 +10,7 @@
 #include "convert/probe/AVFileInfo.h"
 #include "convert/probe/MediaItemData.h"
 #include "convert/runner/ZunRedir.h"
+#include "support/ChildCrashesUnhandled.h"
 #include "support/TestEnv.h"
 #include <wx/timer.h>
 #include "convert/jobs/ConversionScheduler.h"
@@ -402,6 +403,7 @@ TEST_F(EndToEnd, AConverterEndedByASignalSaysSoInTheChosenLanguage)
 {
     const rlimit noCore {0, 0};   // no core file of the crashed engine
     setrlimit(RLIMIT_CORE, &noCore);
+    const fwtest::ChildCrashesUnhandled crashesAsInARelease;
     const wxTreeItemId row = Add(m_bundle->MakeClip("crash.mp4", 8));
     m_list->GetListCtrl()->SelectItem(row);
     m_list->MediaListItemChangedHandler(row);
