@@ -125,7 +125,14 @@ void ConversionScheduler::NotifyEncodingState(bool active)
 void ConversionScheduler::StopRow(const Rows& rows, MediaItemData& item)
 {
     const int state = item.m_nState;
-    if (state == MEDIA_CONVERTING || state == MEDIA_PAUSED || state == MEDIA_RESUME_REQUESTED) {
+    const bool active = state == MEDIA_CONVERTING || state == MEDIA_PAUSED || state == MEDIA_RESUME_REQUESTED;
+    if (active && m_pending.item != &item && item.m_pRedir && !m_host.IsRunning(item.m_pRedir)) {
+        // The engine ended on its own before the stop (while the stop question was open, say):
+        // nothing is left to stop, and its end counts as it is, a finished output included.
+        EndRow(rows, &item, item.m_pRedir);
+        return;
+    }
+    if (active) {
         if (m_pending.item == &item)
             CancelPendingStart();
         // Whatever the engine still writes is a part: it never takes the name of the file that a

@@ -350,6 +350,30 @@ TEST_F(Scheduler, OnlyAFinishedJobReplacesAnEarlierFile)
     }
 }
 
+// The job ended on its own while the stop question was open (no tick in between): stopping it then
+// changes nothing; it is finished and its output replaces the earlier file, as without the stop.
+TEST_F(Scheduler, AJobThatEndedBeforeTheStopIsFinished)
+{
+    m_host.overwrite = true;
+    AddRows(1);
+    const std::string plain = m_dir + "/clip0.mp4", numbered = m_dir + "/clip0-1.mp4";
+    convtest::Touch(plain, "earlier");
+    m_scheduler.Encode(m_rows);
+    TickAfter(1000);
+    ASSERT_EQ(State(0), MEDIA_CONVERTING);
+    ZunRedir* runner = Row(0).m_pRedir;
+    convtest::Touch(numbered, "new");
+    m_host.End(runner, 0);
+    EXPECT_TRUE(m_scheduler.Stop(m_rows));
+    TickAfter(250);
+    EXPECT_EQ(State(0), MEDIA_FINISHED);
+    EXPECT_EQ(m_host.terminated, 0);
+    EXPECT_EQ(convtest::ReadAll(plain), "new");
+    EXPECT_NE(::access(numbered.c_str(), F_OK), 0);
+    EXPECT_EQ(Row(0).m_strTargetPath, wxString::FromUTF8(plain));
+    EXPECT_EQ(runner->GetLastStatusLine(), "done: " + wxString::FromUTF8(plain));
+}
+
 // The file a running job is to replace is its own: another job of the same name with overwrite
 // on neither takes that name nor the numbered name the first job writes.
 TEST_F(Scheduler, AFileBeingReplacedIsReservedForItsJob)
