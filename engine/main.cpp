@@ -48,6 +48,13 @@ void InstallSignalHandlers()
     action.sa_handler = OnAbandonSignal;
     for (int signalNumber : { SIGHUP, SIGPIPE })
         sigaction(signalNumber, &action, nullptr);
+    // The application starts the engine with these blocked, so that a stop sent in the engine's
+    // first instants waits for the handlers above instead of killing it before it says a word.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP, SIGPIPE })
+        sigaddset(&stopSignals, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
 }
 
 // The engine never reads its standard input: make sure no library can block on it either.

@@ -38,10 +38,14 @@ bool InstallDescriptor(int fd, int target)
         failure = errno;
 
     if (failure == 0) {
-        // Signals the application ignores or blocks would stay ignored in the engine.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Signals the application ignores or blocks would stay ignored in the engine. The stop
+        // signals stay blocked until the engine has installed its handlers for them (it unblocks
+        // them then): a stop sent in its first instants would otherwise kill it without a word.
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGTERM);
+        sigaddset(&stopSignals, SIGINT);
+        sigprocmask(SIG_SETMASK, &stopSignals, nullptr);
         struct sigaction defaultAction {};
         defaultAction.sa_handler = SIG_DFL;
         for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})

@@ -90,6 +90,13 @@ bool Exists(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    // The runner starts engines with the stop signals blocked; the real engine unblocks them once
+    // its handlers stand, and so does this one before it acts.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
     for (int i = 1; i < argc; ++i) {
         const std::string action = argv[i];
         const size_t colon = action.find(':');

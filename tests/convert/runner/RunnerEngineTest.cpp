@@ -149,6 +149,26 @@ TEST_F(RunnerEngine, StopKeepsWhatWasConvertedAndAKillLeavesNothing)
     }
 }
 
+// A stop sent in the engine's first instants, before it has set up its handling of the stop
+// signal, still reaches that handling: the engine says why it ends instead of being killed by the
+// signal without a word.
+TEST_F(RunnerEngine, AStopInTheEnginesFirstInstantsIsAnsweredByTheEngine)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ZunRedir redir;
+        ASSERT_TRUE(redir.StartChildProcess(Command("-vcodec mpeg4", m_dir / "-clip 'one'.avi", m_dir / "early.mp4"), "ppc"));
+        redir.TerminateChildProcess();
+        EXPECT_EQ(redir.GetExitCode(), 0xffff);
+        ASSERT_TRUE(WaitUntil([&redir] { return !redir.IsEngineAlive(); }));
+        bool toldWhy = false;
+        for (const wxString& line : redir.GetErrorLines())
+            toldWhy = toldWhy || line.StartsWith("|Error>>> ") || line.StartsWith("|Warning>>> ");
+        EXPECT_TRUE(toldWhy) << "the engine ended without a line";
+        EXPECT_FALSE(fs::exists(m_dir / "early.mp4"));
+    }
+}
+
 TEST_F(RunnerEngine, AMissingSourceFailsWithAnErrorLine)
 {
     ASSERT_TRUE(m_redir.StartChildProcess(Command("-vcodec mpeg4", m_dir / "missing.avi", m_dir / "x.mp4"), "ppc"));
