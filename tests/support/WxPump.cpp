@@ -79,11 +79,16 @@ void PumpEvents(int milliseconds)
 bool PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
     const auto deadline = DeadlineIn(Budget(std::chrono::milliseconds(milliseconds)));
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
+    // Asked once per round, and its answer is the one returned: a condition that pumps itself
+    // (PumpPending's) may say no when asked again right after saying yes.
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         PumpOnce();
         wxMilliSleep(2);
     }
-    return done();
 }
 
 bool PumpPending(int milliseconds)

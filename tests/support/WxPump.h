@@ -10,7 +10,8 @@ namespace fwtest {
 void PumpEvents(int milliseconds);
 
 // Handles queued events until `done` answers true or the budget of `milliseconds` (grown by the
-// time factor, see Waiting.h) is spent; returns `done()`.
+// time factor, see Waiting.h) is spent; returns the last answer of `done`, which is asked once
+// after every round of events.
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
 
 // Lets the toolkit and the display catch up: waits until the display server has answered all

@@ -175,8 +175,11 @@ TEST_F(SeekToPictureTest, ADvdTitleShowsTheTargetsPictureWhilePaused)
         const int64_t shown = fw::GetPlaybackStats().picturesShown;
         const uint64_t before = SurfaceChecksum();
         fw::SeekToPicture(target);
-        ASSERT_TRUE(WaitFor([shown] { return fw::GetPlaybackStats().picturesShown > shown && !fw::GetPlaybackStats().seeking; }, 5000));
-        EXPECT_NE(SurfaceChecksum(), before) << "the picture changed";
+        // The count of pictures shown goes up just before the picture reaches the surface.
+        ASSERT_TRUE(WaitFor([shown, before] {
+            return fw::GetPlaybackStats().picturesShown > shown && !fw::GetPlaybackStats().seeking &&
+                   SurfaceChecksum() != before;
+        }, 5000)) << "no new picture was shown";
         EXPECT_DOUBLE_EQ(avp_get_cur_pos(), target);
     }
     SleepMs(300);   // not a wait: a while to stay paused
