@@ -372,43 +372,78 @@ TEST_F(PreviewPanelTest, APositionToldBeforeASeekNeverMovesTheSliderBack)
     }
 }
 
-// Presses the slider's thumb (at its left end) and drags it to the middle with the mouse; true
-// when the thumb followed.
-bool DragSliderToTheMiddle(wxSlider* slider)
+// The thumb events the slider sent, as a drag with the mouse makes them.
+struct ThumbEvents {
+    int tracks = 0;
+    int releases = 0;
+};
+
+std::shared_ptr<ThumbEvents> CountThumbEvents(wxSlider* slider)
+{
+    auto seen = std::make_shared<ThumbEvents>();
+    slider->Bind(wxEVT_SCROLL_THUMBTRACK, [seen](wxScrollEvent& event) {
+        ++seen->tracks;
+        event.Skip();
+    });
+    slider->Bind(wxEVT_SCROLL_THUMBRELEASE, [seen](wxScrollEvent& event) {
+        ++seen->releases;
+        event.Skip();
+    });
+    return seen;
+}
+
+// Presses the slider's thumb where the playback has brought it and drags it to three quarters
+// with the mouse; true when the thumb followed, as a drag: the slider told of the thumb's moves
+// and not of its release. (A press beside the thumb moves it by a page instead, and the release
+// of an attempt that did not take seeks the playback to where the thumb was left: neither passes
+// for a drag.)
+bool DragThumbToThreeQuarters(wxSlider* slider, const ThumbEvents& seen)
 {
     const wxRect area = slider->GetScreenRect();
     const int y = area.GetTop() + area.GetHeight() / 2;
-    const int middle = area.GetLeft() + area.GetWidth() / 2;
+    const int target = area.GetLeft() + area.GetWidth() * 3 / 4;
+    // The thumb's middle runs from 8 pixels inside the left end to 8 inside the right end.
+    const auto thumbX = [slider, &area] {
+        return area.GetLeft() + 8 + (area.GetWidth() - 16) * slider->GetValue() / slider->GetMax();
+    };
     wxUIActionSimulator mouse;
-    mouse.MouseMove(area.GetLeft() + 8, y);
+    mouse.MouseMove(thumbX(), y);
     // The press must find the pointer over the slider.
     PumpUntil([slider] {
         wxPoint at;
         return wxFindWindowAtPointer(at) == slider;
     }, 2000);
     PumpPending();
+    const int tracks = seen.tracks;
+    const int releases = seen.releases;
+    // The playback has moved the thumb on meanwhile.
+    const int start = thumbX();
+    mouse.MouseMove(start, y);
     mouse.MouseDown();
     PumpPending();
-    for (int x = area.GetLeft() + 8; x <= middle; x += 10) {
+    for (int x = start; x <= target; x += 10) {
         mouse.MouseMove(x, y);
         PumpPending();
     }
-    mouse.MouseMove(middle, y);
-    if (PumpUntil([slider] { return slider->GetValue() >= 40 && slider->GetValue() <= 60; }, 1000))
+    mouse.MouseMove(target, y);
+    if (PumpUntil([slider, &seen, tracks, releases] {
+            return slider->GetValue() >= 65 && slider->GetValue() <= 85 && seen.tracks > tracks &&
+                   seen.releases == releases;
+        }, 1000))
         return true;
-    mouse.MouseUp();   // the press did not take (the pointer had not arrived): again
+    mouse.MouseUp();   // the press did not take the thumb: again
     PumpPending();
     return false;
 }
 
 TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
 {
-    // Long enough that the playback alone does not bring the thumb to the middle meanwhile.
     PlayAndWait(s_media->Clip(30));
     wxSlider* slider = m_panel->GetSlider();
+    const std::shared_ptr<ThumbEvents> seen = CountThumbEvents(slider);
     bool dragging = false;
-    for (int attempt = 0; attempt < 3 && !dragging; ++attempt)
-        dragging = DragSliderToTheMiddle(slider);
+    for (int attempt = 0; attempt < 5 && !dragging; ++attempt)
+        dragging = DragThumbToThreeQuarters(slider, *seen);
     ASSERT_TRUE(dragging) << "the thumb did not follow the mouse";
     PumpPending();
     const double held = avp_get_cur_pos();
@@ -417,11 +452,11 @@ TEST_F(PreviewPanelTest, TheSliderCanBeDraggedWithTheMouse)
     wxUIActionSimulator().MouseUp();
     PumpPending();
     const int value = slider->GetValue();
-    EXPECT_GT(value, 30);
-    EXPECT_LT(value, 70);
+    EXPECT_GE(value, 65);
+    EXPECT_LE(value, 85);
     ASSERT_TRUE(PumpUntil([value] { return std::abs(ShownIndex() - IndexFor(30.0 * value / 100)) <= kIndexedGop; }, 3000))
         << "shown " << ShownIndex() << " for slider value " << value;
-    ASSERT_TRUE(PumpUntil([held] { return avp_get_cur_pos() > held + 0.3 && avp_get_cur_pos() > 30.0 * 0.3; }, 3000))
+    ASSERT_TRUE(PumpUntil([value] { return avp_get_cur_pos() > 30.0 * value / 100 + 0.3; }, 3000))
         << "the playback did not go on after the release";
 }
 
