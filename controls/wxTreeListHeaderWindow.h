@@ -47,7 +47,6 @@ public:
     // in `text` and separators of a lighter or darker shade. A background that is not valid gives
     // back the toolkit's own header buttons.
     void SetSkinColours(const wxColour& background, const wxColour& text);
-    bool IsSkinned() const { return m_skinFace.IsOk(); }
 
     // Rectangle of the header button of `column` (x from 1), as painted; hidden columns get an
     // empty rectangle.
