@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs a test program on an X server of its own, so that window tests running in parallel never
 # see, cover or click each other's windows. Xvfb picks a free display itself (-displayfd).
+# -noreset: by default the server resets whenever its last client leaves, and a client that
+# connects in that instant (an application started right after the previous one was closed)
+# is dropped with it and cannot open the display.
 set -u
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
 server=$!
 # Waits up to ten seconds for the server to name its display, longer by the tests' time factor
 # (tests/support/Waiting.h) on a slow or busy machine.
