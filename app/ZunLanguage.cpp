@@ -322,6 +322,12 @@ wxString ZunLanguage::GetString(unsigned int id) const
     return text ? *text : wxString();
 }
 
+wxString ZunLanguage::GetStringOr(unsigned int id, const wxString& english) const
+{
+    const wxString text = GetString(id);
+    return text.empty() ? english : text;
+}
+
 wxString ZunLanguage::GetSubMenuItem(unsigned int id) const
 {
     const wxString* text = FindText(m_menuEntries, id);

@@ -64,6 +64,9 @@ public:
 
     // The first entry with that id in the string, menu or dialog table, else empty.
     wxString GetString(unsigned int id) const;        // "language text N"
+    // Language text N, or `english` where the language file lacks it: for texts added after
+    // the shipped language files, which a user's own older file may not have.
+    wxString GetStringOr(unsigned int id, const wxString& english) const;
     wxString GetSubMenuItem(unsigned int id) const;   // "menu label N"
     wxString GetDialogString(unsigned int id) const;  // "dialog text N"
     // One '#'-separated field of a menu entry's text; empty when there is no such field.

@@ -8,20 +8,13 @@ namespace fw {
 
 namespace {
 
-wxString TextOrName(int id, const char* name)
-{
-    const wxString text = g_language.GetString(static_cast<unsigned int>(id));
-    return text.empty() ? wxString::FromUTF8(name) : text;
-}
-
 const char* const kDurationOption = "t";
 const char* const kWholeLength = "Full";            // stored: convert up to the end
 constexpr unsigned int kWholeLengthText = 1031;   // how "Full" reads
 
 wxString WholeLengthWord()
 {
-    const wxString text = g_language.GetString(kWholeLengthText);
-    return text.empty() ? wxString(kWholeLength) : text;
+    return g_language.GetStringOr(kWholeLengthText, kWholeLength);
 }
 
 bool Offers(const OptionValueList& list, const wxString& value)
@@ -155,8 +148,8 @@ std::vector<OptionGridRow> OptionGridModel::BuildRows(const ProfileList& list,
         OptionGridRow row;
         row.category = category;
         row.name = wxString::FromUTF8(def.name);
-        row.title = TextOrName(def.titleId, def.name);
-        row.description = TextOrName(def.commentId, def.name);
+        row.title = g_language.GetStringOr(static_cast<unsigned int>(def.titleId), row.name);
+        row.description = g_language.GetStringOr(static_cast<unsigned int>(def.commentId), row.name);
         FillEditor(row, def, current, offered);
         if (readOnly)
             row.kind = wxCTRL_NONE;

@@ -76,8 +76,7 @@ wxEditComboBoxItemData* wxComboBoxData::FindCustomItem() const
 
 wxString wxComboBoxData::CustomItemName()
 {
-    const wxString custom = g_language.GetString(kCustomText);
-    return custom.empty() ? wxString("Custom (...)") : custom + " (...)";
+    return g_language.GetStringOr(kCustomText, "Custom") + " (...)";
 }
 
 wxString wxComboBoxData::CustomItemName(const wxString& currentName, const wxString& value)

@@ -26,12 +26,6 @@ constexpr int kBoxWidth = 240;
 constexpr int kBoxHeight = 180;
 constexpr int kButtonOffset = 65;
 
-wxString Text(unsigned int number, const char* english)
-{
-    const wxString text = g_language.GetString(number);
-    return text.empty() ? wxString(english) : text;
-}
-
 // Folders compared as the chooser compares them: ignoring case and a trailing '/'.
 wxString FolderKey(wxString folder)
 {
@@ -49,8 +43,8 @@ wxBEGIN_EVENT_TABLE(CChooseDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CChooseDlg::CChooseDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, Text(kTitleText, "Choose Skin"), wxDefaultPosition, kCreateSize, wxDEFAULT_DIALOG_STYLE,
-               "dialog")
+    : wxDialog(parent, wxID_ANY, g_language.GetStringOr(kTitleText, "Choose Skin"), wxDefaultPosition, kCreateSize,
+               wxDEFAULT_DIALOG_STYLE, "dialog")
 {
     SetSize(kDialogSize);
     CreateChildren();
@@ -76,9 +70,9 @@ void CChooseDlg::CreateChildren()
     m_pList = new wxListCtrl(this, ID_SKIN_LIST, wxPoint(0, 0), wxDefaultSize,
                              wxLC_REPORT | wxLC_SINGLE_SEL);
     m_pList->DeleteAllItems();
-    m_pCancel = new wxButton(this, wxID_CANCEL, Text(kCancelText, "Cancel"), wxPoint(0, 0));
-    m_pOK = new wxButton(this, wxID_OK, Text(kOkText, "OK"), wxPoint(0, 0));
-    m_pPreviewBox = new wxStaticBox(this, wxID_ANY, Text(kPreviewText, "Preview"), wxPoint(0, 0));
+    m_pCancel = new wxButton(this, wxID_CANCEL, g_language.GetStringOr(kCancelText, "Cancel"), wxPoint(0, 0));
+    m_pOK = new wxButton(this, wxID_OK, g_language.GetStringOr(kOkText, "OK"), wxPoint(0, 0));
+    m_pPreviewBox = new wxStaticBox(this, wxID_ANY, g_language.GetStringOr(kPreviewText, "Preview"), wxPoint(0, 0));
 
     // The list is filled afresh: what an earlier reading left would be listed twice.
     g_skinMgr.Clear();

@@ -47,8 +47,7 @@ constexpr unsigned int kCustomEntryText = 1030;   // "Custom...", after the prof
 // from the profiles by its place, never by its words, so a profile may be named alike.
 wxString CustomProfileEntry()
 {
-    const wxString text = g_language.GetString(kCustomEntryText);
-    return text.empty() ? wxString("Custom...") : text;
+    return g_language.GetStringOr(kCustomEntryText, "Custom...");
 }
 
 wxFont LabelFont()

@@ -46,21 +46,31 @@ struct SourceFile {
     Definitions definitions;
 };
 
-// Named numbers a file defines: "kName = 12;", "ID_NAME = 12," (enumerators),
+// A number as the sources write it: decimal, or hexadecimal after "0x".
+const std::string kNumber = R"(0[xX][0-9A-Fa-f]+|\d+)";
+
+unsigned int ParseNumber(const std::string& written)
+{
+    const bool hex = written.size() > 2 && (written[1] == 'x' || written[1] == 'X');
+    return static_cast<unsigned int>(std::stoul(written, nullptr, hex ? 16 : 10));
+}
+
+// Named numbers a file defines: "kName = 12;", "ID_NAME = 0x12," (enumerators),
 // "kName{12}" and arrays "kNames[] = {1, 2, 3}". Only constant-looking names count: k followed by
 // a capital, or all capitals.
 Definitions FindDefinitions(const std::string& text)
 {
-    const std::regex single(R"(\b(k[A-Z]\w*|[A-Z][A-Z0-9_]+)\s*(?:=\s*(\d+)\s*[,;}]|\{\s*(\d+)\s*\}))");
-    const std::regex array(R"(\b(k[A-Z]\w*|[A-Z][A-Z0-9_]+)\s*\[\s*\w*\s*\]\s*=\s*\{([\d\s,]+)\})");
-    const std::regex number(R"(\d+)");
+    const std::regex single(R"(\b(k[A-Z]\w*|[A-Z][A-Z0-9_]+)\s*(?:=\s*()" + kNumber + R"()\s*[,;}]|\{\s*()" + kNumber +
+                            R"()\s*\}))");
+    const std::regex array(R"(\b(k[A-Z]\w*|[A-Z][A-Z0-9_]+)\s*\[\s*\w*\s*\]\s*=\s*\{([\dxXa-fA-F\s,]+)\})");
+    const std::regex number(kNumber);
     Definitions definitions;
     for (std::sregex_iterator it(text.begin(), text.end(), single), end; it != end; ++it)
-        definitions[(*it)[1].str()].insert(static_cast<unsigned int>(std::stoul((*it)[2].matched ? (*it)[2].str() : (*it)[3].str())));
+        definitions[(*it)[1].str()].insert(ParseNumber((*it)[2].matched ? (*it)[2].str() : (*it)[3].str()));
     for (std::sregex_iterator it(text.begin(), text.end(), array), end; it != end; ++it) {
         const std::string list = (*it)[2].str();
         for (std::sregex_iterator n(list.begin(), list.end(), number); n != end; ++n)
-            definitions[(*it)[1].str()].insert(static_cast<unsigned int>(std::stoul(n->str())));
+            definitions[(*it)[1].str()].insert(ParseNumber(n->str()));
     }
     return definitions;
 }
@@ -92,7 +102,7 @@ std::vector<SourceFile> ReadSources(const std::string& sourceRoot)
 Values Resolve(const std::string& argument, const Definitions& local, const Definitions& global)
 {
     if (std::isdigit(static_cast<unsigned char>(argument[0])))
-        return {static_cast<unsigned int>(std::stoul(argument))};
+        return {ParseNumber(argument)};
     if (const auto found = local.find(argument); found != local.end())
         return found->second;
     if (const auto found = global.find(argument); found != global.end() && found->second.size() == 1)
@@ -111,9 +121,10 @@ std::map<Use, std::string> CollectUses(const std::string& sourceRoot)
     }
 
     // GetString is also a toolkit name (wxChoice, wxListBox...), so only calls on a receiver
-    // whose name speaks of the language tables count: g_language.GetString(12), m_lang->GetString(12).
-    const std::string argument = R"(\(\s*(\d+|\w+)\s*(?:\[[^\]]*\])?\s*\))";
-    const std::regex stringCall(R"(\w*[Ll]ang\w*\s*(?:\.|->)\s*GetString\s*)" + argument);
+    // whose name speaks of the language tables count: g_language.GetString(12), m_lang->GetString(12),
+    // g_language.GetStringOr(kName, "English words"). The number is the first argument.
+    const std::string argument = R"(\(\s*(\d+|\w+)\s*(?:\[[^\]]*\])?\s*[,)])";
+    const std::regex stringCall(R"(\w*[Ll]ang\w*\s*(?:\.|->)\s*GetString(?:Or)?\s*)" + argument);
     const std::regex menuCall(R"(\bGetSubMenuItem\s*)" + argument);
     const std::regex dialogCall(R"(\bGetDialogString\s*)" + argument);
     const std::pair<const std::regex*, Space> patterns[] = {

@@ -101,6 +101,9 @@ TEST(LanguageTablesTest, HeaderLinesLineEndsAndDuplicates)
     EXPECT_EQ(language.GetDialogString(0x30), "");
     EXPECT_EQ(language.GetString(0x32), "no final line end");
     EXPECT_EQ(language.GetString(0x999), "");
+    EXPECT_EQ(language.GetStringOr(0x31, "English"), "after CR");
+    EXPECT_EQ(language.GetStringOr(0x999, "English"), "English") << "a text the file lacks";
+    EXPECT_EQ(language.GetStringOr(0x30, "English"), "first") << "only the string table counts";
     EXPECT_EQ(ZunLanguage::MakeLangString(language, "Name"), "Name_ deu x");
 }
 
