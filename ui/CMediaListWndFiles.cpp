@@ -166,9 +166,7 @@ void CMediaListWnd::OnBnClickedAdd(wxCommandEvent&)
 {
     if (!CanAdd())
         return;
-    wxString title = g_language.GetString(kOpenTitle);
-    if (title.empty())
-        title = "Open";
+    const wxString title = g_language.GetStringOr(kOpenTitle, "Open");
     // Without a remembered folder the dialog would open in the working directory, which is the
     // folder of the application bundle: start in the user's videos folder instead.
     wxString folder = GetLastOpenPath();

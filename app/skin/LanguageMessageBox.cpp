@@ -17,9 +17,7 @@ constexpr unsigned int kCannotOpenText = 984;
 
 void TellCannotOpen(const wxString& what, wxWindow* parent)
 {
-    wxString text = g_language.GetString(kCannotOpenText);
-    if (text.empty())
-        text = "%s could not be opened.";
+    wxString text = g_language.GetStringOr(kCannotOpenText, "%s could not be opened.");
     text.Replace("%s", what, false);
     LanguageMessageBox(text, g_pref.GetDisplayName(), wxOK | wxICON_WARNING, parent);
 }

@@ -17,9 +17,7 @@ constexpr unsigned int kSettingsNotKeptText = 1021;
 // has no such entry.
 wxString Text(unsigned int number, const char* fallback, const wxString& argument)
 {
-    wxString text = g_language.GetString(number);
-    if (text.empty())
-        text = fallback;
+    wxString text = g_language.GetStringOr(number, fallback);
     text.Replace("%s", argument, false);
     return text;
 }

@@ -19,10 +19,8 @@ wxString ProbeFailureText(ProbeFailure failure, const wxString& path)
 {
     if (failure == ProbeFailure::None)
         return wxString();
-    wxString text = g_language.GetString(kReasonTexts[static_cast<size_t>(failure) - 1]);
     // A language file without the entry still says which file is of no use.
-    if (text.empty())
-        text = "%s cannot be converted.";
+    wxString text = g_language.GetStringOr(kReasonTexts[static_cast<size_t>(failure) - 1], "%s cannot be converted.");
     text.Replace("%s", path.AfterLast('/'), false);
     return text;
 }
